@@ -61,3 +61,25 @@ function(qirvano_add_fuzz)
     set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 600 LABELS fuzz
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCALAPPDATA=${CMAKE_BINARY_DIR}/test-home/${F_NAME}")
 endfunction()
+
+# qirvano_existing_libs(out folder...): the qirvano_<folder> targets whose folders exist, so a
+# library can link modules that other work has not added yet.
+function(qirvano_existing_libs out)
+    set(libs)
+    foreach(folder IN LISTS ARGN)
+        if(EXISTS "${PROJECT_SOURCE_DIR}/src/${folder}/CMakeLists.txt")
+            list(APPEND libs qirvano_${folder})
+        endif()
+    endforeach()
+    set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# qirvano_glob_tests(LIBS ...): one test per test_*.cpp file of the current folder.
+function(qirvano_glob_tests)
+    cmake_parse_arguments(G "" "" "LIBS;ENV" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
+    foreach(src IN LISTS sources)
+        get_filename_component(name "${src}" NAME_WE)
+        qirvano_add_test(NAME ${name} SOURCES "${src}" LIBS ${G_LIBS} ENV ${G_ENV})
+    endforeach()
+endfunction()
