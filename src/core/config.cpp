@@ -1,10 +1,256 @@
 #include "core/config.h"
 
-// Placeholder until the settings file format lands: defaults only.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <variant>
+
+#include "core/logging_config.h"
+#include "core/paths.h"
+#include "core/text_helpers.h"
+#include "platform/credential_store.h"
+
 namespace qirvano {
 
-AppSettings AppSettings::load() { return AppSettings{}; }
+namespace {
 
-void AppSettings::save() const {}
+using FieldPtr = std::variant<QString AppSettings::*, double AppSettings::*, int AppSettings::*,
+                              bool AppSettings::*>;
+
+struct Field {
+    const char* name;
+    FieldPtr member;
+};
+
+// The record's fields in declaration order: the file lists them in this order.
+const std::array<Field, 17> FIELDS{{
+    {"language", &AppSettings::language},
+    {"theme", &AppSettings::theme},
+    {"ui_scale", &AppSettings::ui_scale},
+    {"animation_speed", &AppSettings::animation_speed},
+    {"video_quality", &AppSettings::video_quality},
+    {"video_fps", &AppSettings::video_fps},
+    {"ai_provider", &AppSettings::ai_provider},
+    {"deepseek_api_key", &AppSettings::deepseek_api_key},
+    {"openai_api_key", &AppSettings::openai_api_key},
+    {"ai_model", &AppSettings::ai_model},
+    {"voice_enabled", &AppSettings::voice_enabled},
+    {"voice_provider", &AppSettings::voice_provider},
+    {"voice_name", &AppSettings::voice_name},
+    {"explanation_level", &AppSettings::explanation_level},
+    {"input_numerals", &AppSettings::input_numerals},
+    {"ocr_engine", &AppSettings::ocr_engine},
+    {"export_format", &AppSettings::export_format},
+}};
+
+struct Secret {
+    const char* entry;  // the field name doubles as the entry name in the store
+    QString AppSettings::*member;
+};
+const std::array<Secret, 2> SECRETS{{
+    {"deepseek_api_key", &AppSettings::deepseek_api_key},
+    {"openai_api_key", &AppSettings::openai_api_key},
+}};
+
+// Entries whose read failed in this run. Their stored value was never seen, so an empty key
+// in memory says nothing about them and must not remove them from the store.
+std::atomic<unsigned> unread_secrets{0};
+std::atomic<bool> store_warning_given{false};
+
+void warn_store_unavailable(const QString& error) {
+    if (!store_warning_given.exchange(true)) {
+        LOGGER.warning(QStringLiteral("Credential store unavailable (%1): API keys are kept in "
+                                      "memory only for this run")
+                           .arg(error));
+    } else {
+        LOGGER.debug(QStringLiteral("Credential store unavailable (%1)").arg(error));
+    }
+}
+
+// The field takes the value when its JSON type fits; otherwise it keeps its default.
+bool assign(AppSettings& s, const Field& f, const QJsonValue& v) {
+    return std::visit(
+        [&](auto member) -> bool {
+            using T = std::remove_cvref_t<decltype(s.*member)>;
+            if constexpr (std::is_same_v<T, QString>) {
+                if (!v.isString()) return false;
+                s.*member = v.toString();
+            } else if constexpr (std::is_same_v<T, bool>) {
+                if (!v.isBool()) return false;
+                s.*member = v.toBool();
+            } else if constexpr (std::is_same_v<T, double>) {
+                if (!v.isDouble()) return false;
+                s.*member = v.toDouble();
+            } else {
+                const double d = v.toDouble();
+                if (!v.isDouble() || d != std::trunc(d) || std::fabs(d) > 2147483647.0)
+                    return false;
+                s.*member = static_cast<int>(d);
+            }
+            return true;
+        },
+        f.member);
+}
+
+AppSettings read_file() {
+    const QString path = paths::settings_file();
+    if (!QFileInfo::exists(path)) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LOGGER.warning(QStringLiteral("Cannot read %1: default settings used").arg(path));
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        LOGGER.warning(QStringLiteral("%1 is not UTF-8 text: default settings used").arg(path));
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return {};
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const bool known = std::any_of(FIELDS.begin(), FIELDS.end(), [&](const Field& f) {
+            return it.key() == QLatin1String(f.name);
+        });
+        if (!known) return {};
+    }
+    AppSettings s;
+    for (const Field& f : FIELDS) {
+        const auto it = object.find(QLatin1String(f.name));
+        if (it == object.end()) continue;
+        if (!assign(s, f, *it))
+            LOGGER.warning(
+                QStringLiteral("settings.json: %1 has an unexpected type; its default is used")
+                    .arg(QLatin1String(f.name)));
+    }
+    return s;
+}
+
+QString json_string(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        switch (c.unicode()) {
+            case '"': out += QStringLiteral("\\\""); break;
+            case '\\': out += QStringLiteral("\\\\"); break;
+            case '\n': out += QStringLiteral("\\n"); break;
+            case '\r': out += QStringLiteral("\\r"); break;
+            case '\t': out += QStringLiteral("\\t"); break;
+            case '\b': out += QStringLiteral("\\b"); break;
+            case '\f': out += QStringLiteral("\\f"); break;
+            default:
+                if (c.unicode() < 0x20)
+                    out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString json_value(const AppSettings& s, const Field& f) {
+    return std::visit(
+        [&](auto member) -> QString {
+            using T = std::remove_cvref_t<decltype(s.*member)>;
+            const T& v = s.*member;
+            if constexpr (std::is_same_v<T, QString>) {
+                return json_string(v);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return v ? QStringLiteral("true") : QStringLiteral("false");
+            } else if constexpr (std::is_same_v<T, double>) {
+                // JSON has no infinities: a non-finite scale is saved as its default so the
+                // file stays readable.
+                return text::float_repr(std::isfinite(v) ? v : AppSettings{}.*member);
+            } else {
+                return QString::number(v);
+            }
+        },
+        f.member);
+}
+
+}  // namespace
+
+QByteArray AppSettings::to_json() const {
+    QString out = QStringLiteral("{\n");
+    for (size_t i = 0; i < FIELDS.size(); ++i) {
+        const Field& f = FIELDS[i];
+        const bool secret = std::any_of(SECRETS.begin(), SECRETS.end(), [&](const Secret& sec) {
+            return std::get_if<QString AppSettings::*>(&f.member) &&
+                   *std::get_if<QString AppSettings::*>(&f.member) == sec.member;
+        });
+        out += QStringLiteral("  ") + json_string(QLatin1String(f.name)) + QStringLiteral(": ") +
+               (secret ? QStringLiteral("\"\"") : json_value(*this, f));
+        out += i + 1 < FIELDS.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+    }
+    out += QLatin1Char('}');
+    return out.toUtf8();
+}
+
+AppSettings AppSettings::load() {
+    AppSettings s = read_file();
+    platform::CredentialBackend& store = platform::credential_store();
+    for (size_t i = 0; i < SECRETS.size(); ++i) {
+        const Secret& sec = SECRETS[i];
+        // A plain key of an older file is used as read; the next save moves it to the store.
+        if (!(s.*sec.member).isEmpty()) continue;
+        const platform::CredentialResult r = store.read(QLatin1String(sec.entry));
+        if (r.status == platform::CredentialStatus::Ok) {
+            s.*sec.member = r.value;
+            unread_secrets &= ~(1u << i);
+        } else if (r.status == platform::CredentialStatus::NotFound) {
+            unread_secrets &= ~(1u << i);
+        } else {
+            unread_secrets |= 1u << i;
+            warn_store_unavailable(r.error);
+        }
+    }
+    return s;
+}
+
+void AppSettings::save() const {
+    const QString dir = paths::config_dir();
+    if (!QDir().mkpath(dir)) throw std::runtime_error("cannot create folder " + dir.toStdString());
+
+    platform::CredentialBackend& store = platform::credential_store();
+    for (size_t i = 0; i < SECRETS.size(); ++i) {
+        const Secret& sec = SECRETS[i];
+        const QString& key = this->*sec.member;
+        const QString entry = QLatin1String(sec.entry);
+        platform::CredentialResult r;
+        if (!key.isEmpty()) {
+            r = store.write(entry, key);
+            if (r.status == platform::CredentialStatus::Ok) unread_secrets &= ~(1u << i);
+        } else if (unread_secrets & (1u << i)) {
+            continue;
+        } else {
+            r = store.remove(entry);
+        }
+        if (r.status == platform::CredentialStatus::Unavailable) warn_store_unavailable(r.error);
+    }
+
+    // Written beside the old file and renamed over it: a crash mid-save leaves the old file.
+    QSaveFile file(paths::settings_file());
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " +
+                                 file.errorString().toStdString());
+    file.write(to_json());
+    if (!file.commit())
+        throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " +
+                                 file.errorString().toStdString());
+}
 
 }  // namespace qirvano

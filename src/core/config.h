@@ -1,6 +1,7 @@
 // The user's settings, stored as one JSON object in config/settings.json.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace qirvano {
@@ -27,9 +28,13 @@ struct AppSettings {
     bool operator==(const AppSettings&) const = default;
 
     // The settings of settings_file(), or all defaults (missing file, bad JSON, a foreign key).
+    // Never throws. The API keys come from the credential store unless the file holds them.
     static AppSettings load();
     // Replaces settings_file() as a whole; throws std::runtime_error when it cannot be written.
+    // The API keys go to the system credential store; the file holds them as empty texts.
     void save() const;
+    // The file's text: every field in declaration order, indented by two, keys left empty.
+    QByteArray to_json() const;
 };
 
 }  // namespace qirvano

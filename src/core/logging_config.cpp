@@ -4,6 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define QIRVANO_HAVE_CXXABI 1
+#endif
+#include <typeinfo>
 
 #include "core/paths.h"
 
@@ -94,7 +100,16 @@ void Logger::log(LogLevel level, const QString& message) {
 }
 
 void Logger::exception(const QString& message, const std::exception& e) {
-    exception(message, QString::fromUtf8(e.what()));
+    // The exception's type and description stand where a trace would: "std::runtime_error: x".
+    QString type = QString::fromLatin1(typeid(e).name());
+#ifdef QIRVANO_HAVE_CXXABI
+    int status = 0;
+    if (char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status)) {
+        type = QString::fromLatin1(demangled);
+        std::free(demangled);
+    }
+#endif
+    exception(message, type + QStringLiteral(": ") + QString::fromUtf8(e.what()));
 }
 
 void Logger::exception(const QString& message, const QString& trace) {

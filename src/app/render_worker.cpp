@@ -1,0 +1,42 @@
+#include "app/render_worker.h"
+
+#include <exception>
+
+#include "core/logging_config.h"
+
+namespace qirvano {
+
+// The plan renderer arrives with the render engine; until then every render is a logged
+// failure with no file, which is what the worker reports for any failed render.
+PlanRenderer default_plan_renderer() {
+    return [](const AnimationPlan&, const QString&, const QString&, std::optional<int>,
+              const std::optional<QString>&) -> std::optional<QString> {
+        LOGGER.warning(QStringLiteral("render_plan: no renderer is built into this program"));
+        return std::nullopt;
+    };
+}
+
+RenderWorker::RenderWorker(AnimationPlan plan, QString language, QString quality,
+                           std::optional<QString> output_name, QObject* parent)
+    : QThread(parent),
+      plan_(std::move(plan)),
+      language_(std::move(language)),
+      quality_(std::move(quality)),
+      output_name_(std::move(output_name)),
+      renderer_(default_plan_renderer()) {}
+
+void RenderWorker::run() {
+    try {
+        emit progress(QStringLiteral("جاري إنشاء الأنيميشن…"));
+        const auto path = renderer_(plan_, language_, quality_, std::nullopt, output_name_);
+        emit result_ready(path.value_or(QString()));
+    } catch (const std::exception& e) {
+        LOGGER.exception(QStringLiteral("RenderWorker failed"), e);
+        emit result_ready(QString());
+    } catch (...) {
+        LOGGER.error(QStringLiteral("RenderWorker failed"));
+        emit result_ready(QString());
+    }
+}
+
+}  // namespace qirvano

@@ -1,0 +1,116 @@
+#include "app/startup.h"
+
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+
+#include "core/logging_config.h"
+#include "core/paths.h"
+
+namespace qirvano {
+
+QirvanoApplication::QirvanoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QirvanoApplication::~QirvanoApplication() = default;
+
+bool QirvanoApplication::notify(QObject* receiver, QEvent* event) {
+    if (!exception_logger_) return QApplication::notify(receiver, event);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        exception_logger_->exception(QStringLiteral("Unhandled GUI exception"), e);
+    } catch (...) {
+        exception_logger_->exception(QStringLiteral("Unhandled GUI exception"),
+                                     QStringLiteral("unknown exception"));
+    }
+    return false;
+}
+
+void QirvanoApplication::hold_instance_token(platform::InstanceToken token) {
+    instance_token_ = std::move(token);
+}
+
+void QirvanoApplication::hold_startup_guard(std::unique_ptr<StartupWindowGuard> guard) {
+    startup_guard_ = std::move(guard);
+}
+
+void install_exception_logger(QirvanoApplication& app, Logger& logger) {
+    app.set_exception_logger(&logger);
+}
+
+std::optional<platform::InstanceToken> acquire_single_instance() {
+    return platform::acquire_single_instance(
+        QStringLiteral("Local\\QIRVANO_QIRVANO_SingleInstance"),
+        paths::log_dir() + QStringLiteral("/QIRVANO_SingleInstance.lock"));
+}
+
+Guard::Guard(QWidget* owner_) : owner(owner_) {}
+
+bool Guard::eventFilter(QObject* watched, QEvent* event) {
+    if (enabled && event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != owner && widget->isWindow()) {
+            widget->hide();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+StartupWindowGuard::StartupWindowGuard(QWidget* owner) : filter_(std::make_unique<Guard>(owner)) {}
+
+StartupWindowGuard::~StartupWindowGuard() = default;
+
+void StartupWindowGuard::release() { filter_->enabled = false; }
+
+void schedule_main_window_show(QirvanoApplication& app, QWidget* window, int release_ms) {
+    auto guard = std::make_unique<StartupWindowGuard>(window);
+    Guard* filter = guard->filter();
+    app.installEventFilter(filter);
+    app.hold_startup_guard(std::move(guard));
+    QTimer::singleShot(0, window, [window, filter, release_ms] {
+        window->showMaximized();
+        QTimer::singleShot(release_ms, filter, [filter] { filter->enabled = false; });
+    });
+}
+
+bool apply_arabic_font(QApplication& app) {
+    const std::optional<QString> file = paths::arabic_font();
+    if (!file) return false;
+    const int id = QFontDatabase::addApplicationFont(*file);
+    if (id < 0) return false;
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) return false;
+    app.setFont(QFont(families.first(), 10));
+    return true;
+}
+
+int stop_threads(const QObjectList& roots, int timeout_ms) {
+    QList<QThread*> threads;
+    for (QObject* root : roots) {
+        if (!root) continue;
+        for (QThread* t : root->findChildren<QThread*>())
+            if (t->isRunning()) threads.append(t);
+    }
+    for (QThread* t : threads) {
+        t->requestInterruption();
+        t->quit();
+    }
+    QDeadlineTimer deadline(timeout_ms);
+    int left = 0;
+    for (QThread* t : threads) {
+        if (t->wait(deadline)) continue;
+        // Deleting a running thread aborts the process; a thread that will not stop is left
+        // to end with the process instead.
+        t->setParent(nullptr);
+        ++left;
+    }
+    return left;
+}
+
+}  // namespace qirvano

@@ -1,0 +1,129 @@
+#include "services/pipeline.h"
+
+#include <exception>
+
+#include "core/errors.h"
+#include "core/logging_config.h"
+
+#if __has_include("arabic_nlp/parser.h")
+#include "arabic_nlp/parser.h"
+#define QIRVANO_HAVE_PARSER 1
+#endif
+#if __has_include("math_engine/classifier.h")
+#include "math_engine/classifier.h"
+#define QIRVANO_HAVE_CLASSIFIER 1
+#endif
+#include "animation/generator.h"
+#include "solver/solution_engine.h"
+
+namespace qirvano::services {
+
+namespace {
+
+const QStringList& lesson_hints() {
+    static const QStringList hints = {
+        QStringLiteral("gcf"),      QStringLiteral("factor"),
+        QStringLiteral("grouping"), QStringLiteral("trinomial"),
+        QStringLiteral("basic_equations"), QStringLiteral("multi_step_equations"),
+    };
+    return hints;
+}
+
+SolvePackage error_package(const QString& message) {
+    SolvePackage package;
+    package.status = QStringLiteral("error");
+    package.message = message;
+    return package;
+}
+
+}  // namespace
+
+bool is_lesson_hint(const QString& hint) { return lesson_hints().contains(hint); }
+
+struct SolvePipeline::Owned {
+#ifdef QIRVANO_HAVE_PARSER
+    arabic_nlp::ArabicMathParser parser;
+#endif
+#ifdef QIRVANO_HAVE_CLASSIFIER
+    ProblemClassifier classifier;
+#endif
+    solver::SolutionEngine engine;
+    animation::AnimationGenerator generator;
+};
+
+SolvePipeline::SolvePipeline() : owned_(new Owned) {
+    Owned* o = owned_;
+#ifdef QIRVANO_HAVE_PARSER
+    stages_.parse = [o](const QString& text, const QString& hint) {
+        return o->parser.parse(text, hint);
+    };
+#endif
+#ifdef QIRVANO_HAVE_CLASSIFIER
+    stages_.classify = [o](const QString& text, const QString& expression) {
+        return o->classifier.classify(text, expression);
+    };
+#endif
+    stages_.solve = [o](const Problem& problem) { return o->engine.solve(problem); };
+    stages_.animate = [o](const Solution& solution) { return o->generator.generate(solution); };
+}
+
+SolvePipeline::SolvePipeline(SolveStages stages) : stages_(std::move(stages)) {}
+
+SolvePipeline::~SolvePipeline() { delete owned_; }
+
+SolvePackage SolvePipeline::solve(const QString& text, const QString& hint) {
+    try {
+        SolvePackage package;
+        package.status = QStringLiteral("parsing");
+        if (!stages_.parse) throw ValueError(QStringLiteral("تعذر فهم المسألة"));
+        Problem problem = stages_.parse(text, hint);
+        if (!problem.parsed_successfully) {
+            package.status = QStringLiteral("error");
+            package.message =
+                problem.error.isEmpty() ? QStringLiteral("تعذر فهم المسألة") : problem.error;
+            return package;
+        }
+        package.status = QStringLiteral("solving");
+
+        if ((problem.problem_type == u"calculus" || problem.problem_type == u"word_problem") &&
+            !problem.sub_type.isEmpty()) {
+            LOGGER.debug(QStringLiteral("Parser hint: ") + problem.problem_type + u'/' +
+                         problem.sub_type);
+        } else if (is_lesson_hint(hint)) {
+            problem.problem_type = QStringLiteral("algebra");
+            problem.sub_type = hint;
+        } else if (stages_.classify) {
+            auto [type, sub_type] = stages_.classify(text, problem.expression);
+            problem.problem_type = type;
+            problem.sub_type = sub_type;
+        }
+        package.problem = problem;
+
+        Solution solution = stages_.solve(problem);
+        if (!solution.solved) {
+            package.status = QStringLiteral("error");
+            package.message =
+                solution.error.isEmpty() ? QStringLiteral("تعذر حل المسألة") : solution.error;
+            package.solution = solution;
+            return package;
+        }
+        solution.problem_type = problem.problem_type;
+        package.solution = solution;
+        package.status = QStringLiteral("animating");
+
+        package.animation_plan = stages_.animate(solution);
+        package.status = QStringLiteral("ready");
+        return package;
+    } catch (const ValueError& e) {
+        LOGGER.exception(QStringLiteral("SolvePipeline failed"), e);
+        return error_package(e.message());
+    } catch (const std::exception& e) {
+        LOGGER.exception(QStringLiteral("SolvePipeline failed"), e);
+        return error_package(QString::fromUtf8(e.what()));
+    } catch (...) {
+        LOGGER.error(QStringLiteral("SolvePipeline failed"));
+        return error_package(QStringLiteral("تعذر حل المسألة"));
+    }
+}
+
+}  // namespace qirvano::services

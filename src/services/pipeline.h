@@ -1,0 +1,42 @@
+// The single entry point that turns one typed problem into a SolvePackage.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <utility>
+
+#include "models/records.h"
+
+namespace qirvano::services {
+
+// The four stages of a solve. The default pipeline wires the reader, the classifier, the
+// solution engine and the animation generator; tests may put their own in their place.
+struct SolveStages {
+    std::function<Problem(const QString& text, const QString& hint)> parse;
+    std::function<std::pair<QString, QString>(const QString& text, const QString& expression)>
+        classify;
+    std::function<Solution(const Problem& problem)> solve;
+    std::function<AnimationPlan(const Solution& solution)> animate;
+};
+
+// The lesson keys that fix a problem's kind whatever the classifier would say.
+bool is_lesson_hint(const QString& hint);
+
+class SolvePipeline {
+public:
+    SolvePipeline();
+    explicit SolvePipeline(SolveStages stages);
+    ~SolvePipeline();
+    SolvePipeline(const SolvePipeline&) = delete;
+    SolvePipeline& operator=(const SolvePipeline&) = delete;
+
+    // Never throws: every failure becomes a package with status "error" and a message.
+    SolvePackage solve(const QString& text, const QString& hint = {});
+
+private:
+    struct Owned;
+    Owned* owned_ = nullptr;  // the default stages' objects, when this pipeline made them
+    SolveStages stages_;
+};
+
+}  // namespace qirvano::services

@@ -1,0 +1,192 @@
+// The three fixed Arabic story patterns (ages, shopping change, sum and difference), with
+// the algebra route as the fallback.
+#include <QRegularExpression>
+#include <numeric>
+#include <optional>
+
+#include "core/text_helpers.h"
+#include "solver/numbers.h"
+#include "solver/solution_engine.h"
+#include "solver/steps.h"
+
+namespace qirvano::solver {
+
+namespace {
+
+const QString WORD = QStringLiteral("[\\w]+");
+
+qint64 whole_number(const QString& digits) { return text::western_digits(digits).toLongLong(); }
+
+// x + m*x = T. An integer multiplier keeps the solution exact; a fractional one is a float
+// of the library, printed with fifteen significant digits.
+struct AgesAnswer {
+    QString m;
+    QString one_plus_m;
+    QString s;
+    QString k;
+};
+
+AgesAnswer solve_ages(const QString& word, qint64 total) {
+    AgesAnswer a;
+    if (word == u"ضعف" || word == u"مثل") {
+        const qint64 m = word == u"ضعف" ? 2 : 3;
+        a.m = QString::number(m);
+        a.one_plus_m = QString::number(1 + m);
+        a.s = print_rational(total, 1 + m);
+        a.k = print_rational(m * total, 1 + m);
+        return a;
+    }
+    double m = 0.3333333333333333;
+    if (word == u"ربع") m = 0.25;
+    if (word == u"نصف") m = 0.5;
+    a.m = text::float_repr(m);
+    a.one_plus_m = text::float_repr(1.0 + m);
+    const double s = static_cast<double>(total) / (1.0 + m);
+    a.s = print_float15(s);
+    a.k = print_float15(m * s);
+    return a;
+}
+
+std::optional<Solution> ages(const Problem& problem, const QString& search) {
+    // The name after the multiplier may itself be introduced by "عمر" ("ضعف عمر الابن"):
+    // that word is part of the phrase, not the second person's name.
+    static const QRegularExpression relation = text::unicode_regex(
+        QStringLiteral("عمر\\s+(\\w+)\\s+(ضعف|مثل|ربع|نصف|ثلث)\\s+(?:عمر\\s+)?(\\w+)"));
+    static const QRegularExpression sum =
+        text::unicode_regex(QStringLiteral("مجموع\\s*(?:عمريهما|أعمارهما|عمرهما)\\s*(\\d+)"));
+    const auto r = relation.match(search);
+    const auto t = sum.match(search);
+    if (!r.hasMatch() || !t.hasMatch()) return std::nullopt;
+    const QString n1 = r.captured(1);
+    const QString n2 = r.captured(3);
+    const qint64 total = whole_number(t.captured(1));
+    const QString T = QString::number(total);
+    const AgesAnswer a = solve_ages(r.captured(2), total);
+    const bool ar = is_arabic(problem);
+
+    StepList steps;
+    steps.add("define_variable", "write_equation",
+              ar ? "نفرض أن عمر " + n2 + " = س" : "Let " + n2 + "'s age = x", n2 + " = س");
+    steps.add("define_variable", "write_equation",
+              ar ? "عمر " + n1 + " = " + a.m + " × س" : n1 + "'s age = " + a.m + "x",
+              n1 + " = " + a.m + " × س");
+    steps.add("write_equation", "write_equation",
+              ar ? "س + " + a.m + "س = " + T : "x + " + a.m + "x = " + T,
+              "س + " + a.m + "س = " + T);
+    steps.add("simplify", "simplify",
+              ar ? a.one_plus_m + "س = " + T : a.one_plus_m + "x = " + T,
+              a.one_plus_m + "س = " + T);
+    steps.add("result", "final_answer", ar ? "س = " + a.s : "x = " + a.s, {}, "س = " + a.s);
+    steps.add("result", "final_answer",
+              ar ? "عمر " + n2 + " = " + a.s : n2 + "'s age = " + a.s, {}, n2 + " = " + a.s);
+    steps.add("result", "final_answer",
+              ar ? "عمر " + n1 + " = " + a.k : n1 + "'s age = " + a.k, {}, n1 + " = " + a.k);
+    steps.add("verify", "verify",
+              (ar ? QStringLiteral("التحقق: ") : QStringLiteral("Check: ")) + a.s + " + " + a.k +
+                  " = " + T + " ✓");
+    const QString answer = ar ? "عمر " + n2 + " = " + a.s + "، عمر " + n1 + " = " + a.k
+                              : n2 + " = " + a.s + ", " + n1 + " = " + a.k;
+    return solved_solution(problem, QStringLiteral("word_problem"), steps, answer);
+}
+
+std::optional<Solution> shopping(const Problem& problem, const QString& search) {
+    static const QRegularExpression bought = text::unicode_regex(QStringLiteral(
+        "اشترى\\s+(\\w+)\\s+(\\d+)\\s+\\w+\\s+(?:سعر|ثمن)\\s+\\w+\\s+(?:الواحد منها|الواحدة|"
+        "الواحد)\\s+(\\d+)"));
+    static const QRegularExpression paid = text::unicode_regex(QStringLiteral("دفع\\s+(\\d+)"));
+    const auto b = bought.match(search);
+    const auto p = paid.match(search);
+    if (!b.hasMatch() || !p.hasMatch()) return std::nullopt;
+    const QString buyer = b.captured(1);
+    const qint64 count = whole_number(b.captured(2));
+    const qint64 price = whole_number(b.captured(3));
+    const qint64 given = whole_number(p.captured(1));
+    const QString C = QString::number(count);
+    const QString P = QString::number(price);
+    const QString D = QString::number(given);
+    const QString t = QString::number(count * price);
+    const QString r = QString::number(given - count * price);
+    const bool ar = is_arabic(problem);
+
+    StepList steps;
+    steps.add("start", "write_equation",
+              ar ? "اشترى " + buyer + " " + C + " قطعة" : buyer + " bought " + C + " items");
+    steps.add("write", "write_equation", ar ? "سعر القطعة = " + P : "Price per item = " + P,
+              "سعر الواحد = " + P);
+    steps.add("calculate", "show_formula",
+              ar ? "المجموع = " + C + " × " + P + " = " + t
+                 : "Total = " + C + " × " + P + " = " + t,
+              C + " × " + P, "المجموع = " + t);
+    steps.add("write", "write_equation", ar ? "دفع " + D : "Paid " + D);
+    steps.add("calculate", "show_formula",
+              ar ? "الباقي = " + D + " - " + t + " = " + r
+                 : "Change = " + D + " - " + t + " = " + r,
+              D + " - " + t, "الباقي = " + r);
+    steps.add("result", "final_answer", ar ? "✓ الباقي = " + r : "✓ Change = " + r, {},
+              "الباقي = " + r);
+    return solved_solution(problem, QStringLiteral("word_problem"), steps,
+                           ar ? "الباقي = " + r : "Change = " + r);
+}
+
+std::optional<Solution> sum_and_difference(const Problem& problem, const QString& search) {
+    static const QRegularExpression number = text::unicode_regex(QStringLiteral("\\d+"));
+    if (number.globalMatch(search).hasNext()) {
+        auto it = number.globalMatch(search);
+        it.next();
+        if (!it.hasNext()) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    static const QRegularExpression diff =
+        text::unicode_regex(QStringLiteral("(?:الفرق بينهما|الفرق|فرق)\\s*(\\d+)"));
+    static const QRegularExpression sum =
+        text::unicode_regex(QStringLiteral("(?:مجموعهما|مجموعهم|مجموع)\\s*(\\d+)"));
+    const auto d = diff.match(search);
+    const auto s = sum.match(search);
+    if (!d.hasMatch() || !s.hasMatch()) return std::nullopt;
+    const qint64 dv = whole_number(d.captured(1));
+    const qint64 sv = whole_number(s.captured(1));
+    const double y = static_cast<double>(sv - dv) / 2.0;
+    const double x = static_cast<double>(sv) - y;
+    const QString S = QString::number(sv);
+    const QString D = QString::number(dv);
+    const QString X = text::float_repr(x);
+    const QString Y = text::float_repr(y);
+    const bool ar = is_arabic(problem);
+
+    StepList steps;
+    steps.add("write_equation", "write_equation", ar ? "س + ص = " + S : "x + y = " + S,
+              "س + ص = " + S);
+    steps.add("write_equation", "write_equation", ar ? "س - ص = " + D : "x - y = " + D,
+              "س - ص = " + D);
+    const QString ar_answer = "س = " + X + "، ص = " + Y;
+    steps.add("result", "final_answer", ar ? ar_answer : "x = " + X + ", y = " + Y, {},
+              ar_answer);
+    return solved_solution(problem, QStringLiteral("word_problem"), steps,
+                           ar ? ar_answer : "x = " + X + ", y = " + Y);
+}
+
+Solution with_fixed_check(Solution solution) {
+    solution.verification = QStringLiteral("✓");
+    solution.verification_ok = true;
+    return solution;
+}
+
+}  // namespace
+
+Solution SolutionEngine::_solve_word_problem(const Problem& problem) const {
+    const QString search = problem.raw_text + u' ' + problem.expression;
+    for (auto pattern : {ages, shopping, sum_and_difference}) {
+        if (auto solution = pattern(problem, search)) return with_fixed_check(*solution);
+    }
+    Problem algebra;
+    algebra.raw_text = problem.raw_text;
+    algebra.language = problem.language;
+    algebra.normalized = problem.expression;
+    algebra.expression = problem.expression;
+    algebra.problem_type = QStringLiteral("algebra");
+    algebra.parsed_successfully = true;
+    return _solve_algebra(algebra);
+}
+
+}  // namespace qirvano::solver

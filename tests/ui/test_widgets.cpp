@@ -1,0 +1,193 @@
+// Shared widgets and the board's painted layers: text cutting, rows, tiles, strip layout,
+// pulse looks and colour reading.
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "core/errors.h"
+#include "ui/board_fx.h"
+#include "ui/widgets.h"
+
+using namespace qirvano;
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void elide_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exactly 60 kept") << QString(60, 'a') << 60 << QString(60, 'a');
+        QTest::newRow("61 cut to 60 and ellipsis") << QString(61, 'a') << 60 << QString(60, 'a') + "…";
+        QTest::newRow("default width 90") << QString(91, 'b') << 90 << QString(90, 'b') + "…";
+        QTest::newRow("characters not units") << QString("𝒂𝒃𝒄") << 3 << QString("𝒂𝒃𝒄");
+        QTest::newRow("cut between characters") << QString("𝒂𝒃𝒄") << 2 << QString("𝒂𝒃…");
+    }
+    void elide() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QString, expected);
+        QCOMPARE(_elide(text, width), expected);
+    }
+
+    void card_title() {
+        Card plain;
+        QVERIFY(!plain.title_label());
+        QCOMPARE(plain.findChildren<QLabel*>().size(), 0);
+        Card titled("العنوان");
+        QCOMPARE(titled.title_label()->objectName(), QString("CardTitle"));
+        QCOMPARE(titled.objectName(), QString("Card"));
+        titled.add(new QLabel("x"));
+        titled.add(new QHBoxLayout);
+        QCOMPARE(titled.layout()->count(), 3);
+    }
+
+    void timeline_rows_and_selection() {
+        TimelineList t;
+        QSignalSpy clicked(&t, &TimelineList::step_clicked);
+        t.select(0);  // before any rows: nothing to draw, nothing breaks
+        t.set_steps({{4, QString(70, 'x'), "#FF0000"}, {7, "second"}});
+        QCOMPARE(t.items().size(), 2);
+        QCOMPARE(t.list()->count(), 2);
+        QCOMPARE(t.items()[0]->text_label()->text(), QString(60, 'x') + "…");
+        QCOMPARE(t.items()[1]->accent, QString("#4F8CFF"));
+        QCOMPARE(t.items()[1]->number_label()->text(), QString("7"));
+        t.select(1);
+        QVERIFY(t.items()[1]->styleSheet().contains("3px solid #4F8CFF"));
+        QVERIFY(t.items()[0]->styleSheet().contains("1px solid #FF0000"));
+        t.select(5);
+        for (StepItem* item : t.items()) QVERIFY(item->styleSheet().contains("1px solid"));
+        QTest::mouseClick(t.items()[1], Qt::RightButton);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toInt(), 7);  // the step number, not the position
+        t.set_steps({});
+        QCOMPARE(t.list()->count(), 0);
+        QCOMPARE(t.selected(), 5);
+    }
+
+    void lesson_card_data() {
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("desc_shown");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("blank description hidden, zero arrow") << "   " << 0 << false << "↙";
+        QTest::newRow("description shown, two digits") << "شرح" << 7 << true << "07";
+        QTest::newRow("two digit number") << "" << 27 << false << "27";
+    }
+    void lesson_card() {
+        QFETCH(QString, desc);
+        QFETCH(int, number);
+        QFETCH(bool, desc_shown);
+        QFETCH(QString, order);
+        LessonCard card("📐", "الدرس", desc, "#4FC3F7", number);
+        QCOMPARE(card.desc_label()->isHidden(), !desc_shown);
+        QCOMPARE(card.order_label()->text(), order);
+        QVERIFY(card.styleSheet().contains("rgba(79,195,247,0.38)"));
+    }
+
+    void lesson_card_clicks() {
+        LessonCard card("📐", "الدرس");
+        card.resize(300, 110);
+        QSignalSpy clicked(&card, &LessonCard::clicked);
+        QTest::mouseClick(&card, Qt::RightButton);
+        QCOMPARE(clicked.size(), 0);
+        QTest::mousePress(&card, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&card, Qt::LeftButton, {}, QPoint(400, 10));  // pointer left the card
+        QCOMPARE(clicked.size(), 0);
+        QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toString(), QString("الدرس"));
+        QVERIFY_THROWS_EXCEPTION(ValueError, LessonCard("x", "y", "", "blue"));
+    }
+
+    void chip_info_icon() {
+        Chip chip("جاهز");
+        QVERIFY(chip.styleSheet().contains("#3DDC8422"));
+        InfoRow row("النوع", "algebra");
+        QVERIFY(row.value_label()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(row.layout()->itemAt(0)->widget(), row.value_label());
+        IconButton icon("⚙", "الإعدادات");
+        QCOMPARE(icon.size(), QSize(40, 40));
+        QCOMPARE(icon.toolTip(), QString("الإعدادات"));
+    }
+
+    void colour_reading() {
+        QCOMPARE(_col(QString("not a colour")), QColor("#4F8CFF"));
+        QCOMPARE(_col(QString("#102030"), 300).alpha(), 255);
+        QCOMPARE(_col(QString("#102030"), -5).alpha(), 0);
+        QCOMPARE(_col(QColor(), 10), QColor(0x4F, 0x8C, 0xFF, 10));
+    }
+
+    void pulse_looks() {
+        const BoardPulseLook rest = board_pulse_look(0.0);
+        QCOMPARE(rest.glow_alpha, 44);
+        QCOMPARE(rest.border_alpha, 110);
+        QCOMPARE(rest.dot_alpha, 150);
+        QCOMPARE(rest.dot_radius, 2.4);
+        const BoardPulseLook peak = board_pulse_look(1.0);
+        QCOMPARE(peak.glow_alpha, 90);
+        QCOMPARE(peak.border_alpha, 180);
+        QCOMPARE(peak.dot_alpha, 220);
+        QCOMPARE(peak.dot_radius, 3.9);
+    }
+
+    void board_pulse_state() {
+        AnimatedBoard board;
+        QCOMPARE(board.accent(), QColor("#4F8CFF"));
+        board.set_accent(QString("garbage"));
+        QCOMPARE(board.accent(), QColor("#4F8CFF"));
+        board._on_pulse_value(0.25);
+        QCOMPARE(board.pulse(), 0.5);
+        board._on_pulse_value(QVariant(QString("nan")));
+        QCOMPARE(board.pulse(), 0.5);
+        board.start_pulse();
+        QVERIFY(board.pulsing());
+        board.stop_pulse();
+        QVERIFY(!board.pulsing());
+        QCOMPARE(board.pulse(), 0.0);
+    }
+
+    void strip_geometry_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("d");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<double>("first_left");
+        QTest::newRow("one pill centred") << 212 << 1 << 22.0 << 18.0 << 95.0;
+        QTest::newRow("wide gap capped at 18") << 412 << 3 << 22.0 << 18.0 << 235.0;
+        QTest::newRow("narrow shrinks with gap 4") << 112 << 6 << 13.333333333333334 << 4.0 << 92.66666666666667;
+        QTest::newRow("never below 10") << 62 << 6 << 10.0 << 4.0 << 46.0;
+    }
+    void strip_geometry() {
+        QFETCH(int, width);
+        QFETCH(int, n);
+        QFETCH(double, d);
+        QFETCH(double, gap);
+        QFETCH(double, first_left);
+        const StripGeometry g = qirvano::strip_geometry(width, n);
+        QCOMPARE(g.d, d);
+        QCOMPARE(g.gap, gap);
+        QCOMPARE(g.lefts.size(), n);
+        QCOMPARE(g.lefts.first(), first_left);
+        for (int i = 1; i < n; ++i) QVERIFY(g.lefts[i] < g.lefts[i - 1]);  // right to left
+        QVERIFY(qirvano::strip_geometry(width, 0).lefts.isEmpty());
+    }
+
+    void strip_current_slides_once() {
+        StepStrip strip;
+        strip.set_steps({{"1", "#FF0000"}, {"2", "#00FF00"}});
+        QCOMPARE(strip.marker(), -1.0);
+        strip.set_current(1);
+        QVERIFY(strip.sliding());
+        strip._on_slide_value(0.4);
+        strip.set_current(1);  // already current: the slide keeps its place
+        QCOMPARE(strip.marker(), 0.4);
+        strip.set_steps({});
+        QCOMPARE(strip.current(), -1);
+        QCOMPARE(strip.height(), 38);
+    }
+};
+
+QTEST_MAIN(TestWidgets)
+#include "test_widgets.moc"
