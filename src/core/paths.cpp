@@ -96,8 +96,12 @@ QStringList font_dirs() {
 }
 
 QStringList font_candidates(const QStringList& names) {
+    return font_candidates_in(font_dirs(), names);
+}
+
+QStringList font_candidates_in(const QStringList& dirs, const QStringList& names) {
     QStringList found;
-    for (const QString& dir : font_dirs())
+    for (const QString& dir : dirs)
         for (const QString& name : names) {
             const QString path = dir + QLatin1Char('/') + name;
             if (QFileInfo(path).isFile()) found.append(path);

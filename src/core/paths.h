@@ -30,6 +30,8 @@ void ensure_dirs();
 QStringList font_dirs();
 // Every existing font file among the names: folder order first, then name order.
 QStringList font_candidates(const QStringList& names);
+// The same search over the given folders.
+QStringList font_candidates_in(const QStringList& dirs, const QStringList& names);
 std::optional<QString> arabic_font();
 std::optional<QString> math_font();
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -21,7 +22,7 @@ class QLabel;
 class QSlider;
 class QStackedWidget;
 class QTextBrowser;
-class QThread;
+
 class QTimer;
 class QPropertyAnimation;
 

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QRegularExpression>
 #include <string>
+#include <string_view>
 
 #include "core/text_helpers.h"
 #include "utils/superscripts.h"

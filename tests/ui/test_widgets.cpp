@@ -1,5 +1,6 @@
 // Shared widgets and the board's painted layers: text cutting, rows, tiles, strip layout,
 // pulse looks and colour reading.
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>

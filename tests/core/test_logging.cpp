@@ -1,0 +1,115 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/logging_config.h"
+#include "core/paths.h"
+
+using namespace qirvano;
+
+namespace {
+
+QByteArrayList console_lines;
+void capture(const QByteArray& line) { console_lines.append(line); }
+
+QString log_path() { return paths::log_dir() + QStringLiteral("/app.log"); }
+
+QStringList file_lines() {
+    QFile f(log_path());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+const QRegularExpression FILE_LINE(
+    QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\| (.{8}) \\| dunevale \\| (.*)$"));
+
+}  // namespace
+
+class TestLogging : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QFile::remove(log_path());
+        console_lines.clear();
+        LOGGER.set_console_sink(&capture);
+        LOGGER.setup();
+    }
+    void cleanupTestCase() { LOGGER.set_console_sink(nullptr); }
+
+    void line_formats_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("padded");
+        QTest::addColumn<bool>("on_console");
+        QTest::newRow("debug, file only") << int(LogLevel::Debug) << "DEBUG   " << false;
+        QTest::newRow("info") << int(LogLevel::Info) << "INFO    " << true;
+        QTest::newRow("warning") << int(LogLevel::Warning) << "WARNING " << true;
+        QTest::newRow("error") << int(LogLevel::Error) << "ERROR   " << true;
+        QTest::newRow("critical fills the width") << int(LogLevel::Critical) << "CRITICAL" << true;
+    }
+    void line_formats() {
+        QFETCH(int, level);
+        QFETCH(QString, padded);
+        QFETCH(bool, on_console);
+        LOGGER.log(static_cast<LogLevel>(level), QStringLiteral("رسالة | message"));
+        const QStringList lines = file_lines();
+        QCOMPARE(lines.size(), 1);
+        const auto m = FILE_LINE.match(lines.first());
+        QVERIFY2(m.hasMatch(), qPrintable(lines.first()));
+        QCOMPARE(m.captured(1), padded);
+        QCOMPARE(m.captured(2), QStringLiteral("رسالة | message"));
+        if (on_console)
+            QCOMPARE(console_lines, QByteArrayList{(padded + " رسالة | message\n").toUtf8()});
+        else
+            QVERIFY(console_lines.isEmpty());
+    }
+
+    void setting_up_twice_writes_each_line_once() {
+        setup_logging();
+        setup_logging();
+        LOGGER.info(QStringLiteral("once"));
+        QCOMPARE(file_lines().size(), 1);
+        QCOMPARE(console_lines.size(), 1);
+        QCOMPARE(&setup_logging(), &LOGGER);
+    }
+
+    void file_is_appended_never_truncated() {
+        LOGGER.info(QStringLiteral("first"));
+        LOGGER.shutdown();
+        LOGGER.setup();
+        LOGGER.info(QStringLiteral("second"));
+        QCOMPARE(file_lines().size(), 2);
+    }
+
+    void exception_follows_on_the_next_line() {
+        LOGGER.exception(QStringLiteral("Unhandled GUI exception"), std::runtime_error("boom"));
+        const QStringList lines = file_lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(FILE_LINE.match(lines[0]).hasMatch());
+        QVERIFY(lines[0].endsWith("| ERROR    | dunevale | Unhandled GUI exception"));
+        QCOMPARE(lines[1], QStringLiteral("std::runtime_error: boom"));
+    }
+
+    void lines_of_several_threads_never_interleave() {
+        LOGGER.set_console_sink([](const QByteArray&) {});
+        constexpr int threads = 4, per_thread = 300;
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([t] {
+                for (int i = 0; i < per_thread; ++i)
+                    LOGGER.debug(QStringLiteral("thread %1 line %2 %3").arg(t).arg(i).arg(QString(40, 'x')));
+            });
+        for (auto& th : pool) th.join();
+        const QStringList lines = file_lines();
+        QCOMPARE(lines.size(), threads * per_thread);
+        for (const QString& line : lines)
+            QVERIFY2(FILE_LINE.match(line).hasMatch(), qPrintable(line));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogging)
+#include "test_logging.moc"

@@ -1,0 +1,162 @@
+// Offscreen pictures of the board at several steps, and a narrated run of a real solution
+// from the pipeline played through to its end with eSpeak NG clips.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QThread>
+#include <QtTest>
+
+#include "ui/board_fx.h"
+#include "ui/step_player.h"
+
+#if __has_include("services/pipeline.h")
+#include "services/pipeline.h"
+#define HAVE_PIPELINE 1
+#endif
+#if __has_include("app/voice_gen_worker.h")
+#include "app/voice_gen_worker.h"
+#define HAVE_VOICE_WORKER 1
+#endif
+
+using namespace qirvano;
+
+// Speaks each sentence with the espeak-ng program, keeping the narration protocol.
+class EspeakWorker : public QThread {
+    Q_OBJECT
+public:
+    EspeakWorker(QStringList texts, QString dir, QObject* parent)
+        : QThread(parent), _texts(std::move(texts)), _dir(std::move(dir)) {}
+
+signals:
+    void ready(int index, const QString& path);
+    void finished();
+
+protected:
+    void run() override {
+        for (int i = 0; i < _texts.size() && !isInterruptionRequested(); ++i) {
+            const QString out = QDir(_dir).filePath(QString("clip_%1.wav").arg(i));
+            QProcess p;
+            p.start("espeak-ng", {"-v", "ar", "-w", out, "--", _texts[i]});
+            p.waitForFinished(20000);
+            if (QFileInfo(out).size() > 500) emit ready(i, out);
+        }
+        emit finished();
+    }
+
+private:
+    QStringList _texts;
+    QString _dir;
+};
+
+namespace {
+
+Solution solved(const QString& text, const QString& hint, Solution fallback) {
+#ifdef HAVE_PIPELINE
+    services::SolvePipeline pipeline;
+    const SolvePackage pkg = pipeline.solve(text, hint);
+    if (pkg.status == "ready" && pkg.solution && !pkg.solution->steps.isEmpty()) return *pkg.solution;
+    qWarning() << "pipeline gave" << pkg.status << pkg.message << "- using the built-in solution";
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(hint);
+#endif
+    return fallback;
+}
+
+Solution linear_fallback() {
+    Solution sol("2*x + 3 = 7", "algebra", "basic_equations");
+    SolutionStep a(1, "2*x + 3 = 7", "subtract", "3", "2*x + 3 - 3 = 7 - 3", "2*x = 4");
+    a.explanation = "نطرح 3 من الطرفين";
+    SolutionStep b(2, "2*x = 4", "divide", "2", "2*x/2 = 4/2", "x = 2");
+    b.explanation = "نقسم الطرفين على 2";
+    SolutionStep c(3, "x = 2", "result", "", "", "");
+    c.explanation = "الحل هو x = 2";
+    sol.steps = {a, b, c};
+    sol.final_answer = "x = 2";
+    return sol;
+}
+
+QString screens_dir() {
+    const QString dir = QCoreApplication::applicationDirPath() + "/screens";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+}  // namespace
+
+class TestBoardScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void screenshots_at_several_steps() {
+        StepPlayer player;
+        player.resize(900, 640);
+        player.setStyleSheet("StepPlayer, QWidget#player { background: #0A0E27; }");
+        player.setAutoFillBackground(true);
+        QPalette pal = player.palette();
+        pal.setColor(QPalette::Window, QColor("#0A0E27"));
+        player.setPalette(pal);
+        player.load_solution(solved("2س + 3 = 7", "basic_equations", linear_fallback()));
+        player.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player));
+        const QString dir = screens_dir();
+        const int n = static_cast<int>(player.frames().size());
+        QVERIFY(n >= 4);
+        const QList<int> picks{0, 1, n / 2, n - 1};
+        for (int i : picks) {
+            player.jump_to_step(player.frames()[i].step_index);
+            while (player.current_frame() < i) player.next_step();
+            player._finish_transition();
+            player.board()->_on_pulse_value(0.5);  // the glow at its strongest
+            QCoreApplication::processEvents();
+            const QImage img = player.grab().toImage();
+            const QString path = QString("%1/board_frame_%2.png").arg(dir).arg(i, 2, 10, QChar('0'));
+            QVERIFY(img.save(path));
+            // The board's top-left lies in the dark gradient, never a blank white window.
+            const QColor corner = img.pixelColor(40, 40);
+            QVERIFY2(corner.lightness() < 80, qPrintable(corner.name()));
+            QVERIFY(!player.visible_view()->toPlainText().trimmed().isEmpty());
+        }
+    }
+
+    void narrated_run_plays_to_the_end() {
+        if (QStandardPaths::findExecutable("espeak-ng").isEmpty()) QSKIP("espeak-ng is not installed");
+        QTemporaryDir clips;
+        StepPlayer player(true, "espeak", "eSpeak NG");
+#ifndef HAVE_VOICE_WORKER
+        player.set_narration_worker_factory(
+            [&clips](const QStringList& texts, const QString&, const QString&, QObject* parent) {
+                return new EspeakWorker(texts, clips.path(), parent);
+            });
+#endif
+        QSignalSpy finished(&player, &StepPlayer::finished);
+        QSignalSpy voiced(&player, &StepPlayer::all_voice_ready);
+        QList<int> shown;
+        connect(&player, &StepPlayer::step_changed, [&shown](int s) { shown << s; });
+        player.resize(900, 640);
+        player.load_solution(solved("2س + 3 = 7", "basic_equations", linear_fallback()), true);
+        // Drive the clock faster than real time; narration arrives through the event loop.
+        QElapsedTimer guard;
+        guard.start();
+        while (finished.isEmpty() && guard.elapsed() < 120000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (player.timer_running()) player._tick();
+            else QThread::msleep(2);
+        }
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(voiced.size() >= 1);
+        QVERIFY(!player.voice_paths().isEmpty());
+        for (const QString& path : player.voice_paths()) QVERIFY(QFileInfo(path).size() > 500);
+        for (double seconds : player.voice_durations()) QVERIFY(seconds > 0.2);
+        QCOMPARE(shown.last(), player.frames().last().step_index);
+        QCOMPARE(player.current_frame(), player.frames().size() - 1);
+    }
+};
+
+QTEST_MAIN(TestBoardScreens)
+#include "test_board_screens.moc"
