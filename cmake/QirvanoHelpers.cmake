@@ -14,7 +14,8 @@ function(qirvano_add_subdirs)
 endfunction()
 
 # qirvano_add_test(NAME n SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s] [LABELS ...])
-# A Qt Test executable registered with CTest, run offscreen with a private per-user root.
+# A Qt Test executable registered with CTest, run offscreen with a private per-user root and a
+# session bus address that leads nowhere, so no test reaches the user's own keyring.
 function(qirvano_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -26,7 +27,7 @@ function(qirvano_add_test)
     set(test_root "${CMAKE_BINARY_DIR}/test-home/${T_NAME}")
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCALAPPDATA=${test_root};QIRVANO_TEST=1;${T_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCALAPPDATA=${test_root};QIRVANO_TEST=1;DBUS_SESSION_BUS_ADDRESS=unix:path=${test_root}/no-session-bus;${T_ENV}")
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
@@ -74,12 +75,16 @@ function(qirvano_existing_libs out)
     set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# qirvano_glob_tests(LIBS ...): one test per test_*.cpp file of the current folder.
+# qirvano_glob_tests(LIBS ... [EXCLUDE name...]): one test per test_*.cpp file of the current
+# folder, except the named ones (which the folder then adds with their own libraries).
 function(qirvano_glob_tests)
-    cmake_parse_arguments(G "" "" "LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(G "" "" "LIBS;ENV;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
     foreach(src IN LISTS sources)
         get_filename_component(name "${src}" NAME_WE)
+        if(name IN_LIST G_EXCLUDE)
+            continue()
+        endif()
         qirvano_add_test(NAME ${name} SOURCES "${src}" LIBS ${G_LIBS} ENV ${G_ENV})
     endforeach()
 endfunction()

@@ -11,7 +11,7 @@ namespace qirvano::math {
 // Plain printed form of an expression; floats at top level keep all their digits
 // ("9.00000000000000"), floats inside a larger expression drop trailing zeros ("2.5*x").
 QString to_str(const Expr& e);
-// A list in brackets: "[2, 3]"; float items drop trailing zeros ("[2.0, 4.0, 6.0]").
+// A list in brackets, each item printed as to_str prints it alone: "[2, 3]", "[-I, I]".
 QString to_str(const ExprList& items);
 // A float with dps significant digits kept: "9.00000000000000", "1.00000000000000e-5".
 QString float_full(double value, int dps = 15);

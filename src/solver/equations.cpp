@@ -63,32 +63,46 @@ QString linear_answer_text(const Sym& value) {
     return sym::str(sym::simplify(value));
 }
 
+QString expression_route(const QString& expression) {
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QString compact = QString(expression).remove(spaces);
+    static const QRegularExpression common_bracket(
+        QStringLiteral("^[^()]*\\(([^()]*)\\)[+-][^()]+\\(\\1\\)"));
+    if (common_bracket.match(compact).hasMatch()) return QStringLiteral("factor");
+    try {
+        const Sym parsed = sym::parse(expression);
+        static const QRegularExpression bracketed_sum(QStringLiteral("\\([^()]*[+-][^()]*\\)"));
+        static const QRegularExpression number_times_bracket(
+            QStringLiteral("\\d+(\\.\\d+)?[*×]\\("));
+        const bool has_bracketed_sum = bracketed_sum.match(compact).hasMatch();
+        const bool any = sym::is_pow_of_sum(parsed) || sym::is_mul_with_sum(parsed) ||
+                         has_bracketed_sum || compact.contains(u")*") ||
+                         compact.contains(u")×") || compact.contains(u")(") ||
+                         number_times_bracket.match(compact).hasMatch();
+        if (any) {
+            if (has_bracketed_sum && SolutionEngine::_split_top_level_sum(compact).size() > 1) {
+                return QStringLiteral("expand_sum");
+            }
+            return QStringLiteral("expand");
+        }
+    } catch (...) {
+        // Unreadable here means no expansion test holds; the equation route reports it.
+    }
+    return QStringLiteral("equation");
+}
+
 Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
     QString expression = problem.expression;
     if (!expression.contains(u'=')) {
-        static const QRegularExpression spaces(QStringLiteral("\\s+"));
-        const QString compact = QString(expression).remove(spaces);
-        static const QRegularExpression common_bracket(
-            QStringLiteral("^[^()]*\\(([^()]*)\\)[+-][^()]+\\(\\1\\)"));
-        if (common_bracket.match(compact).hasMatch()) return _solve_factor(problem);
-        try {
-            const Sym parsed = sym::parse(expression);
-            static const QRegularExpression bracketed_sum(QStringLiteral("\\([^()]*[+-][^()]*\\)"));
-            static const QRegularExpression number_times_bracket(
-                QStringLiteral("\\d+(\\.\\d+)?[*×]\\("));
-            const bool has_bracketed_sum = bracketed_sum.match(compact).hasMatch();
-            const bool any = sym::is_pow_of_sum(parsed) || sym::is_mul_with_sum(parsed) ||
-                             has_bracketed_sum || compact.contains(u")*") ||
-                             compact.contains(u")×") || compact.contains(u")(") ||
-                             number_times_bracket.match(compact).hasMatch();
-            if (any) {
-                if (has_bracketed_sum && _split_top_level_sum(compact).size() > 1) {
-                    return _solve_expand_sum(problem);
-                }
-                return _solve_expand(problem);
+        const QString route = expression_route(expression);
+        if (route == u"factor") return _solve_factor(problem);
+        if (route == u"expand_sum" || route == u"expand") {
+            // A failure inside the expansion solvers is dropped: the text is then read as an
+            // equation set equal to zero.
+            try {
+                return route == u"expand" ? _solve_expand(problem) : _solve_expand_sum(problem);
+            } catch (...) {
             }
-        } catch (...) {
-            // Not an expansion after all: read it as an equation set equal to zero below.
         }
         expression += QStringLiteral(" = 0");
     }

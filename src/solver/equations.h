@@ -19,6 +19,9 @@ Solution solve_quadratic(const Problem& problem, const sym::Sym& lhs, const sym:
 // Degree three and more: every real solution, each verified.
 Solution solve_general(const Problem& problem, const sym::Sym& lhs, const sym::Sym& rhs,
                        const sym::Sym& unknown);
+// Where input without "=" goes: "factor" (a repeated bracket), "expand_sum", "expand", or
+// "equation" (set equal to zero).
+QString expression_route(const QString& expression);
 // A linear answer: a short decimal for a terminating value, else the exact form.
 QString linear_answer_text(const sym::Sym& value);
 

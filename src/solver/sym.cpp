@@ -103,6 +103,9 @@ bool is_mul_with_sum(const Sym& e) {
     return false;
 }
 
+Sym floating(double value) { return m::Expr::floating(value, 15); }
+Sym evalf(const Sym& e) { return m::evalf(e, 15); }
+
 QString str_float15(double value) { return m::float_full(value, 15); }
 
 }  // namespace qirvano::solver::sym

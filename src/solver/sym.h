@@ -55,6 +55,8 @@ QList<Sym> solve(const Sym& lhs, const Sym& rhs, const Sym& symbol);
 QList<Sym> csolve(const Sym& lhs, const Sym& rhs, const Sym& symbol);
 Sym diff(const Sym& e, const Sym& symbol);
 Sym antiderivative(const Sym& e, const Sym& symbol);
+// With float limits the result is a float of the layer.
+Sym definite_integral(const Sym& e, const Sym& symbol, double lower, double upper);
 Sym substitute(const Sym& e, const Sym& symbol, const Sym& value);
 Sym limit_from_above(const Sym& e, const Sym& symbol, const Sym& point);
 Sym plus_infinity();
@@ -63,6 +65,11 @@ Sym exact(const QString& text);
 
 bool is_pow_of_sum(const Sym& e);
 bool is_mul_with_sum(const Sym& e);
+
+// A float of the layer (prints with fifteen significant digits at top level).
+Sym floating(double value);
+// Numeric parts evaluated to floats.
+Sym evalf(const Sym& e);
 
 // The layer's float printing with fifteen significant digits.
 QString str_float15(double value);

@@ -85,9 +85,11 @@ void AnimatedBoard::paintEvent(QPaintEvent*) {
 
     p.setPen(QPen(_col(QString::fromLatin1(GRID), 34), 1));
     for (double x = r.left() + 44; x < r.right(); x += 44)
-        p.drawLine(QLineF(std::floor(x), std::floor(r.top()), std::floor(x), std::floor(r.bottom())));
+        p.drawLine(
+            QLineF(std::floor(x), std::floor(r.top()), std::floor(x), std::floor(r.bottom())));
     for (double y = r.top() + 44; y < r.bottom(); y += 44)
-        p.drawLine(QLineF(std::floor(r.left()), std::floor(y), std::floor(r.right()), std::floor(y)));
+        p.drawLine(
+            QLineF(std::floor(r.left()), std::floor(y), std::floor(r.right()), std::floor(y)));
 
     QRadialGradient glow(QPointF(r.left() + 0.18 * w, r.top()), std::max(0.55 * w, 1.0));
     glow.setColorAt(0.0, _col(_accent, look.glow_alpha));
@@ -107,8 +109,8 @@ void AnimatedBoard::paintEvent(QPaintEvent*) {
     p.fillRect(r, corner);
 
     p.setPen(QPen(QColor(255, 255, 255, 22), 1));
-    p.drawLine(QLineF(std::floor(r.left() + 20), std::floor(r.top() + 1), std::floor(r.right() - 20),
-                      std::floor(r.top() + 1)));
+    p.drawLine(QLineF(std::floor(r.left() + 20), std::floor(r.top() + 1),
+                      std::floor(r.right() - 20), std::floor(r.top() + 1)));
     p.restore();
 
     p.setBrush(Qt::NoBrush);
@@ -185,8 +187,7 @@ void StepStrip::paintEvent(QPaintEvent*) {
     if (n > 1) {
         const double x0 = centre_x(n - 1);
         const double x1 = centre_x(0);
-        const double q =
-            _marker < 0 ? 0.0 : std::min(1.0, (_marker + 0.5) / std::max(n - 1, 1));
+        const double q = _marker < 0 ? 0.0 : std::min(1.0, (_marker + 0.5) / std::max(n - 1, 1));
         const int at = std::clamp(static_cast<int>(text::round_half_even(_marker)), 0, n - 1);
         const QColor active = _col(_steps[at].second, 185);
         QLinearGradient line(QPointF(x0, cy), QPointF(x1, cy));

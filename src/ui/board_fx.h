@@ -79,7 +79,9 @@ public:
     double marker() const { return _marker; }
     bool sliding() const { return _anim->state() == QAbstractAnimation::Running; }
     void _on_slide_value(const QVariant& value);
-    StripGeometry _geometry() const { return strip_geometry(width(), static_cast<int>(_steps.size())); }
+    StripGeometry _geometry() const {
+        return strip_geometry(width(), static_cast<int>(_steps.size()));
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -50,7 +50,10 @@ const OpRow OP_TABLE[] = {
 QMap<QString, QString> column(int which) {
     QMap<QString, QString> m;
     for (const OpRow& row : OP_TABLE) {
-        const char* v = which == 0 ? row.color : which == 1 ? row.symbol : which == 2 ? row.label : row.action;
+        const char* v = which == 0   ? row.color
+                        : which == 1 ? row.symbol
+                        : which == 2 ? row.label
+                                     : row.action;
         if (v) m.insert(QString::fromUtf8(row.op), QString::fromUtf8(v));
     }
     return m;
@@ -86,9 +89,8 @@ const QMap<QString, QString> OP_SYMBOLS = column(1);
 const QMap<QString, QString> OP_LABELS = column(2);
 const QMap<QString, QString> OP_ACTIONS = column(3);
 const QMap<QString, QString> PHASE_LABELS = {
-    {"problem", "المسألة"},          {"before", "المعادلة الحالية"},
-    {"apply", "تطبيق العملية"},      {"result", "الناتج بعد التبسيط"},
-    {"commit", "تم إنجاز الخطوة"},   {"final", "الإجابة النهائية"},
+    {"problem", "المسألة"},           {"before", "المعادلة الحالية"}, {"apply", "تطبيق العملية"},
+    {"result", "الناتج بعد التبسيط"}, {"commit", "تم إنجاز الخطوة"},  {"final", "الإجابة النهائية"},
 };
 const QSet<QString> VALUE_HIGHLIGHT_OPS = {"add",      "divide",   "identify",  "multiply",
                                            "simplify", "subtract", "substitute"};
@@ -226,8 +228,8 @@ QList<Span> _factor_lesson_spans(const QString& text, const QString& bracket,
         if (factor.isEmpty()) continue;
         const qsizetype lead = raw.indexOf(factor);
         const qsizetype at = m.capturedStart(1) + lead;
-        out.append({cp_index(text, at), static_cast<int>(text::cp_length(factor)),
-                    outer_colors[k]});
+        out.append(
+            {cp_index(text, at), static_cast<int>(text::cp_length(factor)), outer_colors[k]});
     }
     const qsizetype first = text.indexOf(bracket);
     const qsizetype open = first + bracket.size();
@@ -242,8 +244,8 @@ QList<Span> _factor_lesson_spans(const QString& text, const QString& bracket,
                 const QString term = m.captured().trimmed();
                 if (term.isEmpty()) continue;
                 const qsizetype at = open + 1 + m.capturedStart() + m.captured().indexOf(term);
-                out.append({cp_index(text, at), static_cast<int>(text::cp_length(term)),
-                            outer_colors[j]});
+                out.append(
+                    {cp_index(text, at), static_cast<int>(text::cp_length(term)), outer_colors[j]});
             }
         }
     }
@@ -307,7 +309,8 @@ QString card_html(const BoardRequest& r) {
     if (r.is_final)
         caption = esc(QStringLiteral("✓ الإجابة"));
     else if (r.current_step != 0 && r.total_steps != 0)
-        caption = QStringLiteral("<span dir=\"ltr\">%1/%2</span>").arg(r.current_step).arg(r.total_steps);
+        caption =
+            QStringLiteral("<span dir=\"ltr\">%1/%2</span>").arg(r.current_step).arg(r.total_steps);
     else if (r.current_step != 0)
         caption = QString::number(r.current_step);
     else

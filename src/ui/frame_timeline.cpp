@@ -137,7 +137,8 @@ QList<Span> _highlight_spec_spans(const QString& display, const QStringList& spe
         if (!k || !group) continue;
         QString term = forms.to_math(parts[0]);
         qsizetype hit = nth_occurrence(display, term, *k);
-        if (hit < 0 && term.size() >= 2 && (term[0] == u'+' || term[0] == u'-') && term[1] != u' ') {
+        if (hit < 0 && term.size() >= 2 && (term[0] == u'+' || term[0] == u'-') &&
+            term[1] != u' ') {
             term = term.left(1) + u' ' + term.mid(1);
             hit = nth_occurrence(display, term, *k);
         }
@@ -152,14 +153,13 @@ QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextFo
     if (!solution) return frames;
     const Solution& sol = *solution;
     const QString& sub = sol.sub_type;
-    const bool simple = sub == QStringLiteral("basic_equations") ||
-                        sub == QStringLiteral("multi_step_equations");
+    const bool simple =
+        sub == QStringLiteral("basic_equations") || sub == QStringLiteral("multi_step_equations");
     auto math = [&](const QString& s) { return s.isEmpty() ? s : forms.to_math(s); };
 
     // Solution-wide colouring.
     SolutionColouring colouring;
-    if (sub == QStringLiteral("factor"))
-        colouring.factor_outer_colors = LIKE_TERM_COLORS.mid(1);
+    if (sub == QStringLiteral("factor")) colouring.factor_outer_colors = LIKE_TERM_COLORS.mid(1);
     if (sub == QStringLiteral("factor") || sub == QStringLiteral("grouping")) {
         bool have_common = false;
         bool have_leftover = false;
@@ -295,7 +295,8 @@ QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextFo
                         auto it = distribution_colors.find(term);
                         if (it == distribution_colors.end())
                             it = distribution_colors.insert(
-                                term, like_term_color(static_cast<int>(distribution_colors.size())));
+                                term,
+                                like_term_color(static_cast<int>(distribution_colors.size())));
                         return *it;
                     });
                 step_frame(note_display, apply, 1.4, t.explanation, sentence, spans);
@@ -318,7 +319,8 @@ QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextFo
                                                               : first;
         bool result_frame = completed != first || !t.intermediate.isEmpty() ||
                             (simple && t.op == QStringLiteral("result"));
-        if (simple && !t.intermediate.isEmpty() && t.intermediate == completed) result_frame = false;
+        if (simple && !t.intermediate.isEmpty() && t.intermediate == completed)
+            result_frame = false;
         if (result_frame) {
             const bool green = simple && t.op == QStringLiteral("result");
             const bool speaks = simple && t.intermediate.isEmpty();
@@ -338,8 +340,12 @@ QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextFo
         frames.append(commit);
     }
 
-    static const QSet<QString> no_closing = {"expand",   "gcf",       "factor",
-                                             "grouping", "trinomial", "basic_equations",
+    static const QSet<QString> no_closing = {"expand",
+                                             "gcf",
+                                             "factor",
+                                             "grouping",
+                                             "trinomial",
+                                             "basic_equations",
                                              "multi_step_equations"};
     if (!sol.final_answer.isEmpty() && !no_closing.contains(sub)) {
         const QString verification =
@@ -348,10 +354,10 @@ QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextFo
         f.equation = board(history, math(sol.final_answer), QStringLiteral("final"), {}, true,
                            total + 1, verification, {}, QStringLiteral("final"));
         f.explanation = verification;
-        f.voice_text = forms.to_speech(sol.verification.isEmpty()
-                                           ? sol.final_answer
-                                           : sol.verification + QStringLiteral(": ") +
-                                                 sol.final_answer);
+        f.voice_text =
+            forms.to_speech(sol.verification.isEmpty()
+                                ? sol.final_answer
+                                : sol.verification + QStringLiteral(": ") + sol.final_answer);
         f.op_type = QStringLiteral("final");
         f.step_index = total + 1;
         f.is_final = true;

@@ -158,40 +158,46 @@ CtrlButton::CtrlButton(const QString& text, const QString& tooltip, Kind kind, Q
     switch (kind) {
         case Kind::Primary:
             setFixedSize(126, 46);
-            setStyleSheet(QStringLiteral(
-                "QPushButton { border: 1px solid #91C5FF; border-radius: 14px; "
-                "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); "
-                "color: white; font-size: 15px; font-weight: 800; padding: 0 14px; }"
-                "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                "stop:0 #5C8FFF, stop:1 #B15CFF); border-color: #D2E7FF; }"
-                "QPushButton:pressed { background: %2; border-color: %2; }"
-                "QPushButton:disabled { background: #1B3153; border-color: #2A466C; color: #6D819C; }")
-                              .arg(ACCENT, ACCENT2));
+            setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { border: 1px solid #91C5FF; border-radius: 14px; "
+                    "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); "
+                    "color: white; font-size: 15px; font-weight: 800; padding: 0 14px; }"
+                    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                    "stop:0 #5C8FFF, stop:1 #B15CFF); border-color: #D2E7FF; }"
+                    "QPushButton:pressed { background: %2; border-color: %2; }"
+                    "QPushButton:disabled { background: #1B3153; border-color: #2A466C; color: "
+                    "#6D819C; }")
+                    .arg(ACCENT, ACCENT2));
             break;
         case Kind::Plain:
             setFixedSize(76, 46);
-            setStyleSheet(QStringLiteral(
-                "QPushButton { border: 1px solid #365B94; border-radius: 12px; "
-                "background: rgba(20,38,70,0.92); color: %1; font-size: 13px; font-weight: 700; "
-                "padding: 0 8px; }"
-                "QPushButton:hover { background: #223E6D; color: %2; border-color: #78B6FF; }"
-                "QPushButton:pressed { background: %3; border-color: %3; color: white; }"
-                "QPushButton:disabled { background: #121E31; border-color: #273D5D; color: #60718B; }")
-                              .arg(MUTED, TEXT, ACCENT));
+            setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { border: 1px solid #365B94; border-radius: 12px; "
+                    "background: rgba(20,38,70,0.92); color: %1; font-size: 13px; font-weight: "
+                    "700; "
+                    "padding: 0 8px; }"
+                    "QPushButton:hover { background: #223E6D; color: %2; border-color: #78B6FF; }"
+                    "QPushButton:pressed { background: %3; border-color: %3; color: white; }"
+                    "QPushButton:disabled { background: #121E31; border-color: #273D5D; color: "
+                    "#60718B; }")
+                    .arg(MUTED, TEXT, ACCENT));
             break;
         case Kind::Narration:
             setFixedSize(56, 46);
-            setStyleSheet(QStringLiteral(
-                "QPushButton { background: rgba(30,50,90,0.7); color: %1; font-size: 19px; "
-                "border: 1px solid #365B94; border-radius: 12px; }"
-                "QPushButton:hover { background: #223E6D; border-color: #78B6FF; }")
-                              .arg(MUTED));
+            setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { background: rgba(30,50,90,0.7); color: %1; font-size: 19px; "
+                    "border: 1px solid #365B94; border-radius: 12px; }"
+                    "QPushButton:hover { background: #223E6D; border-color: #78B6FF; }")
+                    .arg(MUTED));
             break;
     }
 }
 
-StepPlayer::StepPlayer(bool voice_enabled, const QString& voice_provider,
-                       const QString& voice_name, QWidget* parent)
+StepPlayer::StepPlayer(bool voice_enabled, const QString& voice_provider, const QString& voice_name,
+                       QWidget* parent)
     : QWidget(parent),
       _voice_enabled(voice_enabled),
       _voice_name(voice_name),
@@ -297,13 +303,15 @@ void StepPlayer::_build_ui() {
     slider_row->setContentsMargins(4, 0, 4, 0);
     _slider = new QSlider(Qt::Horizontal, this);
     _slider->setRange(0, 1);
-    _slider->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal { height: 6px; background: rgba(42,64,130,0.55); "
-        "border-radius: 3px; }"
-        "QSlider::handle:horizontal { width: 15px; height: 15px; margin: -5px 0; background: %1; "
-        "border: 2px solid #0A1225; border-radius: 8px; }"
-        "QSlider::sub-page:horizontal { background: %1; border-radius: 3px; }")
-                               .arg(ACCENT));
+    _slider->setStyleSheet(
+        QStringLiteral(
+            "QSlider::groove:horizontal { height: 6px; background: rgba(42,64,130,0.55); "
+            "border-radius: 3px; }"
+            "QSlider::handle:horizontal { width: 15px; height: 15px; margin: -5px 0; background: "
+            "%1; "
+            "border: 2px solid #0A1225; border-radius: 8px; }"
+            "QSlider::sub-page:horizontal { background: %1; border-radius: 3px; }")
+            .arg(ACCENT));
     connect(_slider, &QSlider::sliderMoved, this, &StepPlayer::_on_slider_move);
     _time_label = new QLabel(QStringLiteral("0 / 0"), this);
     _time_label->setMinimumWidth(52);
@@ -314,18 +322,23 @@ void StepPlayer::_build_ui() {
 
     auto* dock = new QFrame(this);
     dock->setObjectName(QStringLiteral("PlaybackDock"));
-    dock->setStyleSheet(QStringLiteral("#PlaybackDock { background: #0E1B31; "
-                                       "border: 1px solid #294D86; border-radius: 18px; }"));
+    dock->setStyleSheet(
+        QStringLiteral("#PlaybackDock { background: #0E1B31; "
+                       "border: 1px solid #294D86; border-radius: 18px; }"));
     dock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(dock);
     row->setSpacing(7);
     row->setContentsMargins(10, 8, 10, 8);
     using K = CtrlButton::Kind;
-    _btn_prev = new CtrlButton(QStringLiteral("⏮ السابق"), QStringLiteral("الخطوة السابقة"), K::Plain, dock);
+    _btn_prev = new CtrlButton(QStringLiteral("⏮ السابق"), QStringLiteral("الخطوة السابقة"),
+                               K::Plain, dock);
     _btn_play = new CtrlButton(PLAY_TEXT, QStringLiteral("تشغيل الشرح"), K::Primary, dock);
-    _btn_next = new CtrlButton(QStringLiteral("التالي ⏭"), QStringLiteral("الخطوة التالية"), K::Plain, dock);
-    _btn_stop = new CtrlButton(QStringLiteral("⏹ إيقاف"), QStringLiteral("إيقاف الشرح"), K::Plain, dock);
-    _btn_replay = new CtrlButton(QStringLiteral("↺ إعادة"), QStringLiteral("إعادة الشرح"), K::Plain, dock);
+    _btn_next = new CtrlButton(QStringLiteral("التالي ⏭"), QStringLiteral("الخطوة التالية"),
+                               K::Plain, dock);
+    _btn_stop = new CtrlButton(QStringLiteral("⏹ إيقاف"), QStringLiteral("إيقاف الشرح"),
+                               K::Plain, dock);
+    _btn_replay =
+        new CtrlButton(QStringLiteral("↺ إعادة"), QStringLiteral("إعادة الشرح"), K::Plain, dock);
     _btn_voice = new CtrlButton({}, QStringLiteral("تفعيل/تعطيل الصوت"), K::Narration, dock);
     for (QPushButton* b : {_btn_prev, _btn_play, _btn_next, _btn_stop, _btn_replay, _btn_voice})
         row->addWidget(b);
@@ -352,12 +365,13 @@ bool StepPlayer::timer_running() const { return _timer->isActive(); }
 
 void StepPlayer::_set_badge(const QString& text, const QString& color, bool idle) {
     _badge->setText(text);
-    _badge->setStyleSheet(
-        QStringLiteral("font-size: 13px; font-weight: 700; letter-spacing: .4px; "
-                       "padding: 4px 16px; border-radius: 14px; color: %1; "
-                       "border: 1px solid %2; background: %3;")
-            .arg(color, color + (idle ? QStringLiteral("44") : QStringLiteral("55")),
-                 idle ? QStringLiteral("rgba(15,30,70,0.8)") : QStringLiteral("rgba(15,30,70,0.85)")));
+    _badge->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; letter-spacing: .4px; "
+                                         "padding: 4px 16px; border-radius: 14px; color: %1; "
+                                         "border: 1px solid %2; background: %3;")
+                              .arg(color,
+                                   color + (idle ? QStringLiteral("44") : QStringLiteral("55")),
+                                   idle ? QStringLiteral("rgba(15,30,70,0.8)")
+                                        : QStringLiteral("rgba(15,30,70,0.85)")));
 }
 
 void StepPlayer::_set_voice_glyph() {
@@ -741,8 +755,8 @@ void StepPlayer::_start_voice_generation() {
                                      [step](const BoardFrame& f) { return f.step_index == step; });
         texts.append(it->voice_text.isEmpty() ? it->explanation : it->voice_text);
     }
-    QThread* worker = _worker_factory ? _worker_factory(texts, _voice_provider, _voice_name, this)
-                                      : nullptr;
+    QThread* worker =
+        _worker_factory ? _worker_factory(texts, _voice_provider, _voice_name, this) : nullptr;
     _voice_worker = worker;
     _voice_worker_running = worker != nullptr;
     if (!worker) {

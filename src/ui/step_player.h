@@ -72,7 +72,8 @@ public:
 class StepPlayer : public QWidget {
     Q_OBJECT
 public:
-    explicit StepPlayer(bool voice_enabled = false, const QString& voice_provider = QStringLiteral("edge"),
+    explicit StepPlayer(bool voice_enabled = false,
+                        const QString& voice_provider = QStringLiteral("edge"),
                         const QString& voice_name = {}, QWidget* parent = nullptr);
     ~StepPlayer() override;
 
@@ -93,6 +94,8 @@ public:
     void toggle_voice();
     void set_voice_settings(bool enabled, const QString& voice_name);
     qint64 total_duration_ms() const;
+    // Writes the timeline as an MP4 video with its narration; defined by the export module.
+    void render_mp4(const QString& output_path, int fps = 15, bool narration = true);
 
     // Timing queries (the export uses them too).
     int _frame_interval_ms(int index) const;
@@ -115,6 +118,7 @@ public:
     int elapsed() const { return _elapsed; }
     int interval() const { return _interval; }
     bool voice_enabled() const { return _voice_enabled; }
+    const QString& voice_name() const { return _voice_name; }
     const QHash<int, QString>& voice_paths() const { return _voice_paths; }
     QHash<int, double>& voice_durations() { return _voice_durations; }
     int last_voiced_step() const { return _last_voiced_step; }

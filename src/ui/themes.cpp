@@ -11,44 +11,69 @@
 namespace qirvano {
 
 const Palette DARK_THEME = {
-    {"bg_primary", "#0A0E27"},      {"bg_secondary", "#141B35"},
-    {"bg_tertiary", "#1D2540"},     {"surface", "#232D4F"},
-    {"surface_elevated", "#2A3759"}, {"border_subtle", "#2E3A5C"},
-    {"border_medium", "#3D4A6F"},   {"border_strong", "#4D5B82"},
-    {"text_primary", "#FFFFFF"},    {"text_secondary", "#B8C5E0"},
-    {"text_tertiary", "#8B9AC0"},   {"text_disabled", "#5A6B8F"},
-    {"text_inverse", "#0A0E27"},    {"accent_primary", "#00D9FF"},
-    {"accent_secondary", "#B026FF"}, {"accent_tertiary", "#00FFD9"},
-    {"success", "#39FF14"},         {"warning", "#FFB800"},
-    {"error", "#FF3366"},           {"info", "#00E5FF"},
-    {"op_add", "#00FFD9"},          {"op_subtract", "#FF3366"},
-    {"op_multiply", "#B026FF"},     {"op_divide", "#FFB800"},
-    {"op_simplify", "#00D9FF"},     {"op_factor", "#B026FF"},
+    {"bg_primary", "#0A0E27"},
+    {"bg_secondary", "#141B35"},
+    {"bg_tertiary", "#1D2540"},
+    {"surface", "#232D4F"},
+    {"surface_elevated", "#2A3759"},
+    {"border_subtle", "#2E3A5C"},
+    {"border_medium", "#3D4A6F"},
+    {"border_strong", "#4D5B82"},
+    {"text_primary", "#FFFFFF"},
+    {"text_secondary", "#B8C5E0"},
+    {"text_tertiary", "#8B9AC0"},
+    {"text_disabled", "#5A6B8F"},
+    {"text_inverse", "#0A0E27"},
+    {"accent_primary", "#00D9FF"},
+    {"accent_secondary", "#B026FF"},
+    {"accent_tertiary", "#00FFD9"},
+    {"success", "#39FF14"},
+    {"warning", "#FFB800"},
+    {"error", "#FF3366"},
+    {"info", "#00E5FF"},
+    {"op_add", "#00FFD9"},
+    {"op_subtract", "#FF3366"},
+    {"op_multiply", "#B026FF"},
+    {"op_divide", "#FFB800"},
+    {"op_simplify", "#00D9FF"},
+    {"op_factor", "#B026FF"},
     {"op_expand", "#00FFD9"},
 };
 
 const Palette LIGHT_THEME = {
-    {"bg_primary", "#FFFFFF"},      {"bg_secondary", "#F8F9FC"},
-    {"bg_tertiary", "#F0F3F8"},     {"surface", "#E8ECF4"},
-    {"surface_elevated", "#DDE3EF"}, {"border_subtle", "#E0E5EE"},
-    {"border_medium", "#C8D0E0"},   {"border_strong", "#B0BACC"},
-    {"text_primary", "#0F1420"},    {"text_secondary", "#3F4B5F"},
-    {"text_tertiary", "#5F6B7F"},   {"text_disabled", "#9BA5B8"},
-    {"text_inverse", "#FFFFFF"},    {"accent_primary", "#2563EB"},
-    {"accent_secondary", "#7C3AED"}, {"accent_tertiary", "#0891B2"},
-    {"success", "#16A34A"},         {"warning", "#D97706"},
-    {"error", "#DC2626"},           {"info", "#0284C7"},
-    {"op_add", "#0891B2"},          {"op_subtract", "#DC2626"},
-    {"op_multiply", "#7C3AED"},     {"op_divide", "#D97706"},
-    {"op_simplify", "#2563EB"},     {"op_factor", "#7C3AED"},
+    {"bg_primary", "#FFFFFF"},
+    {"bg_secondary", "#F8F9FC"},
+    {"bg_tertiary", "#F0F3F8"},
+    {"surface", "#E8ECF4"},
+    {"surface_elevated", "#DDE3EF"},
+    {"border_subtle", "#E0E5EE"},
+    {"border_medium", "#C8D0E0"},
+    {"border_strong", "#B0BACC"},
+    {"text_primary", "#0F1420"},
+    {"text_secondary", "#3F4B5F"},
+    {"text_tertiary", "#5F6B7F"},
+    {"text_disabled", "#9BA5B8"},
+    {"text_inverse", "#FFFFFF"},
+    {"accent_primary", "#2563EB"},
+    {"accent_secondary", "#7C3AED"},
+    {"accent_tertiary", "#0891B2"},
+    {"success", "#16A34A"},
+    {"warning", "#D97706"},
+    {"error", "#DC2626"},
+    {"info", "#0284C7"},
+    {"op_add", "#0891B2"},
+    {"op_subtract", "#DC2626"},
+    {"op_multiply", "#7C3AED"},
+    {"op_divide", "#D97706"},
+    {"op_simplify", "#2563EB"},
+    {"op_factor", "#7C3AED"},
     {"op_expand", "#0891B2"},
 };
 
 std::array<int, 3> hex_to_rgb(const QString& color) {
     static const QRegularExpression six(QStringLiteral("^[0-9A-Fa-f]{6}$"));
     const QString digits = color.startsWith(u'#') ? color.mid(1) : color;
-    if (!six.match(digits).hasMatch())
-        throw ValueError(QStringLiteral("invalid colour: ") + color);
+    if (!six.match(digits).hasMatch()) throw ValueError(QStringLiteral("invalid colour: ") + color);
     return {digits.mid(0, 2).toInt(nullptr, 16), digits.mid(2, 2).toInt(nullptr, 16),
             digits.mid(4, 2).toInt(nullptr, 16)};
 }
@@ -183,25 +208,28 @@ QString build_qss(const ThemeMode& mode) {
     auto rule = [&q](const QString& selector, const QString& body) {
         q += selector + QStringLiteral(" {\n") + body + QStringLiteral("}\n\n");
     };
-    const QString grad = QStringLiteral(
-        "qlineargradient(x1:0, y1:0, x2:1, y2:%1, stop:0 %2, stop:1 %3)");
+    const QString grad =
+        QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:%1, stop:0 %2, stop:1 %3)");
 
-    rule("*", "    font-family: \"SF Pro Display\", \"Segoe UI\", \"Roboto\", \"Arial\", sans-serif;\n");
+    rule("*",
+         "    font-family: \"SF Pro Display\", \"Segoe UI\", \"Roboto\", \"Arial\", sans-serif;\n");
     rule("QMainWindow, QDialog",
          QString("    background: %1;\n    color: %2;\n").arg(c("bg_primary"), c("text_primary")));
     rule("QWidget", QString("    color: %1;\n    font-size: 14px;\n    background: transparent;\n")
                         .arg(c("text_primary")));
     rule("QLabel",
          QString("    color: %1;\n    background: transparent;\n").arg(c("text_primary")));
-    rule("#Title", QString("    font-size: 28px;\n    font-weight: 800;\n    letter-spacing: 0.5px;\n"
-                           "    color: %1;\n")
-                       .arg(c("text_primary")));
+    rule("#Title",
+         QString("    font-size: 28px;\n    font-weight: 800;\n    letter-spacing: 0.5px;\n"
+                 "    color: %1;\n")
+             .arg(c("text_primary")));
     rule("#Subtitle", QString("    color: %1;\n    font-size: 14px;\n    font-weight: 500;\n")
                           .arg(c("text_secondary")));
     rule("#Caption", QString("    color: %1;\n    font-size: 12px;\n").arg(c("text_tertiary")));
-    rule("#Card", QString("    background: %1;\n    border: 1px solid %2;\n    border-radius: 16px;\n"
-                          "    padding: 16px;\n")
-                      .arg(c("bg_secondary"), c("border_subtle")));
+    rule("#Card",
+         QString("    background: %1;\n    border: 1px solid %2;\n    border-radius: 16px;\n"
+                 "    padding: 16px;\n")
+             .arg(c("bg_secondary"), c("border_subtle")));
     rule("#CardElevated",
          QString("    background: %1;\n    border: 1px solid %2;\n    border-radius: 16px;\n"
                  "    padding: 20px;\n")
@@ -263,21 +291,22 @@ QString build_qss(const ThemeMode& mode) {
          QString("    background: %1;\n    color: %2;\n    border: none;\n    font-weight: 700;\n"
                  "    padding: 14px 28px;\n")
              .arg(grad.arg("1", c("accent_primary"), c("accent_secondary")), on_accent));
-    rule("#PrimaryButton:hover", QString("    background: %1;\n")
-                                     .arg(grad.arg("1", c("accent_secondary"), c("accent_primary"))));
+    rule("#PrimaryButton:hover",
+         QString("    background: %1;\n")
+             .arg(grad.arg("1", c("accent_secondary"), c("accent_primary"))));
     rule("#PrimaryButton:pressed", QString("    background: %1;\n").arg(c("accent_secondary")));
     rule("#SecondaryButton",
          QString("    background: transparent;\n    border: 2px solid %1;\n    color: %1;\n")
              .arg(c("accent_primary")));
-    rule("#SecondaryButton:hover",
-         QString("    background: %1;\n").arg(a("accent_primary", 0.1)));
+    rule("#SecondaryButton:hover", QString("    background: %1;\n").arg(a("accent_primary", 0.1)));
     rule("#SecondaryButton:pressed",
          QString("    background: %1;\n").arg(a("accent_primary", 0.2)));
     for (const char* kind : {"Danger", "Success"}) {
         const char* key = QByteArray(kind) == "Danger" ? "error" : "success";
         const QString sel = QStringLiteral("#%1Button").arg(QLatin1String(kind));
-        rule(sel, QString("    color: %1;\n    border: 2px solid %1;\n    background: transparent;\n")
-                      .arg(c(key)));
+        rule(sel,
+             QString("    color: %1;\n    border: 2px solid %1;\n    background: transparent;\n")
+                 .arg(c(key)));
         rule(sel + ":hover", QString("    background: %1;\n").arg(a(key, 0.1)));
         rule(sel + ":pressed",
              QString("    background: %1;\n    color: %2;\n").arg(c(key), on_accent));
@@ -289,8 +318,8 @@ QString build_qss(const ThemeMode& mode) {
                  "    padding: 14px 16px;\n    border-radius: 12px;\n    color: %1;\n"
                  "    font-size: 15px;\n    font-weight: 500;\n")
              .arg(c("text_secondary")));
-    rule("#SidebarItem:hover", QString("    background: %1;\n    color: %2;\n")
-                                   .arg(c("surface"), c("text_primary")));
+    rule("#SidebarItem:hover",
+         QString("    background: %1;\n    color: %2;\n").arg(c("surface"), c("text_primary")));
     rule("#SidebarItem:checked",
          QString("    background: %1;\n    color: %2;\n    font-weight: 700;\n")
              .arg(c("accent_primary"), on_accent));
@@ -301,8 +330,8 @@ QString build_qss(const ThemeMode& mode) {
          QString("    padding: 12px;\n    border-radius: 8px;\n    color: %1;\n")
              .arg(c("text_primary")));
     rule("QListWidget::item:hover", QString("    background: %1;\n").arg(c("surface")));
-    rule("QListWidget::item:selected", QString("    background: %1;\n    color: %2;\n")
-                                           .arg(c("accent_primary"), on_accent));
+    rule("QListWidget::item:selected",
+         QString("    background: %1;\n    color: %2;\n").arg(c("accent_primary"), on_accent));
     rule("QSlider::groove:horizontal",
          QString("    height: 8px;\n    background: %1;\n    border-radius: 4px;\n")
              .arg(c("border_medium")));
@@ -332,8 +361,9 @@ QString build_qss(const ThemeMode& mode) {
     rule("QProgressBar", QString("    background: %1;\n    border: none;\n    border-radius: 8px;\n"
                                  "    height: 16px;\n    text-align: center;\n")
                              .arg(c("border_subtle")));
-    rule("QProgressBar::chunk", QString("    background: %1;\n    border-radius: 8px;\n")
-                                    .arg(grad.arg("0", c("accent_primary"), c("accent_secondary"))));
+    rule("QProgressBar::chunk",
+         QString("    background: %1;\n    border-radius: 8px;\n")
+             .arg(grad.arg("0", c("accent_primary"), c("accent_secondary"))));
     rule("QTabWidget::pane", QString("    background: %1;\n    border: 1px solid %2;\n"
                                      "    border-radius: 12px;\n    padding: 8px;\n")
                                  .arg(c("bg_secondary"), c("border_subtle")));
@@ -341,8 +371,8 @@ QString build_qss(const ThemeMode& mode) {
          QString("    background: transparent;\n    color: %1;\n    padding: 12px 24px;\n"
                  "    border-radius: 8px;\n    margin-right: 4px;\n    font-weight: 500;\n")
              .arg(c("text_secondary")));
-    rule("QTabBar::tab:hover", QString("    background: %1;\n    color: %2;\n")
-                                   .arg(c("surface"), c("text_primary")));
+    rule("QTabBar::tab:hover",
+         QString("    background: %1;\n    color: %2;\n").arg(c("surface"), c("text_primary")));
     rule("QTabBar::tab:selected",
          QString("    background: %1;\n    color: %2;\n    font-weight: 700;\n")
              .arg(c("accent_primary"), on_accent));
@@ -350,20 +380,25 @@ QString build_qss(const ThemeMode& mode) {
                               "    border-radius: 12px;\n    padding: 12px;\n")
                           .arg(c("surface"), c("border_subtle")));
     rule("#StepItem:hover", QString("    border: 2px solid %1;\n").arg(c("accent_primary")));
-    rule("#Board", QString("    background: %1;\n    border-radius: 20px;\n    border: 1px solid %2;\n")
-                       .arg(c("bg_secondary"), c("border_medium")));
-    rule("QToolTip", QString("    background: %1;\n    color: %2;\n    border: 1px solid %3;\n"
-                             "    border-radius: 8px;\n    padding: 8px 12px;\n    font-size: 13px;\n")
-                         .arg(c("surface_elevated"), c("text_primary"), c("border_medium")));
-    rule("QMenu", QString("    background: %1;\n    border: 1px solid %2;\n    border-radius: 12px;\n"
-                          "    padding: 8px;\n")
-                      .arg(c("surface_elevated"), c("border_medium")));
-    rule("QMenu::item", QString("    padding: 10px 24px;\n    border-radius: 8px;\n    color: %1;\n")
-                            .arg(c("text_primary")));
-    rule("QMenu::item:selected", QString("    background: %1;\n    color: %2;\n")
-                                     .arg(c("accent_primary"), on_accent));
-    rule("QMenu::separator", QString("    height: 1px;\n    background: %1;\n    margin: 8px 12px;\n")
-                                 .arg(c("border_subtle")));
+    rule("#Board",
+         QString("    background: %1;\n    border-radius: 20px;\n    border: 1px solid %2;\n")
+             .arg(c("bg_secondary"), c("border_medium")));
+    rule("QToolTip",
+         QString("    background: %1;\n    color: %2;\n    border: 1px solid %3;\n"
+                 "    border-radius: 8px;\n    padding: 8px 12px;\n    font-size: 13px;\n")
+             .arg(c("surface_elevated"), c("text_primary"), c("border_medium")));
+    rule("QMenu",
+         QString("    background: %1;\n    border: 1px solid %2;\n    border-radius: 12px;\n"
+                 "    padding: 8px;\n")
+             .arg(c("surface_elevated"), c("border_medium")));
+    rule("QMenu::item",
+         QString("    padding: 10px 24px;\n    border-radius: 8px;\n    color: %1;\n")
+             .arg(c("text_primary")));
+    rule("QMenu::item:selected",
+         QString("    background: %1;\n    color: %2;\n").arg(c("accent_primary"), on_accent));
+    rule("QMenu::separator",
+         QString("    height: 1px;\n    background: %1;\n    margin: 8px 12px;\n")
+             .arg(c("border_subtle")));
     for (const char* kind : {"QCheckBox", "QRadioButton"}) {
         const QString sel = QString::fromLatin1(kind);
         const QString radius = sel == "QCheckBox" ? "6px" : "10px";
@@ -372,9 +407,10 @@ QString build_qss(const ThemeMode& mode) {
              QString("    width: 20px;\n    height: 20px;\n    border: 2px solid %1;\n"
                      "    border-radius: %2;\n    background: %3;\n")
                  .arg(c("border_medium"), radius, c("bg_tertiary")));
-        rule(sel + "::indicator:hover", QString("    border-color: %1;\n").arg(c("accent_primary")));
-        rule(sel + "::indicator:checked", QString("    background: %1;\n    border-color: %1;\n")
-                                              .arg(c("accent_primary")));
+        rule(sel + "::indicator:hover",
+             QString("    border-color: %1;\n").arg(c("accent_primary")));
+        rule(sel + "::indicator:checked",
+             QString("    background: %1;\n    border-color: %1;\n").arg(c("accent_primary")));
     }
     return q;
 }

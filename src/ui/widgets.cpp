@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "core/text_helpers.h"
 #include "core/errors.h"
+#include "core/text_helpers.h"
 #include "ui/themes.h"
 
 namespace qirvano {
@@ -71,7 +71,8 @@ TimelineList::TimelineList(QWidget* parent) : QWidget(parent) {
         "QListWidget { background: transparent; border: none; }"
         "QScrollBar:vertical { width: 8px; background: transparent; }"
         "QScrollBar::handle:vertical { background: #2A4070; border-radius: 4px; min-height: 26px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"));
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; "
+        "}"));
     column->addWidget(_list);
 }
 
@@ -94,13 +95,12 @@ void TimelineList::select(int position) {
     for (int i = 0; i < _items.size(); ++i) {
         StepItem* item = _items[i];
         item->setStyleSheet(
-            i == position
-                ? QStringLiteral("StepItem { background: #16233C; border: 3px solid %1; "
-                                 "border-radius: 12px; }")
-                      .arg(item->accent)
-                : QStringLiteral("StepItem { background: #121A2E; border: 1px solid %1; "
-                                 "border-radius: 12px; }")
-                      .arg(item->accent));
+            i == position ? QStringLiteral("StepItem { background: #16233C; border: 3px solid %1; "
+                                           "border-radius: 12px; }")
+                                .arg(item->accent)
+                          : QStringLiteral("StepItem { background: #121A2E; border: 1px solid %1; "
+                                           "border-radius: 12px; }")
+                                .arg(item->accent));
     }
 }
 
@@ -190,9 +190,9 @@ LessonCard::LessonCard(const QString& emoji, const QString& title_, const QStrin
     column->addWidget(_desc);
     row->addLayout(column, 1);
 
-    _order = new QLabel(number == 0 ? QStringLiteral("↙")
-                                    : QStringLiteral("%1").arg(number, 2, 10, QChar(u'0')),
-                        this);
+    _order = new QLabel(
+        number == 0 ? QStringLiteral("↙") : QStringLiteral("%1").arg(number, 2, 10, QChar(u'0')),
+        this);
     _order->setAlignment(Qt::AlignCenter);
     _order->setFixedSize(54, 34);
     _order->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; "
@@ -203,13 +203,13 @@ LessonCard::LessonCard(const QString& emoji, const QString& title_, const QStrin
     const QString grad = QStringLiteral(
         "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:0.5 rgba(30,42,58,0.98), "
         "stop:1 rgba(20,28,40,0.95))");
-    setStyleSheet(
-        QStringLiteral("#LessonCard { background: %1; border: 1px solid %2; border-radius: 16px; }\n"
-                       "#LessonCard:hover { background: %3; border: 2px solid %4; }\n"
-                       "#LessonCard:pressed { background: qlineargradient(x1:0, y1:0, x2:1, "
-                       "y2:1, stop:0 %5, stop:1 %6); border: 2px solid %7; }\n")
-            .arg(grad.arg(QStringLiteral("rgba(26,33,48,0.95)")), rgba("0.38"),
-                 grad.arg(rgba("0.15")), accent, rgba("0.3"), rgba("0.2"), rgba("0.9")));
+    setStyleSheet(QStringLiteral(
+                      "#LessonCard { background: %1; border: 1px solid %2; border-radius: 16px; }\n"
+                      "#LessonCard:hover { background: %3; border: 2px solid %4; }\n"
+                      "#LessonCard:pressed { background: qlineargradient(x1:0, y1:0, x2:1, "
+                      "y2:1, stop:0 %5, stop:1 %6); border: 2px solid %7; }\n")
+                      .arg(grad.arg(QStringLiteral("rgba(26,33,48,0.95)")), rgba("0.38"),
+                           grad.arg(rgba("0.15")), accent, rgba("0.3"), rgba("0.2"), rgba("0.9")));
 }
 
 void LessonCard::mouseReleaseEvent(QMouseEvent* event) {

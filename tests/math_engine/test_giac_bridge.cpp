@@ -116,9 +116,9 @@ private slots:
     void runaway_work_is_interrupted() {
         const int before = time_limit_ms();
         set_time_limit_ms(50);
-        // Factoring a dense high-degree bivariate polynomial takes far longer than 50 ms.
-        const Node x = sym("x"), y = sym("y");
-        Node p = add({pw(add({x, y, num(1)}), num(60)), pw(add({x, mul({num(-1), y})}), num(61)), num(7)});
+        // Expanding and refactoring (x+y+z+w+1)^30 takes seconds.
+        const Node x = sym("x");
+        const Node p = pw(add({x, sym("y"), sym("z"), sym("w"), num(1)}), num(30));
         bool interrupted = false;
         try {
             factor(expand(p));

@@ -14,13 +14,27 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("identify with value") << "identify" << "أ، ب" << "نحدد المعاملات أ، ب";
-        QTest::newRow("identify empty value trims end") << "identify" << "" << "نحدد المعاملات";
-        QTest::newRow("subtract empty value closes gap") << "subtract" << "" << "نطرح من طرفي المعادلة";
-        QTest::newRow("value outer spaces removed") << "add" << "  3 " << "نضيف 3 إلى طرفي المعادلة";
-        QTest::newRow("operation without sentence") << "start" << "3" << "";
-        QTest::newRow("unknown operation") << "teleport" << "3" << "";
-        QTest::newRow("fixed sentence") << "final" << "" << "الإجابة النهائية";
+        QTest::newRow("identify with value") << "identify"
+                                             << "أ، ب"
+                                             << "نحدد المعاملات أ، ب";
+        QTest::newRow("identify empty value trims end") << "identify"
+                                                        << ""
+                                                        << "نحدد المعاملات";
+        QTest::newRow("subtract empty value closes gap") << "subtract"
+                                                         << ""
+                                                         << "نطرح من طرفي المعادلة";
+        QTest::newRow("value outer spaces removed") << "add"
+                                                    << "  3 "
+                                                    << "نضيف 3 إلى طرفي المعادلة";
+        QTest::newRow("operation without sentence") << "start"
+                                                    << "3"
+                                                    << "";
+        QTest::newRow("unknown operation") << "teleport"
+                                           << "3"
+                                           << "";
+        QTest::newRow("fixed sentence") << "final"
+                                        << ""
+                                        << "الإجابة النهائية";
     }
     void action_text() {
         QFETCH(QString, op);
@@ -41,9 +55,12 @@ private slots:
     void rtl_equation_data() {
         QTest::addColumn<QString>("eq");
         QTest::addColumn<QString>("html");
-        QTest::newRow("with equals") << " س + 2 = 5 " << "<span dir=\"ltr\">س + 2</span> = 5";
-        QTest::newRow("split at first equals") << "a=b=c" << "<span dir=\"ltr\">a</span> = b=c";
-        QTest::newRow("no equals escaped") << "x < 'y'" << "x &lt; &#x27;y&#x27;";
+        QTest::newRow("with equals") << " س + 2 = 5 "
+                                     << "<span dir=\"ltr\">س + 2</span> = 5";
+        QTest::newRow("split at first equals") << "a=b=c"
+                                               << "<span dir=\"ltr\">a</span> = b=c";
+        QTest::newRow("no equals escaped") << "x < 'y'"
+                                           << "x &lt; &#x27;y&#x27;";
     }
     void rtl_equation() {
         QFETCH(QString, eq);
@@ -56,19 +73,28 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
         const QString c = "<span style=\"color:#FF0000; font-weight:800;\">%1</span>";
-        QTest::newRow("standalone only") << "12 + 2 = 14" << "2" << QString("12 + %1 = 14").arg(c.arg("2"));
-        QTest::newRow("empty value unchanged") << "12 + 2" << "" << "12 + 2";
+        QTest::newRow("standalone only") << "12 + 2 = 14"
+                                         << "2" << QString("12 + %1 = 14").arg(c.arg("2"));
+        QTest::newRow("empty value unchanged") << "12 + 2"
+                                               << ""
+                                               << "12 + 2";
         QTest::newRow("inside ltr span text")
-            << "<span dir=\"ltr\">س + 4</span> = 8" << "4"
-            << QString("<span dir=\"ltr\">س + %1</span> = 8").arg(c.arg("4"));
+            << "<span dir=\"ltr\">س + 4</span> = 8"
+            << "4" << QString("<span dir=\"ltr\">س + %1</span> = 8").arg(c.arg("4"));
         // A value must colour text only: the 4 of a colour in a style attribute stays put.
         QTest::newRow("never inside attributes")
-            << "<span style=\"color:#4FC3F7; font-weight:800;\">س</span> + 4" << "4"
-            << QString("<span style=\"color:#4FC3F7; font-weight:800;\">س</span> + %1").arg(c.arg("4"));
-        QTest::newRow("never inside a character reference") << "&#x27;" << "27" << "&#x27;";
+            << "<span style=\"color:#4FC3F7; font-weight:800;\">س</span> + 4"
+            << "4"
+            << QString("<span style=\"color:#4FC3F7; font-weight:800;\">س</span> + %1")
+                   .arg(c.arg("4"));
+        QTest::newRow("never inside a character reference") << "&#x27;"
+                                                            << "27"
+                                                            << "&#x27;";
         QTest::newRow("after a character reference")
-            << "&#x27;27" << "27" << QString("&#x27;%1").arg(c.arg("27"));
-        QTest::newRow("escaped value") << "x &lt; 3" << "<" << QString("x %1 3").arg(c.arg("&lt;"));
+            << "&#x27;27"
+            << "27" << QString("&#x27;%1").arg(c.arg("27"));
+        QTest::newRow("escaped value") << "x &lt; 3"
+                                       << "<" << QString("x %1 3").arg(c.arg("&lt;"));
     }
     void value_highlight() {
         QFETCH(QString, html);
@@ -84,14 +110,16 @@ private slots:
         const QString a = "<span style=\"color:#A; font-weight:800;\">%1</span>";
         const QString b = "<span style=\"color:#B; font-weight:800;\">%1</span>";
         QTest::newRow("no spans escapes") << "a<b" << QList<Span>{} << "a&lt;b";
-        QTest::newRow("one span") << "abcdef" << QList<Span>{{1, 2, "#A"}} << QString("a%1def").arg(a.arg("bc"));
-        QTest::newRow("sorted by start")
-            << "abcdef" << QList<Span>{{4, 1, "#B"}, {0, 1, "#A"}}
-            << QString("%1bcd%2f").arg(a.arg("a"), b.arg("e"));
+        QTest::newRow("one span") << "abcdef" << QList<Span>{{1, 2, "#A"}}
+                                  << QString("a%1def").arg(a.arg("bc"));
+        QTest::newRow("sorted by start") << "abcdef" << QList<Span>{{4, 1, "#B"}, {0, 1, "#A"}}
+                                         << QString("%1bcd%2f").arg(a.arg("a"), b.arg("e"));
         QTest::newRow("same start first wins")
-            << "abcdef" << QList<Span>{{1, 2, "#A"}, {1, 3, "#B"}} << QString("a%1def").arg(a.arg("bc"));
+            << "abcdef" << QList<Span>{{1, 2, "#A"}, {1, 3, "#B"}}
+            << QString("a%1def").arg(a.arg("bc"));
         QTest::newRow("inside earlier dropped")
-            << "abcdef" << QList<Span>{{0, 4, "#A"}, {1, 1, "#B"}} << QString("%1ef").arg(a.arg("abcd"));
+            << "abcdef" << QList<Span>{{0, 4, "#A"}, {1, 1, "#B"}}
+            << QString("%1ef").arg(a.arg("abcd"));
         QTest::newRow("counts characters not units")
             << "𝒂x𝒃y" << QList<Span>{{2, 1, "#A"}} << QString("𝒂x%1y").arg(a.arg("𝒃"));
     }
@@ -113,24 +141,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<Span>>("expected");
         const QStringList outer{"#4FC3F7", "#FF8A65", "#69F0AE"};
-        QTest::newRow("outer factors") << "س·(س + 2) + ص·(س + 2)"
-                                       << QList<Span>{{0, 1, "#4FC3F7"}, {12, 1, "#FF8A65"}};
-        QTest::newRow("quotient terms") << "(س + 2)(س + ص)"
-                                        << QList<Span>{{8, 1, "#4FC3F7"}, {12, 1, "#FF8A65"}};
-        // Only the outer-factor pattern matches here ("2)" after the sign); the quotient is not read.
-        QTest::newRow("quotient needs bracket then paren") << "(س + 2)·(س + ص)"
-                                                           << QList<Span>{{5, 2, "#4FC3F7"}};
+        QTest::newRow("outer factors")
+            << "س·(س + 2) + ص·(س + 2)" << QList<Span>{{0, 1, "#4FC3F7"}, {12, 1, "#FF8A65"}};
+        QTest::newRow("quotient terms")
+            << "(س + 2)(س + ص)" << QList<Span>{{8, 1, "#4FC3F7"}, {12, 1, "#FF8A65"}};
+        // Only the outer-factor pattern matches here ("2)" after the sign); the quotient is not
+        // read.
+        QTest::newRow("quotient needs bracket then paren")
+            << "(س + 2)·(س + ص)" << QList<Span>{{5, 2, "#4FC3F7"}};
     }
     void factor_lesson_spans() {
         QFETCH(QString, text);
         QFETCH(QList<Span>, expected);
-        QCOMPARE(_factor_lesson_spans(text, "(س + 2)", {"#4FC3F7", "#FF8A65", "#69F0AE"}), expected);
+        QCOMPARE(_factor_lesson_spans(text, "(س + 2)", {"#4FC3F7", "#FF8A65", "#69F0AE"}),
+                 expected);
     }
 
     void empty_board_is_container_alone() {
         const QString html = _build_board_html({});
-        QVERIFY(html.startsWith("<div style=\"direction:rtl; text-align:right; line-height:1.2; "
-                                "font-family:'Segoe UI','Tahoma','Arial'; padding:6px 12px 12px 12px;\">"));
+        QVERIFY(html.startsWith(
+            "<div style=\"direction:rtl; text-align:right; line-height:1.2; "
+            "font-family:'Segoe UI','Tahoma','Arial'; padding:6px 12px 12px 12px;\">"));
         QCOMPARE(html.count("<div"), 1);
         QVERIFY(html.endsWith("</div>"));
     }
@@ -144,28 +175,31 @@ private slots:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("final op not final shows action in apply")
-            << "final" << false << "apply" << 2 << 4 << QStringList{"▸ الإجابة النهائية ◂", "· الإجابة النهائية"}
+            << "final" << false << "apply" << 2 << 4
+            << QStringList{"▸ الإجابة النهائية ◂", "· الإجابة النهائية"} << QStringList{};
+        QTest::newRow("final op action in before")
+            << "final" << false << "before" << 2 << 4 << QStringList{"▸ الإجابة النهائية ◂"}
             << QStringList{};
-        QTest::newRow("final op action in before") << "final" << false << "before" << 2 << 4
-                                                   << QStringList{"▸ الإجابة النهائية ◂"} << QStringList{};
-        QTest::newRow("no action in commit phase") << "final" << false << "commit" << 2 << 4 << QStringList{}
-                                                   << QStringList{"▸"};
+        QTest::newRow("no action in commit phase")
+            << "final" << false << "commit" << 2 << 4 << QStringList{} << QStringList{"▸"};
         QTest::newRow("final card no action no label")
-            << "final" << true << "apply" << 5 << 4 << QStringList{"✓ ✓ الإجابة", "#69F0AE", "32px", "rgba(10,40,25,0.85)"}
+            << "final" << true << "apply" << 5 << 4
+            << QStringList{"✓ ✓ الإجابة", "#69F0AE", "32px", "rgba(10,40,25,0.85)"}
             << QStringList{"▸", "· الإجابة النهائية"};
-        QTest::newRow("step of total ltr caption") << "add" << false << "before" << 3 << 7
-                                                   << QStringList{"<span dir=\"ltr\">3/7</span>", "+ "}
-                                                   << QStringList{};
-        QTest::newRow("total zero caption alone") << "add" << false << "before" << 3 << 0
-                                                  << QStringList{"+ 3 · إضافة"} << QStringList{"3/"};
-        QTest::newRow("step zero is the problem") << "start" << false << "problem" << 0 << 0
-                                                  << QStringList{"• المسألة · البداية", ">المسألة</span>"}
-                                                  << QStringList{"▸"};
-        QTest::newRow("phase chip") << "subtract" << false << "result" << 1 << 2
-                                    << QStringList{"font-size:9px; color:#FF5D73", "الناتج بعد التبسيط"}
-                                    << QStringList{};
-        QTest::newRow("no phase no chip") << "subtract" << false << "" << 1 << 2 << QStringList{}
-                                          << QStringList{"font-size:9px"};
+        QTest::newRow("step of total ltr caption")
+            << "add" << false << "before" << 3 << 7
+            << QStringList{"<span dir=\"ltr\">3/7</span>", "+ "} << QStringList{};
+        QTest::newRow("total zero caption alone")
+            << "add" << false << "before" << 3 << 0 << QStringList{"+ 3 · إضافة"}
+            << QStringList{"3/"};
+        QTest::newRow("step zero is the problem")
+            << "start" << false << "problem" << 0 << 0
+            << QStringList{"• المسألة · البداية", ">المسألة</span>"} << QStringList{"▸"};
+        QTest::newRow("phase chip")
+            << "subtract" << false << "result" << 1 << 2
+            << QStringList{"font-size:9px; color:#FF5D73", "الناتج بعد التبسيط"} << QStringList{};
+        QTest::newRow("no phase no chip")
+            << "subtract" << false << "" << 1 << 2 << QStringList{} << QStringList{"font-size:9px"};
     }
     void card() {
         QFETCH(QString, op);
@@ -194,7 +228,8 @@ private slots:
         r.op_value = "2";
         r.current_explanation = "line1\n'quoted'";
         const QString html = _build_board_html(r);
-        QVERIFY(html.contains("12 + <span style=\"color:#FF5D73; font-weight:800;\">2</span></span> = 14"));
+        QVERIFY(html.contains(
+            "12 + <span style=\"color:#FF5D73; font-weight:800;\">2</span></span> = 14"));
         QVERIFY(html.contains("&#x27;quoted&#x27;"));
         QVERIFY(html.contains("border:1px solid #FF5D7366"));
         r.tint = "#123456";
@@ -215,7 +250,8 @@ private slots:
         QVERIFY(html.contains("border:1px solid #ABCDEF30"));
         QVERIFY(!html.contains("ignored explanation"));
         QVERIFY(html.indexOf("س = 5") < 0);  // drawn as equation HTML with its ltr side
-        QVERIFY(html.indexOf("<span dir=\"ltr\">س</span> = 5") < html.indexOf("<span dir=\"ltr\">ص</span> = 1"));
+        QVERIFY(html.indexOf("<span dir=\"ltr\">س</span> = 5") <
+                html.indexOf("<span dir=\"ltr\">ص</span> = 1"));
     }
 
     void solution_wide_spans_colour_rows() {

@@ -60,7 +60,8 @@ Solution solved(const QString& text, const QString& hint, Solution fallback) {
 #ifdef HAVE_PIPELINE
     services::SolvePipeline pipeline;
     const SolvePackage pkg = pipeline.solve(text, hint);
-    if (pkg.status == "ready" && pkg.solution && !pkg.solution->steps.isEmpty()) return *pkg.solution;
+    if (pkg.status == "ready" && pkg.solution && !pkg.solution->steps.isEmpty())
+        return *pkg.solution;
     qWarning() << "pipeline gave" << pkg.status << pkg.message << "- using the built-in solution";
 #else
     Q_UNUSED(text);
@@ -115,7 +116,8 @@ private slots:
             player.board()->_on_pulse_value(0.5);  // the glow at its strongest
             QCoreApplication::processEvents();
             const QImage img = player.grab().toImage();
-            const QString path = QString("%1/board_frame_%2.png").arg(dir).arg(i, 2, 10, QChar('0'));
+            const QString path =
+                QString("%1/board_frame_%2.png").arg(dir).arg(i, 2, 10, QChar('0'));
             QVERIFY(img.save(path));
             // The board's top-left lies in the dark gradient, never a blank white window.
             const QColor corner = img.pixelColor(40, 40);
@@ -125,7 +127,8 @@ private slots:
     }
 
     void narrated_run_plays_to_the_end() {
-        if (QStandardPaths::findExecutable("espeak-ng").isEmpty()) QSKIP("espeak-ng is not installed");
+        if (QStandardPaths::findExecutable("espeak-ng").isEmpty())
+            QSKIP("espeak-ng is not installed");
         QTemporaryDir clips;
         StepPlayer player(true, "espeak", "eSpeak NG");
 #ifndef HAVE_VOICE_WORKER
@@ -145,8 +148,10 @@ private slots:
         guard.start();
         while (finished.isEmpty() && guard.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (player.timer_running()) player._tick();
-            else QThread::msleep(2);
+            if (player.timer_running())
+                player._tick();
+            else
+                QThread::msleep(2);
         }
         QCOMPARE(finished.size(), 1);
         QVERIFY(voiced.size() >= 1);

@@ -14,7 +14,8 @@ const FrameTextForms PLAIN{[](const QString& s) { return s; }, [](const QString&
                            [](const QString& s) { return s; }};
 
 SolutionStep step(const QString& op, const QString& before, const QString& inter,
-                  const QString& after, const QString& explanation = {}, const QString& value = {}) {
+                  const QString& after, const QString& explanation = {},
+                  const QString& value = {}) {
     SolutionStep s(0, before, op, value, inter, after);
     s.explanation = explanation;
     return s;
@@ -43,28 +44,34 @@ private slots:
         QTest::addColumn<QList<SolutionStep>>("steps");
         QTest::addColumn<QString>("final_answer");
         QTest::addColumn<QString>("expected");
-        const QList<SolutionStep> two{step("subtract", "2x + 3 = 7", "2x + 3 - 3 = 7 - 3", "2x = 4"),
-                                      step("divide", "2x = 4", "", "x = 2")};
+        const QList<SolutionStep> two{
+            step("subtract", "2x + 3 = 7", "2x + 3 - 3 = 7 - 3", "2x = 4"),
+            step("divide", "2x = 4", "", "x = 2")};
         QTest::newRow("general with closing frame")
             << "quadratic" << two << "x = 2"
             << "0/problem/1 1/before/1.2 1/apply/1.3 1/result/1.2 1/commit/0.6 "
                "2/before/1.2 2/result/1.2 2/commit/0.6 3/final/1.6";
         QTest::newRow("trinomial has no problem frame")
-            << "trinomial" << QList<SolutionStep>{step("factor", "x^2+3x+2", "", "(x+1)(x+2)")} << "(x+1)(x+2)"
+            << "trinomial" << QList<SolutionStep>{step("factor", "x^2+3x+2", "", "(x+1)(x+2)")}
+            << "(x+1)(x+2)"
             << "1/before/1.2 1/result/1.2 1/commit/0.6";
         QTest::newRow("empty step leaves a gap")
             << "quadratic"
             << QList<SolutionStep>{step("explain", "a", "", ""), step("explain", "", "", ""),
                                    step("explain", "b", "", "")}
-            << "" << "0/problem/1 1/before/1.2 1/commit/0.6 3/before/1.2 3/commit/0.6";
+            << ""
+            << "0/problem/1 1/before/1.2 1/commit/0.6 3/before/1.2 3/commit/0.6";
         QTest::newRow("simple equation intermediate only")
             << "basic_equations"
-            << QList<SolutionStep>{step("subtract", "x + 3 = 7", "x = 7 - 3", "x = 7 - 3")} << "x = 4"
+            << QList<SolutionStep>{step("subtract", "x + 3 = 7", "x = 7 - 3", "x = 7 - 3")}
+            << "x = 4"
             << "0/problem/1 1/apply/1.3 1/commit/0.6";
         QTest::newRow("simple equation result step is green, no closing")
             << "multi_step_equations"
-            << QList<SolutionStep>{step("subtract", "x + 3 = 7", "", "x = 4"), step("result", "x = 4", "", "")}
-            << "x = 4" << "0/problem/1 1/result/1.2 1/commit/0.6 2/before/1.2 2/final/1.2 2/commit/0.6";
+            << QList<SolutionStep>{step("subtract", "x + 3 = 7", "", "x = 4"),
+                                   step("result", "x = 4", "", "")}
+            << "x = 4"
+            << "0/problem/1 1/result/1.2 1/commit/0.6 2/before/1.2 2/final/1.2 2/commit/0.6";
         QTest::newRow("unchanged step has no result frame")
             << "quadratic" << QList<SolutionStep>{step("explain", "x = 1", "", "x = 1")} << ""
             << "0/problem/1 1/before/1.2 1/commit/0.6";
@@ -98,10 +105,22 @@ private slots:
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<QString>("explanation");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("explanation and equation") << "" << "quadratic" << "نبسط" << "نبسط: x = 2";
-        QTest::newRow("equation already spoken") << "" << "quadratic" << "نحصل على x = 2" << "نحصل على x = 2";
-        QTest::newRow("self contained note") << "self_contained" << "quadratic" << "نبسط" << "نبسط";
-        QTest::newRow("factor lessons speak the explanation") << "" << "factor" << "نحلل" << "نحلل";
+        QTest::newRow("explanation and equation") << ""
+                                                  << "quadratic"
+                                                  << "نبسط"
+                                                  << "نبسط: x = 2";
+        QTest::newRow("equation already spoken") << ""
+                                                 << "quadratic"
+                                                 << "نحصل على x = 2"
+                                                 << "نحصل على x = 2";
+        QTest::newRow("self contained note") << "self_contained"
+                                             << "quadratic"
+                                             << "نبسط"
+                                             << "نبسط";
+        QTest::newRow("factor lessons speak the explanation") << ""
+                                                              << "factor"
+                                                              << "نحلل"
+                                                              << "نحلل";
     }
     void narration_sentences() {
         QFETCH(QString, note);
@@ -143,7 +162,8 @@ private slots:
         sol.steps = {s};
         const auto frames = solution_to_frames(&sol, PLAIN);
         QCOMPARE(shape(frames), QString("0/problem/1 1/apply/1.4 1/apply/1.3 1/commit/0.6"));
-        QVERIFY(frames[1].equation.contains("<span style=\"color:#FFD54F; font-weight:800;\">x</span>"));
+        QVERIFY(frames[1].equation.contains(
+            "<span style=\"color:#FFD54F; font-weight:800;\">x</span>"));
     }
 
     void distribution_colours_are_shared_across_steps() {
@@ -182,21 +202,30 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QStringList>("specs");
         QTest::addColumn<QList<Span>>("expected");
-        QTest::newRow("term occurrence group") << "x + x" << QStringList{"x@1@0"} << QList<Span>{{4, 1, "#FFD54F"}};
-        QTest::newRow("overlapping occurrences count") << "aaa" << QStringList{"aa@1@1"}
-                                                       << QList<Span>{{1, 2, "#4FC3F7"}};
-        QTest::newRow("group -1 is the last colour") << "x" << QStringList{"x@0@-1"} << QList<Span>{{0, 1, "#B39DDB"}};
-        QTest::newRow("group wraps at eight") << "x" << QStringList{"x@0@9"} << QList<Span>{{0, 1, "#4FC3F7"}};
-        QTest::newRow("signed term found with a space") << "x + 3" << QStringList{"+3@0@0"}
-                                                        << QList<Span>{{2, 3, "#FFD54F"}};
-        QTest::newRow("span inside") << "abcdef" << QStringList{"#span@1@2@3"} << QList<Span>{{1, 2, "#69F0AE"}};
-        QTest::newRow("span cut at end") << "abcdef" << QStringList{"#span@4@9@0"} << QList<Span>{{4, 2, "#FFD54F"}};
-        QTest::newRow("span start beyond text") << "abc" << QStringList{"#span@3@1@0"} << QList<Span>{};
+        QTest::newRow("term occurrence group")
+            << "x + x" << QStringList{"x@1@0"} << QList<Span>{{4, 1, "#FFD54F"}};
+        QTest::newRow("overlapping occurrences count")
+            << "aaa" << QStringList{"aa@1@1"} << QList<Span>{{1, 2, "#4FC3F7"}};
+        QTest::newRow("group -1 is the last colour")
+            << "x" << QStringList{"x@0@-1"} << QList<Span>{{0, 1, "#B39DDB"}};
+        QTest::newRow("group wraps at eight")
+            << "x" << QStringList{"x@0@9"} << QList<Span>{{0, 1, "#4FC3F7"}};
+        QTest::newRow("signed term found with a space")
+            << "x + 3" << QStringList{"+3@0@0"} << QList<Span>{{2, 3, "#FFD54F"}};
+        QTest::newRow("span inside")
+            << "abcdef" << QStringList{"#span@1@2@3"} << QList<Span>{{1, 2, "#69F0AE"}};
+        QTest::newRow("span cut at end")
+            << "abcdef" << QStringList{"#span@4@9@0"} << QList<Span>{{4, 2, "#FFD54F"}};
+        QTest::newRow("span start beyond text")
+            << "abc" << QStringList{"#span@3@1@0"} << QList<Span>{};
         QTest::newRow("span zero length") << "abc" << QStringList{"#span@0@0@0"} << QList<Span>{};
-        QTest::newRow("span wrong part count") << "abc" << QStringList{"#span@0@1"} << QList<Span>{};
+        QTest::newRow("span wrong part count")
+            << "abc" << QStringList{"#span@0@1"} << QList<Span>{};
         QTest::newRow("malformed skipped one by one")
-            << "x y" << QStringList{"x@a@0", "x", "q@0@0", "y@0@1"} << QList<Span>{{2, 1, "#4FC3F7"}};
-        QTest::newRow("characters not units") << "𝒂 x" << QStringList{"x@0@0"} << QList<Span>{{2, 1, "#FFD54F"}};
+            << "x y" << QStringList{"x@a@0", "x", "q@0@0", "y@0@1"}
+            << QList<Span>{{2, 1, "#4FC3F7"}};
+        QTest::newRow("characters not units")
+            << "𝒂 x" << QStringList{"x@0@0"} << QList<Span>{{2, 1, "#FFD54F"}};
     }
     void spec_spans() {
         QFETCH(QString, display);

@@ -112,12 +112,16 @@ private slots:
         QTest::addColumn<QList<double>>("weights");
         QTest::addColumn<double>("clip");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("clip pins the light frame") << QList<double>{1.2, 1.2, 0.6} << 3.1 << QList<int>{1550, 1550, 900};
-        QTest::newRow("no clip") << QList<double>{1.2, 1.2, 0.6} << 0.0 << QList<int>{2640, 2640, 1320};
-        QTest::newRow("carry rounding") << QList<double>{1.4, 1.3, 1.2, 0.6} << 4.37
-                                        << QList<int>{1569, 1456, 1345, 900};
-        QTest::newRow("short clip floors every frame") << QList<double>{1.0, 1.0} << 0.5 << QList<int>{900, 900};
-        QTest::newRow("tiny weight counts as 0.1") << QList<double>{0.0, 1.0} << 10.0 << QList<int>{900, 10000};
+        QTest::newRow("clip pins the light frame")
+            << QList<double>{1.2, 1.2, 0.6} << 3.1 << QList<int>{1550, 1550, 900};
+        QTest::newRow("no clip") << QList<double>{1.2, 1.2, 0.6} << 0.0
+                                 << QList<int>{2640, 2640, 1320};
+        QTest::newRow("carry rounding")
+            << QList<double>{1.4, 1.3, 1.2, 0.6} << 4.37 << QList<int>{1569, 1456, 1345, 900};
+        QTest::newRow("short clip floors every frame")
+            << QList<double>{1.0, 1.0} << 0.5 << QList<int>{900, 900};
+        QTest::newRow("zero weights count as 0.1")
+            << QList<double>{0.0, 0.0} << 3.0 << QList<int>{1950, 1950};
         QTest::newRow("one frame") << QList<double>{1.0} << 0.0 << QList<int>{2200};
         QTest::newRow("no frames") << QList<double>{} << 1.0 << QList<int>{};
     }
@@ -336,7 +340,8 @@ private slots:
         r.lengths["/c1.wav"] = 3.1;
         emit r.worker()->ready(1, "/c1.wav");
         QVERIFY(!r.player.pending_voice_seek());
-        QCOMPARE(r.audio->log.mid(r.audio->log.size() - 3), (QStringList{"source /c1.wav", "position 1000", "play"}));
+        QCOMPARE(r.audio->log.mid(r.audio->log.size() - 3),
+                 (QStringList{"source /c1.wav", "position 1000", "play"}));
     }
 
     void drag_beyond_spoken_part_stays_paused_at_clip_end() {
@@ -362,7 +367,8 @@ private slots:
         QCOMPARE(r.player.voice_button()->text(), QString("🔇"));
         r.player.toggle_voice();
         QCOMPARE(r.player.voice_button()->text(), QString("🔊"));
-        QCOMPARE(r.audio->log.mid(r.audio->log.size() - 3), (QStringList{"source /c0.wav", "position 400", "play"}));
+        QCOMPARE(r.audio->log.mid(r.audio->log.size() - 3),
+                 (QStringList{"source /c0.wav", "position 400", "play"}));
         QCOMPARE(r.workers.size(), 1);  // known clips: no new batch
     }
 

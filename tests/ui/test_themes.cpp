@@ -28,7 +28,9 @@ namespace {
 
 QStringList g_warnings;
 void capture(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type != QtDebugMsg && type != QtInfoMsg) g_warnings << msg;
+    // The offscreen platform says it cannot pass size hints on; that is not about styles.
+    if (type != QtDebugMsg && type != QtInfoMsg && !msg.contains("propagateSizeHints"))
+        g_warnings << msg;
 }
 
 class HolderWidget : public QWidget, public SettingsHolder {
@@ -67,10 +69,22 @@ private slots:
         QTest::addColumn<QString>("dark");
         QTest::addColumn<QString>("light");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("dark accent takes dark text") << "#00D9FF" << "#0A0E27" << "#FFFFFF" << "#0A0E27";
-        QTest::newRow("light accent takes white") << "#2563EB" << "#0F1420" << "#FFFFFF" << "#FFFFFF";
-        QTest::newRow("tie goes light") << "#777777" << "#777777" << "#777777" << "#777777";
-        QTest::newRow("defaults on white") << "#FFFFFF" << "#000000" << "#FFFFFF" << "#000000";
+        QTest::newRow("dark accent takes dark text") << "#00D9FF"
+                                                     << "#0A0E27"
+                                                     << "#FFFFFF"
+                                                     << "#0A0E27";
+        QTest::newRow("light accent takes white") << "#2563EB"
+                                                  << "#0F1420"
+                                                  << "#FFFFFF"
+                                                  << "#FFFFFF";
+        QTest::newRow("tie goes light") << "#777777"
+                                        << "#777777"
+                                        << "#777777"
+                                        << "#777777";
+        QTest::newRow("defaults on white") << "#FFFFFF"
+                                           << "#000000"
+                                           << "#FFFFFF"
+                                           << "#000000";
     }
     void optimal_text() {
         QFETCH(QString, bg);
@@ -84,10 +98,18 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("accent dark") << "accent_primary" << "dark" << "#0A0E27";
-        QTest::newRow("accent light") << "accent_primary" << "light" << "#FFFFFF";
-        QTest::newRow("missing key dark falls back to bg") << "no_such_key" << "dark" << "#FFFFFF";
-        QTest::newRow("missing key light falls back to bg") << "no_such_key" << "light" << "#0F1420";
+        QTest::newRow("accent dark") << "accent_primary"
+                                     << "dark"
+                                     << "#0A0E27";
+        QTest::newRow("accent light") << "accent_primary"
+                                      << "light"
+                                      << "#FFFFFF";
+        QTest::newRow("missing key dark falls back to bg") << "no_such_key"
+                                                           << "dark"
+                                                           << "#FFFFFF";
+        QTest::newRow("missing key light falls back to bg") << "no_such_key"
+                                                            << "light"
+                                                            << "#0F1420";
     }
     void dynamic_text() {
         QFETCH(QString, key);
@@ -130,14 +152,14 @@ private slots:
         QMainWindow window;
         auto* central = new QWidget;
         auto* col = new QVBoxLayout(central);
-        for (const char* name : {"Title", "Subtitle", "Caption", "Card", "CardElevated", "CardTitle",
-                                 "GlassCard", "Sidebar", "StepItem", "Board"}) {
+        for (const char* name : {"Title", "Subtitle", "Caption", "Card", "CardElevated",
+                                 "CardTitle", "GlassCard", "Sidebar", "StepItem", "Board"}) {
             auto* l = new QLabel(name);
             l->setObjectName(name);
             col->addWidget(l);
         }
-        for (const char* name : {"PrimaryButton", "SecondaryButton", "DangerButton", "SuccessButton",
-                                 "SidebarItem"}) {
+        for (const char* name :
+             {"PrimaryButton", "SecondaryButton", "DangerButton", "SuccessButton", "SidebarItem"}) {
             auto* b = new QPushButton(name);
             b->setObjectName(name);
             col->addWidget(b);
@@ -188,10 +210,12 @@ private slots:
     void button_styles() {
         const QString sym = get_symbol_button_style();
         QVERIFY(sym.contains("font-size: 15px") && sym.contains("border-radius: 6px"));
-        QVERIFY(sym.contains("QPushButton:pressed {\n    background: #00D9FF;\n    color: #0A0E27;"));
+        QVERIFY(
+            sym.contains("QPushButton:pressed {\n    background: #00D9FF;\n    color: #0A0E27;"));
         const QString op = get_operator_button_style();
         QVERIFY(op.contains("font-size: 18px") && op.contains("font-weight: 800"));
-        QVERIFY(op.contains("QPushButton:checked {\n    background: #B026FF;\n    border: 1px solid #B026FF;"));
+        QVERIFY(op.contains(
+            "QPushButton:checked {\n    background: #B026FF;\n    border: 1px solid #B026FF;"));
         QVERIFY(get_inequality_button_style().contains("font-size: 17px"));
         const QString voice = get_voice_button_style();
         QVERIFY(voice.contains("padding: 4px 12px") && voice.contains("background: #1D2540"));

@@ -20,7 +20,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("expected");
         QTest::newRow("exactly 60 kept") << QString(60, 'a') << 60 << QString(60, 'a');
-        QTest::newRow("61 cut to 60 and ellipsis") << QString(61, 'a') << 60 << QString(60, 'a') + "…";
+        QTest::newRow("61 cut to 60 and ellipsis")
+            << QString(61, 'a') << 60 << QString(60, 'a') + "…";
         QTest::newRow("default width 90") << QString(91, 'b') << 90 << QString(90, 'b') + "…";
         QTest::newRow("characters not units") << QString("𝒂𝒃𝒄") << 3 << QString("𝒂𝒃𝒄");
         QTest::newRow("cut between characters") << QString("𝒂𝒃𝒄") << 2 << QString("𝒂𝒃…");
@@ -157,7 +158,8 @@ private slots:
         QTest::addColumn<double>("first_left");
         QTest::newRow("one pill centred") << 212 << 1 << 22.0 << 18.0 << 95.0;
         QTest::newRow("wide gap capped at 18") << 412 << 3 << 22.0 << 18.0 << 235.0;
-        QTest::newRow("narrow shrinks with gap 4") << 112 << 6 << 13.333333333333334 << 4.0 << 92.66666666666667;
+        QTest::newRow("narrow shrinks with gap 4")
+            << 112 << 6 << 13.333333333333334 << 4.0 << 92.66666666666667;
         QTest::newRow("never below 10") << 62 << 6 << 10.0 << 4.0 << 46.0;
     }
     void strip_geometry() {

@@ -505,7 +505,7 @@ Node from_symbolic(const giac::gen& g, const Names& names, const giac::context* 
     if (f == giac::at_plus) {
         std::vector<Node> a = from_args(s.feuille, names, ctx);
         if (a.size() == 1)
-            return a[0];
+            return a[0].kind == K::ComplexInf ? Node::constant(K::PlusInf) : a[0];
         return Node::op(K::Add, std::move(a));
     }
     if (f == giac::at_prod)
@@ -608,7 +608,9 @@ Node from_gen(const giac::gen& g, const Names& names, const giac::context* ctx) 
     case giac::_CPLX: {
         Node re = from_gen(*g._CPLXptr, names, ctx);
         Node im = from_gen(*(g._CPLXptr + 1), names, ctx);
-        Node imag = Node::op(K::Mul, {im, Node::constant(K::I)});
+        Node imag = im.kind == K::Integer && im.num == "1"
+                        ? Node::constant(K::I)
+                        : Node::op(K::Mul, {im, Node::constant(K::I)});
         if (is_zero_node(re))
             return imag;
         return Node::op(K::Add, {re, imag});

@@ -1,0 +1,635 @@
+#include "arabic_nlp/parser.h"
+
+#include <QRegularExpression>
+#include <mutex>
+
+#include "arabic_nlp/digits.h"
+#include "arabic_nlp/keywords.h"
+#include "arabic_nlp/numbers.h"
+#include "arabic_nlp/operators.h"
+#include "core/errors.h"
+#include "core/logging_config.h"
+#include "core/text_helpers.h"
+
+namespace qirvano::arabic_nlp {
+
+namespace {
+
+using text::unicode_regex;
+
+bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+bool is_latin(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Replaces every match with what the function makes of it, left to right, without
+// re-reading replaced text.
+template <typename F>
+QString substitute(const QString& text, const QRegularExpression& pattern, F&& make) {
+    QString out;
+    qsizetype last = 0;
+    auto it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += make(m);
+        last = m.capturedEnd();
+    }
+    if (last == 0) return text;
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+const QString& prefix_group() {
+    static const QString g = QStringLiteral("(?:ال|و|بال|ف|ل|ب|ك|لل)?");
+    return g;
+}
+
+// ---------------------------------------------------------------- operator tables
+
+const WordTable& multiword_operators() {
+    static const WordTable t = {
+        {u"أكبر من أو يساوي"_qs, u">="_qs}, {u"اكبر من او يساوي"_qs, u">="_qs},
+        {u"أصغر من أو يساوي"_qs, u"<="_qs}, {u"اصغر من او يساوي"_qs, u"<="_qs},
+        {u"انحراف معياري"_qs, u"std_dev"_qs},  {u"جذر تربيعي"_qs, u"sqrt"_qs},
+        {u"جذر تكعيبي"_qs, u"cbrt"_qs},        {u"أكبر من"_qs, u">"_qs},
+        {u"اكبر من"_qs, u">"_qs},              {u"أصغر من"_qs, u"<"_qs},
+        {u"اصغر من"_qs, u"<"_qs},              {u"أكثر من"_qs, u">"_qs},
+        {u"اقل من"_qs, u"<"_qs},               {u"أقل من"_qs, u"<"_qs},
+        {u"مساحته"_qs, u"area"_qs},            {u"محيطه"_qs, u"perimeter"_qs},
+        {u"معدل"_qs, u"mean"_qs},              {u"حجمه"_qs, u"volume"_qs},
+    };
+    return t;
+}
+
+const WordTable& power_suffixes() {
+    static const WordTable t = {
+        {u"التربيعي"_qs, u"**2"_qs}, {u"تربيعي"_qs, u"**2"_qs}, {u"تربيع"_qs, u"**2"_qs},
+        {u"مربعة"_qs, u"**2"_qs},    {u"تكعيب"_qs, u"**3"_qs},  {u"مكعبة"_qs, u"**3"_qs},
+        {u"القوة"_qs, u"**"_qs},     {u"مربع"_qs, u"**2"_qs},   {u"مكعب"_qs, u"**3"_qs},
+        {u"الأس"_qs, u"**"_qs},      {u"قوة"_qs, u"**"_qs},     {u"أس"_qs, u"**"_qs},
+    };
+    return t;
+}
+
+// ---------------------------------------------------------------- function names
+
+const QStringList& function_names() {
+    static const QStringList names = {u"sqrt"_qs,   u"cbrt"_qs,   u"log"_qs,   u"ln"_qs,
+                                      u"sin"_qs,    u"cos"_qs,    u"tan"_qs,   u"cot"_qs,
+                                      u"sec"_qs,    u"csc"_qs,    u"arcsin"_qs, u"arccos"_qs,
+                                      u"arctan"_qs, u"exp"_qs,    u"abs"_qs};
+    return names;
+}
+
+// True when the run of Latin letters that ends just before `end` ends with a function name.
+bool function_name_ends_at(const QString& text, qsizetype end) {
+    qsizetype start = end;
+    while (start > 0 && is_latin(text[start - 1])) --start;
+    const QStringView run = QStringView(text).mid(start, end - start);
+    for (const QString& name : function_names())
+        if (run.endsWith(name)) return true;
+    return false;
+}
+
+// True when a variable of a limit target ("x->0") starts at `pos`.
+bool limit_target_at(const QString& text, qsizetype pos) {
+    qsizetype i = pos;
+    while (i < text.size() && is_latin(text[i])) ++i;
+    if (i == pos) return false;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    return i + 1 < text.size() && text[i] == u'-' && text[i + 1] == u'>';
+}
+
+// "sin x" is sin applied to x: give the argument its bracket before products are inserted.
+QString bracket_function_arguments(const QString& text) {
+    static const QRegularExpression pattern = unicode_regex(
+        QStringLiteral("(?<![A-Za-z])(%1)\\s+(\\d+(?:\\.\\d+)?[A-Za-z]*|[A-Za-z]+)"
+                       "(?![A-Za-z0-9.(])")
+            .arg(function_names().join(u'|')));
+    return substitute(text, pattern, [&](const QRegularExpression::QRegularExpressionMatch& m) {
+        const QString argument = m.captured(2);
+        qsizetype letters = 0;
+        while (letters < argument.size() && !is_latin(argument[letters])) ++letters;
+        if (function_names().contains(argument.mid(letters)) ||
+            limit_target_at(text, m.capturedStart(2)))
+            return m.captured(0);
+        return m.captured(1) + u'(' + argument + u')';
+    });
+}
+
+// ---------------------------------------------------------------- expression reader
+
+std::mutex& reader_mutex() {
+    static std::mutex m;
+    return m;
+}
+ExpressionReader& registered_reader() {
+    static ExpressionReader reader;
+    return reader;
+}
+
+// ---------------------------------------------------------------- input checks
+
+bool is_emoji(char32_t cp) {
+    return cp >= 0x1F000 || (cp >= 0x2600 && cp <= 0x27BF) || (cp >= 0x2B00 && cp <= 0x2BFF) ||
+           cp == 0xFE0F || cp == 0x20E3;
+}
+
+bool is_accepted_letter(char32_t cp) {
+    return cp < 0x80 || (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
+           (cp >= 0x08A0 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
+           (cp >= 0xFE70 && cp <= 0xFEFF) || (cp >= 0x0370 && cp <= 0x03FF);
+}
+
+// Characters that no mathematics problem holds: control and unassigned characters, lone
+// surrogates, emoji, and letters of scripts other than Latin, Arabic and Greek.
+bool has_foreign_characters(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t cp = QChar::surrogateToUcs4(c, text[i + 1]);
+            ++i;
+            if (is_emoji(cp) || !QChar::isPrint(cp) || QChar::isLetter(cp)) return true;
+            continue;
+        }
+        if (c.isSurrogate()) return true;
+        const char32_t cp = c.unicode();
+        if (c.isSpace()) continue;
+        switch (c.category()) {
+            case QChar::Other_Control:
+            case QChar::Other_NotAssigned:
+            case QChar::Other_PrivateUse:
+                return true;
+            default:
+                break;
+        }
+        if (is_emoji(cp)) return true;
+        if (c.isLetter() && !is_accepted_letter(cp)) return true;
+    }
+    return false;
+}
+
+bool brackets_balance(const QString& text) {
+    QString open;
+    for (QChar c : text) {
+        if (c == u'(' || c == u'[' || c == u'{') {
+            open += c;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            const QChar want = c == u')' ? u'(' : c == u']' ? u'[' : u'{';
+            if (open.isEmpty() || open.back() != want) return false;
+            open.chop(1);
+        }
+    }
+    return open.isEmpty();
+}
+
+// The pupil's own text, fit to stand in a message.
+QString shown(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (!c.isSurrogate() && c.category() != QChar::Other_Control) {
+            out += c;
+        }
+    }
+    return out.simplified();
+}
+
+bool holds_mathematics(const QString& expression) {
+    static const QRegularExpression maths =
+        unicode_regex(QStringLiteral("[\\d\\p{Sm}A-Za-z()\\x{03C0}\\x{221E}^%!]"));
+    return expression.contains(maths);
+}
+
+Problem failed(const QString& raw, const QString& message) {
+    Problem p;
+    p.raw_text = raw;
+    p.language = detect_language(raw);
+    p.parsed_successfully = false;
+    p.error = message;
+    return p;
+}
+
+std::optional<double> read_limit(const QString& digits) {
+    const QString western = text::western_digits(digits);
+    if (western.count(u'.') > 1 || western == u".") return std::nullopt;
+    bool ok = false;
+    const double v = western.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+QString limit_text(double v) {
+    if (std::isfinite(v) && std::floor(v) == v && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return text::float_repr(v);
+}
+
+struct LimitsResult {
+    std::optional<std::pair<double, double>> limits;
+    QString stripped;
+    QString error;
+};
+
+LimitsResult integral_limits(const QString& normalized, const QString& stripped) {
+    static const QRegularExpression pattern = unicode_regex(
+        QStringLiteral("(?:from|من)\\s+([\\d.]+)\\s*(?:to|إلى|الى|حتى)\\s+([\\d.]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    LimitsResult result;
+    result.stripped = stripped;
+    const auto m = pattern.match(normalized);
+    if (!m.hasMatch()) return result;
+    const auto lower = read_limit(m.captured(1));
+    const auto upper = read_limit(m.captured(2));
+    if (!lower || !upper) {
+        result.error = QString::fromUtf16(kBadLimitsPrefix) + m.captured(0);
+        return result;
+    }
+    result.limits = std::make_pair(*lower, *upper);
+    // The limits leave the expression whichever way they were written: side by side once
+    // the Arabic limit words are gone, or still between from/to/حتى, and in the digits the
+    // pupil typed as well as in their shortest form.
+    QStringList lowers = {QRegularExpression::escape(limit_text(*lower)),
+                          QRegularExpression::escape(m.captured(1))};
+    QStringList uppers = {QRegularExpression::escape(limit_text(*upper)),
+                          QRegularExpression::escape(m.captured(2))};
+    lowers.removeDuplicates();
+    uppers.removeDuplicates();
+    const QRegularExpression remove = unicode_regex(
+        QStringLiteral("(?:^|\\s)(?:(?:from|من)\\s+)?(?:%1)\\s*(?:(?:to|إلى|الى|حتى)\\s*)?(?:%2)"
+                       "(?=\\s|$)")
+            .arg(lowers.join(u'|'), uppers.join(u'|')),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = stripped;
+    out.replace(remove, QStringLiteral(" "));
+    result.stripped = out.simplified();
+    return result;
+}
+
+// "و" (or "and") between two equations or inequalities separates them; it must not leave
+// the two to be multiplied together.
+bool holds_relation(QStringView part) {
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        if (c == u'=' || c == u'<') return true;
+        if (c == u'>' && (i == 0 || part[i - 1] != u'-')) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ==================================================================== stages
+
+QString detect_language(const QString& text) {
+    qsizetype arabic = 0;
+    qsizetype latin = 0;
+    for (QChar c : text) {
+        if (is_arabic_block(c))
+            ++arabic;
+        else if (is_latin(c))
+            ++latin;
+    }
+    return (arabic == 0 && latin == 0) || arabic >= latin ? u"ar"_qs : u"en"_qs;
+}
+
+QString normalize_text(const QString& input) {
+    static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString t = to_western(input);
+
+    QString powered;
+    powered.reserve(t.size());
+    for (qsizetype i = 0; i < t.size();) {
+        if (superscripts.contains(t[i])) {
+            powered += u"**";
+            while (i < t.size() && superscripts.contains(t[i]))
+                powered += QChar(u'0' + superscripts.indexOf(t[i++]));
+        } else {
+            powered += t[i++];
+        }
+    }
+    t = powered;
+
+    t.replace(u'^', u"**"_qs);
+    for (QChar c : {QChar(u'×'), QChar(0x22C5), QChar(0x00B7), QChar(0x2217)}) t.replace(c, u'*');
+    for (QChar c : {QChar(0x2212), QChar(0x2013), QChar(0x2014)}) t.replace(c, u'-');
+    t.replace(u'÷', u'/');
+    t.replace(u'√', u"sqrt"_qs);
+    t.replace(u'≠', u"!="_qs);
+    t.replace(u'≥', u">="_qs);
+    t.replace(u'≤', u"<="_qs);
+
+    QString cleaned;
+    cleaned.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if ((c >= 0x064B && c <= 0x0652) || c == 0x0670 || c == 0x0640) continue;
+        // Invisible direction and joining marks carry no mathematics.
+        if ((c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+            (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF)
+            continue;
+        if (c == u'،' || c == u'؛' || c == u'؟' ||
+            (c == u'!' && (i + 1 >= t.size() || t[i + 1] != u'='))) {
+            cleaned += u' ';
+            continue;
+        }
+        cleaned += t[i];
+    }
+    static const QRegularExpression blanks = unicode_regex(QStringLiteral("\\s+"));
+    cleaned.replace(blanks, QStringLiteral(" "));
+    return cleaned.trimmed();
+}
+
+QString replace_number_words(const QString& text) {
+    QString out = text;
+    for (const NumberPhrase& found : number_words_in_text(text)) {
+        // Only the phrase as whole words: "ست" inside "مستطيل" is no number.
+        const QRegularExpression whole = unicode_regex(
+            QStringLiteral("(?<![\\w\\x{0600}-\\x{06FF}])") +
+            QRegularExpression::escape(found.phrase) +
+            QStringLiteral("(?![\\w\\x{0600}-\\x{06FF}])"));
+        const auto m = whole.match(out);
+        if (m.hasMatch())
+            out.replace(m.capturedStart(), m.capturedLength(), QString::number(found.value));
+    }
+    return out;
+}
+
+QString replace_operators(const QString& input) {
+    static const QList<QPair<QRegularExpression, QString>> multiword = [] {
+        QList<QPair<QRegularExpression, QString>> list;
+        for (const auto& [phrase, target] : multiword_operators())
+            list.append({unicode_regex(QStringLiteral("(?<![\\x{0600}-\\x{06FF}0-9A-Za-z])") +
+                                       prefix_group() + QRegularExpression::escape(phrase) +
+                                       QStringLiteral("(?![\\x{0600}-\\x{06FF}0-9A-Za-z])")),
+                         target});
+        return list;
+    }();
+    static const QList<QPair<QRegularExpression, QString>> powers = [] {
+        QList<QPair<QRegularExpression, QString>> list;
+        for (const auto& [word, target] : power_suffixes()) {
+            QString tail = QStringLiteral("(?![\\x{0600}-\\x{06FF}A-Za-z0-9])");
+            // "مربع مجموع حدين" is the square of a sum of two terms, a topic, not a power.
+            if (word == u"مربع")
+                tail += QStringLiteral("(?![ \\t]*(?:مجموع|الفرق|فرق)\\s+(?:بين\\s+)?حدين)");
+            list.append({unicode_regex(QStringLiteral("(?<!\\w)") + prefix_group() +
+                                       QRegularExpression::escape(word) + tail),
+                         target});
+        }
+        return list;
+    }();
+
+    QString t = input;
+    for (const auto& [pattern, target] : multiword) t.replace(pattern, target);
+    for (const auto& [pattern, target] : powers) t.replace(pattern, target);
+
+    // Token pass: tokens and the blanks between them, the blanks kept as they are.
+    static const QRegularExpression blank_runs = unicode_regex(QStringLiteral("(\\s+)"));
+    QStringList parts = text::split_keep(t, blank_runs);
+    const auto is_blank = [](const QString& s) { return !s.isEmpty() && s.trimmed().isEmpty(); };
+    const auto arabic_only = [](const QString& s) {
+        return !s.isEmpty() && std::all_of(s.begin(), s.end(), is_arabic_block);
+    };
+    const auto noun_form = [](QString word) {
+        word = _strip_trailing_punct(word);
+        word = _strip_ignorable_prefix(word);
+        word = _remove_shadda(word);
+        return _normalize_hamza(word);
+    };
+    QList<qsizetype> joins;  // tokens that became "and"
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString& token = parts[i];
+        if (token.isEmpty() || is_blank(token)) {
+            if (token == u"and") joins << i;
+            continue;
+        }
+        if (token == u"and") {
+            joins << i;
+            continue;
+        }
+        if (!arabic_only(token)) continue;
+        for (const QString& candidate : _apply_prefixes(token)) {
+            const QString target = operator_target(candidate);
+            if (target.isEmpty()) continue;
+            if (candidate == u"في" || candidate == u"مربع") {
+                qsizetype next = i + 1;
+                while (next < parts.size() && (parts[next].isEmpty() || is_blank(parts[next])))
+                    ++next;
+                if (next < parts.size() && narration_nouns().contains(noun_form(parts[next])))
+                    break;
+            }
+            token = target;
+            if (target == u"and") joins << i;
+            break;
+        }
+    }
+    for (qsizetype j : joins) {
+        QString before;
+        for (qsizetype k = j - 1; k >= 0 && parts[k] != u","; --k) before.prepend(parts[k]);
+        QString after;
+        for (qsizetype k = j + 1; k < parts.size() && parts[k] != u"and"; ++k) after += parts[k];
+        if (holds_relation(before) && holds_relation(after)) {
+            parts[j] = u","_qs;
+            if (j > 0 && is_blank(parts[j - 1])) parts[j - 1].clear();
+        }
+    }
+    return parts.join(QString());
+}
+
+QString _strip_instruction_variables(const QString& text) {
+    static const QRegularExpression named = unicode_regex(QStringLiteral(
+        "(?:اوجد|أوجد|ايجاد|إيجاد|أيجاد|جد|ابحث|حدد|عين|مطلوب)\\s+[سصعشك]\\s+من\\b"));
+    static const QRegularExpression of_equation = unicode_regex(QStringLiteral(
+        "\\b[سصعشك]\\s+من\\s+(?:المعادلتين|معادلتين|المعادلات|معادلات|المعادلة|معادلة)\\b"));
+    static const QRegularExpression at_end =
+        unicode_regex(QStringLiteral("(?:اوجد|أوجد|جد|ابحث)\\s+[سصعشك]\\s*$"));
+    QString t = text;
+    t.remove(named);
+    t.remove(of_equation);
+    t.remove(at_end);
+    return t;
+}
+
+QString _strip_instruction_words(const QString& text) {
+    static const QRegularExpression arabic = [] {
+        QStringList all = keywords::expand_ar() + keywords::gcf_ar() + keywords::factor_ar();
+        return unicode_regex(keywords::arabic_pattern(all, true));
+    }();
+    static const QRegularExpression english = [] {
+        QStringList all = keywords::expand_en() + keywords::gcf_en() + keywords::factor_en();
+        return unicode_regex(keywords::english_pattern(all),
+                             QRegularExpression::CaseInsensitiveOption);
+    }();
+    QString t = text;
+    t.replace(arabic, QStringLiteral(" "));
+    t.replace(english, QStringLiteral(" "));
+    return t == text ? t : t.simplified();
+}
+
+VariableReplacement replace_variables(const QString& text) { return replace_arabic_variables(text); }
+
+QString calculus_hint(const QString& normalized) {
+    static const QList<QPair<QString, QRegularExpression>> rows = [] {
+        const auto whole = [](const QString& words) {
+            return unicode_regex(QStringLiteral("(?<!\\w)(?:") + words + QStringLiteral(")(?!\\w)"),
+                                 QRegularExpression::CaseInsensitiveOption);
+        };
+        return QList<QPair<QString, QRegularExpression>>{
+            {u"derivative"_qs, whole(u"diff|derivative|مشتقة|اشتقاق|differentiate"_qs)},
+            {u"integral"_qs, whole(u"integrate|integral|تكامل"_qs)},
+            {u"limit"_qs, whole(u"limit|نهاية|غاية|lim"_qs)},
+        };
+    }();
+    for (const auto& [hint, pattern] : rows) {
+        if (normalized.contains(pattern)) return hint;
+        // The integral sign marks an integral wherever it stands.
+        if (hint == u"integral" && normalized.contains(u'∫')) return hint;
+    }
+    return {};
+}
+
+bool _looks_like_word_problem(const QString& normalized, const QString& stripped) {
+    static const QStringList cues = {u"اشترى"_qs, u"عمر"_qs,    u"عددان"_qs,  u"مجموع"_qs,
+                                     u"فرق"_qs,   u"إذا كان"_qs, u"اذا كان"_qs, u"أقل من"_qs,
+                                     u"أكثر من"_qs, u"كم"_qs,    u"كمية"_qs,   u"سعر"_qs,
+                                     u"دينار"_qs, u"ريال"_qs,   u"جنيه"_qs};
+    static const QRegularExpression blanks = unicode_regex(QStringLiteral("\\s+"));
+    if (!std::any_of(normalized.begin(), normalized.end(),
+                     [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    if (normalized.split(blanks, Qt::SkipEmptyParts).size() < 5) return false;
+    if (!std::any_of(cues.begin(), cues.end(),
+                     [&](const QString& cue) { return normalized.contains(cue); }))
+        return false;
+    return !stripped.contains(u'=') && !normalized.contains(u"يساو"_qs);
+}
+
+QString insert_implicit_multiplication(const QString& input) {
+    using Match = QRegularExpressionMatch;
+    static const QRegularExpression digit_blank = unicode_regex(QStringLiteral("(\\d)\\s+([A-Za-z(])"));
+    static const QRegularExpression atom_blank =
+        unicode_regex(QStringLiteral("([A-Za-z\\d)])\\s+([A-Za-z(])"));
+    static const QRegularExpression digit_letter = unicode_regex(QStringLiteral("(\\d)([A-Za-z])"));
+    static const QRegularExpression close_digit = unicode_regex(QStringLiteral("\\)(\\d)"));
+    static const QRegularExpression digit_open = unicode_regex(QStringLiteral("(\\d)\\("));
+    static const QRegularExpression letter_open = unicode_regex(QStringLiteral("([A-Za-z])\\("));
+    static const QRegularExpression close_open = unicode_regex(QStringLiteral("\\)\\("));
+
+    QString t = bracket_function_arguments(input);
+    const auto star_between = [](const Match& m) { return m.captured(1) + u'*' + m.captured(2); };
+
+    // A limit target such as "x->0" after the function is its own part, not a factor.
+    t = substitute(t, digit_blank, [&](const Match& m) {
+        return limit_target_at(t, m.capturedStart(2)) ? m.captured(0) : star_between(m);
+    });
+    t = substitute(t, atom_blank, [&](const Match& m) {
+        if (limit_target_at(t, m.capturedStart(2))) return m.captured(0);
+        if (m.captured(2) == u"(" && is_latin(m.captured(1)[0]) &&
+            function_name_ends_at(t, m.capturedEnd(1)))
+            return m.captured(0);
+        return star_between(m);
+    });
+    t = substitute(t, digit_letter, star_between);
+    t = substitute(t, close_digit, [](const Match& m) { return u")*"_qs + m.captured(1); });
+    t = substitute(t, digit_open, [](const Match& m) { return m.captured(1) + u"*("; });
+    t = substitute(t, letter_open, [&](const Match& m) {
+        if (function_name_ends_at(t, m.capturedEnd(1))) return m.captured(0);
+        return m.captured(1) + u"*(";
+    });
+    t = substitute(t, close_open, [](const Match&) { return u")*("_qs; });
+    return t;
+}
+
+// ==================================================================== expression reader
+
+void set_expression_reader(ExpressionReader reader) {
+    std::lock_guard lock(reader_mutex());
+    registered_reader() = std::move(reader);
+}
+
+QString parse_expression(const QString& text) {
+    ExpressionReader reader;
+    {
+        std::lock_guard lock(reader_mutex());
+        reader = registered_reader();
+    }
+    const QString message = QString::fromUtf16(kUnreadablePrefix) + text;
+    if (!reader) {
+        LOGGER.warning(QStringLiteral("parse_expression: no expression reader for '%1'").arg(text));
+        throw ValueError(message);
+    }
+    try {
+        return reader(text);
+    } catch (const ValueError& e) {
+        LOGGER.warning(QStringLiteral("parse_expression failed: '%1' (%2)").arg(text, e.message()));
+    } catch (const std::exception& e) {
+        LOGGER.warning(QStringLiteral("parse_expression failed: '%1' (%2)")
+                           .arg(text, QString::fromUtf8(e.what())));
+    }
+    throw ValueError(message);
+}
+
+// ==================================================================== parse
+
+Problem ArabicMathParser::parse(const QString& text, const QString& problem_type_hint) const {
+    const QString raw = text.trimmed();
+    if (raw.isEmpty()) return failed(raw, QString::fromUtf16(kEmptyInputMessage));
+    if (text::cp_length(raw) > kMaxInputLength)
+        return failed(raw, QString::fromUtf16(kTooLongMessage));
+    const QString unreadable = QString::fromUtf16(kUnreadablePrefix) + shown(raw);
+    if (has_foreign_characters(raw) || !brackets_balance(raw)) return failed(raw, unreadable);
+
+    try {
+        Problem problem;
+        problem.raw_text = raw;
+        problem.language = detect_language(raw);
+
+        QString normalized = normalize_text(raw);
+        normalized = replace_number_words(normalized);
+        normalized = replace_operators(normalized);
+        normalized = _strip_instruction_variables(normalized);
+        normalized = _strip_instruction_words(normalized);
+        const VariableReplacement variables = replace_variables(normalized);
+        normalized = variables.text;
+        problem.variables = variables.variables;
+
+        const QString hint = calculus_hint(normalized);
+        QString stripped = strip_narration(normalized);
+
+        if (_looks_like_word_problem(normalized, stripped)) {
+            problem.normalized = stripped;
+            problem.expression = stripped;
+            problem.problem_type = QStringLiteral("word_problem");
+            problem.sub_type.clear();
+            problem.parsed_successfully = true;
+            return problem;
+        }
+
+        if (hint == u"integral") {
+            LimitsResult limits = integral_limits(normalized, stripped);
+            if (!limits.error.isEmpty()) return failed(raw, limits.error);
+            problem.limits = limits.limits;
+            stripped = limits.stripped;
+        }
+
+        problem.expression = insert_implicit_multiplication(stripped).trimmed();
+        problem.normalized = stripped;
+        if (!holds_mathematics(problem.expression)) return failed(raw, unreadable);
+
+        if (!hint.isEmpty()) {
+            problem.problem_type = QStringLiteral("calculus");
+            problem.sub_type = hint;
+        } else if (!problem_type_hint.isEmpty()) {
+            problem.problem_type = problem_type_hint;
+        }
+        problem.parsed_successfully = true;
+        return problem;
+    } catch (const std::exception& e) {
+        LOGGER.exception(QStringLiteral("ArabicMathParser.parse failed"), e);
+        return failed(raw, unreadable);
+    }
+}
+
+}  // namespace qirvano::arabic_nlp

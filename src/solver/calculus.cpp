@@ -1,0 +1,264 @@
+// Derivatives, integrals and limits: the instruction words are cleaned out of the
+// expression, the function and its variable found, the result computed and explained.
+#include <QRegularExpression>
+
+#include "core/errors.h"
+#include "core/text_helpers.h"
+#include "solver/solution_engine.h"
+#include "solver/steps.h"
+#include "solver/sym.h"
+
+#if __has_include("arabic_nlp/numbers.h")
+#include "arabic_nlp/numbers.h"
+#define QIRVANO_HAVE_NUMBER_WORDS 1
+#endif
+
+namespace qirvano::solver {
+
+using sym::Sym;
+
+namespace {
+
+const QString CALCULUS = QStringLiteral("calculus");
+
+QString remove_all(QString text, std::initializer_list<const char*> words) {
+    for (const char* w : words) text.remove(QString::fromUtf8(w));
+    return text;
+}
+
+QString remove_pattern(QString text, const QRegularExpression& pattern) {
+    return text.remove(pattern);
+}
+
+const QRegularExpression& with_respect_phrase() {
+    static const QRegularExpression re =
+        text::unicode_regex(QStringLiteral("بالنسبة ل[ـ]?[_ ]*\\w"));
+    return re;
+}
+
+const QRegularExpression& function_heading() {
+    static const QRegularExpression re = text::unicode_regex(QStringLiteral("f\\s*\\([^)]*\\)\\s*="));
+    return re;
+}
+
+// A function in one symbol other than the chosen variable is differentiated or integrated
+// with respect to that symbol: taking it as a constant would make the engine report its own
+// correct result as failing the check.
+Sym variable_for(const Sym& f, const Sym& chosen, bool explicit_choice) {
+    if (explicit_choice) return chosen;
+    const QList<Sym> symbols = sym::symbols(f);
+    if (symbols.size() == 1 && !sym::equal(symbols.first(), chosen)) return symbols.first();
+    return chosen;
+}
+
+QString number_words_as_digits(const QString& text) {
+#ifdef QIRVANO_HAVE_NUMBER_WORDS
+    return arabic_nlp::replace_number_words(text);
+#else
+    return text;
+#endif
+}
+
+QString limit_text(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) {
+        return QString::number(static_cast<qint64>(v));
+    }
+    return text::float_repr(v);
+}
+
+}  // namespace
+
+Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
+    const bool ar = is_arabic(problem);
+    QString text = remove_all(problem.expression, {"diff", "مشتقة", "اشتقاق"}).trimmed();
+
+    QString var_name = QStringLiteral("x");
+    bool explicit_var = false;
+    static const QRegularExpression respect =
+        text::unicode_regex(QStringLiteral("بالنسبة ل[ـ_]?(\\w)"));
+    static const QRegularExpression letter_before_bracket(QStringLiteral("([A-Za-z])\\s*\\)"));
+    if (const auto m = respect.match(text); m.hasMatch()) {
+        var_name = m.captured(1);
+        explicit_var = true;
+    } else if (const auto b = letter_before_bracket.match(text); b.hasMatch()) {
+        var_name = b.captured(1);
+        explicit_var = true;
+    }
+
+    text = remove_pattern(text, with_respect_phrase());
+    text.remove(QChar(0x0640));
+    text = text.trimmed();
+    text = remove_pattern(text, function_heading()).trimmed();
+    if (text.isEmpty()) {
+        text = remove_all(problem.expression, {"diff", "derivative", "مشتقة", "اشتقاق", "تفاضل"})
+                   .trimmed();
+    }
+
+    const Sym f = sym::parse(text);
+    const Sym v = variable_for(f, sym::symbol(var_name), explicit_var);
+    const QString vs = sym::str(v);
+    const Sym derivative = sym::diff(f, v);
+    const QString fs = sym::str(f);
+    const QString ds = sym::str(derivative);
+
+    StepList steps;
+    const QString function = "f(" + vs + ") = " + fs;
+    steps.add("start", "write_equation", (ar ? "لدينا الدالة " : "Function ") + function, function);
+    steps.add("explain", "explain", ar ? "نشتق كل حد على حدة" : "Differentiate each term",
+              function);
+    const QList<Sym> terms = sym::terms(f);
+    for (const Sym& t : terms) {
+        const QString ts = sym::str(t);
+        const QString dt = sym::str(sym::diff(t, v));
+        steps.add("power_rule", "differentiate_term",
+                  (ar ? "مشتقة " : "Derivative of ") + ts + " = " + dt, ts, dt);
+    }
+    if (terms.size() > 1) {
+        steps.add("simplify", "simplify", ar ? "نجمع النتائج" : "Sum the results", ds);
+    }
+    const QString result = "f'(" + vs + ") = " + ds;
+    steps.add("result", "final_answer", result, {}, result);
+
+    const sym::Check check = sym::verify_derivative(text, ds, vs);
+    Solution solution = solved_solution(problem, CALCULUS, steps, ds);
+    solution.verification = check.message;
+    solution.verification_ok = check.passed;
+    return solution;
+}
+
+Solution SolutionEngine::_solve_integral(const Problem& problem) const {
+    const bool ar = is_arabic(problem);
+    static const QRegularExpression limits_phrase = text::unicode_regex(QStringLiteral(
+        "(?:from|من)\\s+([0-9.]+)\\s*(?:to|إلى|الى|حتى)\\s+([0-9.]+)"));
+
+    std::optional<std::pair<double, double>> limits = problem.limits;
+    if (!limits) {
+        const QString search = number_words_as_digits(problem.raw_text + u' ' + problem.expression);
+        if (const auto m = limits_phrase.match(search); m.hasMatch()) {
+            bool ok_a = false, ok_b = false;
+            const double a = m.captured(1).toDouble(&ok_a);
+            const double b = m.captured(2).toDouble(&ok_b);
+            if (ok_a && ok_b) limits = std::pair{a, b};
+        }
+    }
+
+    auto clean = [&](bool drop_respect) {
+        QString text =
+            remove_all(problem.expression, {"integrate", "integration", "تكامل", "∫"});
+        if (limits) {
+            const QString pair = QRegularExpression::escape(limit_text(limits->first)) +
+                                 "\\s+" + QRegularExpression::escape(limit_text(limits->second));
+            const QRegularExpression bare = text::unicode_regex("(^|\\s)" + pair + "(?=\\s|$)");
+            text.replace(bare, QStringLiteral(" "));
+        }
+        text = remove_pattern(text, limits_phrase);
+        text = remove_pattern(text, function_heading()).trimmed();
+        if (drop_respect) text = remove_pattern(text, with_respect_phrase()).trimmed();
+        return text;
+    };
+    static const QRegularExpression usable(QStringLiteral("[\\p{L}\\p{N}+\\-*/().^]"));
+    QString text = clean(true);
+    if (text.isEmpty() || !usable.match(text).hasMatch()) text = clean(false);
+    if (text.isEmpty()) {
+        return error_solution(problem, CALCULUS, QStringLiteral("لم يتم التعرف على الدالة"));
+    }
+
+    const Sym f = sym::parse(text);
+    const Sym v = variable_for(f, sym::symbol(QStringLiteral("x")), false);
+    const QString vs = sym::str(v);
+    const QString fs = sym::str(f);
+    const QString dv = " d" + vs;
+    const Sym F = sym::antiderivative(f, v);
+
+    if (limits) {
+        const QString a = text::float_repr(limits->first);
+        const QString b = text::float_repr(limits->second);
+        const Sym value = sym::definite_integral(f, v, limits->first, limits->second);
+        const QString result = sym::str(value);
+        const QString integral = "∫_{" + a + "}^{" + b + "} " + fs + dv;
+        StepList steps;
+        steps.add("start", "write_equation",
+                  "∫ " + fs + dv + (ar ? " من " + a + " إلى " + b : " from " + a + " to " + b),
+                  integral);
+        steps.add("antiderivative", "show_formula",
+                  (ar ? "نوجد الدالة الأصلية F(" : "Antiderivative F(") + vs + ") = " + sym::str(F),
+                  "F(" + vs + ") = " + sym::str(F));
+        const QString evaluate = "F(" + b + ") - F(" + a + ")";
+        steps.add("substitute", "substitute", (ar ? "نعوض الحدود: " : "Evaluate: ") + evaluate,
+                  evaluate);
+        steps.add("result", "final_answer", (ar ? "النتيجة: " : "Result: ") + result, {},
+                  integral + " = " + result);
+        Solution solution = solved_solution(problem, CALCULUS, steps, result);
+        solution.verification = QStringLiteral("✓ تم حساب التكامل المحدد");
+        solution.verification_ok = true;
+        solution.sub_type = QStringLiteral("definite_integral");
+        return solution;
+    }
+
+    const QString result = sym::str(F);
+    StepList steps;
+    const QString integral = "∫ " + fs + dv;
+    steps.add("start", "write_equation", integral, integral);
+    steps.add("result", "final_answer", (ar ? "النتيجة: " : "Result: ") + result + " + C", {},
+              integral + " = " + result + " + C");
+    const sym::Check check = sym::verify_integral(text, result, vs);
+    Solution solution = solved_solution(problem, CALCULUS, steps, result + " + C");
+    solution.verification = check.message;
+    solution.verification_ok = check.passed;
+    solution.sub_type = QStringLiteral("indefinite_integral");
+    return solution;
+}
+
+Solution SolutionEngine::_solve_limit(const Problem& problem) const {
+    const bool ar = is_arabic(problem);
+    QString text = remove_all(problem.expression, {"limit", "نهاية", "غاية", "lim"}).trimmed();
+
+    static const QRegularExpression target =
+        text::unicode_regex(QStringLiteral("([\\w+\\-*/().]+)\\s*->\\s*([\\w+\\-*/().∞]+)"));
+    static const QRegularExpression letters_only = text::unicode_regex(QStringLiteral("^[A-Za-z]+$"));
+    QString var_name = QStringLiteral("x");
+    Sym point = sym::integer(0);
+    QString matched;
+    if (const auto m = target.match(text); m.hasMatch()) {
+        const QString a = m.captured(1);
+        const QString b = m.captured(2);
+        if (letters_only.match(a).hasMatch()) var_name = a;
+        if (b == u"oo" || b == u"∞" || b == u"infinity" || b == u"inf") {
+            point = sym::plus_infinity();
+        } else {
+            point = sym::exact(b);
+        }
+        matched = m.captured(0);
+        text.remove(m.capturedStart(0), m.capturedLength(0));
+        text = text.trimmed();
+    }
+    text = remove_pattern(text, with_respect_phrase()).trimmed();
+    if (text.isEmpty()) {
+        text = remove_all(problem.expression, {"limit", "نهاية", "غاية", "lim"});
+        if (!matched.isEmpty()) text.remove(matched);
+    }
+    static const QRegularExpression arrow = text::unicode_regex(QStringLiteral("x\\s*->\\s*[\\w∞]+"));
+    text = remove_pattern(text, arrow).trimmed();
+    if (text.isEmpty()) {
+        return error_solution(problem, CALCULUS,
+                              QStringLiteral("لم يتم التعرف على الدالة أو النهاية"));
+    }
+
+    const Sym f = sym::parse(text);
+    const Sym v = sym::symbol(var_name);
+    const Sym result = sym::limit_from_above(f, v, point);
+    const QString rs = sym::str(result);
+    const QString ps = sym::str(point);
+    const QString lim = "lim_{" + sym::str(v) + "→" + ps + "} " + sym::str(f);
+
+    StepList steps;
+    steps.add("start", "write_equation",
+              (ar ? "نهاية الدالة عندما " : "Limit as ") + sym::str(v) + " → " + ps, lim, lim);
+    steps.add("result", "final_answer", (ar ? "النتيجة: " : "Result: ") + rs, lim, rs);
+    Solution solution = solved_solution(problem, CALCULUS, steps, rs);
+    solution.verification = QStringLiteral("✓");
+    solution.verification_ok = true;
+    return solution;
+}
+
+}  // namespace qirvano::solver

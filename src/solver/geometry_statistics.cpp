@@ -1,0 +1,195 @@
+// Geometry shapes and descriptive statistics, worked on the numbers found in the text.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/text_helpers.h"
+#include "math_engine/printer.h"
+#include "math_engine/solver.h"
+#include "solver/numbers.h"
+#include "solver/solution_engine.h"
+#include "solver/steps.h"
+
+namespace qirvano::solver {
+
+namespace {
+
+const QString GEOMETRY = QStringLiteral("geometry");
+const QString STATISTICS = QStringLiteral("statistics");
+
+QString fl(double v) { return text::float_repr(v); }
+QString ex(const math::Expr& e) { return math::to_str(e); }
+
+Solution fixed_check(Solution solution) {
+    solution.verification = QStringLiteral("✓");
+    solution.verification_ok = true;
+    return solution;
+}
+
+Solution pythagorean(const Problem& p, const std::vector<double>& n) {
+    const QString a = fl(n[0]), b = fl(n[1]);
+    const QString c = ex(math::pythagorean_hypotenuse(n[0], n[1]));
+    const bool ar = is_arabic(p);
+    StepList steps;
+    steps.add("start", "draw_shape", ar ? "مثلث قائم الزاوية" : "Right triangle",
+              "مثلث بأضلاع " + a + ", " + b);
+    steps.add("show_formula", "show_formula",
+              ar ? "نظرية فيثاغورس: c² = a² + b²" : "Pythagorean theorem: c² = a² + b²",
+              "c² = a² + b²", {}, "c² = " + a + "² + " + b + "² = " + c + "²");
+    steps.add("result", "final_answer", (ar ? "الوتر = " : "Hypotenuse = ") + c, {}, "c = " + c);
+    return solved_solution(p, GEOMETRY, steps, c);
+}
+
+Solution rectangle(const Problem& p, const std::vector<double>& n) {
+    const QString l = fl(n[0]), w = fl(n[1]);
+    const QString area = ex(math::rectangle_area(n[0], n[1]));
+    const QString perimeter = ex(math::rectangle_perimeter(n[0], n[1]));
+    const bool ar = is_arabic(p);
+    const QString final_text = ar ? "المساحة = " + area + "، المحيط = " + perimeter
+                                  : "Area = " + area + ", Perimeter = " + perimeter;
+    StepList steps;
+    steps.add("start", "draw_shape",
+              ar ? "مستطيل طوله " + l + " وعرضه " + w : "Rectangle " + l + "×" + w,
+              "l = " + l + ", w = " + w);
+    steps.add("calculate", "show_formula",
+              (ar ? "المساحة = " : "Area = ") + l + " × " + w + " = " + area,
+              "المساحة = " + l + " × " + w, "المساحة = " + area);
+    steps.add("calculate", "show_formula",
+              (ar ? "المحيط = 2(" : "Perimeter = 2(") + l + " + " + w + ") = " + perimeter,
+              "المحيط = 2(" + l + " + " + w + ")", "المحيط = " + perimeter);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    return solved_solution(p, GEOMETRY, steps, final_text);
+}
+
+Solution circle(const Problem& p, const std::vector<double>& n) {
+    const QString r = fl(n[0]);
+    const QString area = ex(math::circle_area(n[0]));
+    const QString circumference = ex(math::circle_circumference(n[0]));
+    const bool ar = is_arabic(p);
+    const QString final_text = ar ? "المساحة = " + area + "، المحيط = " + circumference
+                                  : "Area = " + area + ", Circumference = " + circumference;
+    StepList steps;
+    steps.add("start", "draw_shape", (ar ? "دائرة نصف قطرها " : "Circle radius ") + r,
+              "r = " + r);
+    steps.add("calculate", "show_formula",
+              (ar ? "المساحة = π × " : "Area = π × ") + r + "² = " + area,
+              "المساحة = π" + r + "²", "المساحة = " + area);
+    steps.add("calculate", "show_formula",
+              (ar ? "المحيط = 2π × " : "Circumference = 2π × ") + r + " = " + circumference,
+              "المحيط = 2π" + r, "المحيط = " + circumference);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    return solved_solution(p, GEOMETRY, steps, final_text);
+}
+
+Solution sector(const Problem& p, const std::vector<double>& n) {
+    const double radius = n[0], degrees = n[1];
+    const double theta = degrees * std::numbers::pi / 180.0;
+    const double area_v = 0.5 * radius * radius * theta;
+    const double arc_v = radius * theta;
+    const QString r = print_short(radius), d = print_short(degrees);
+    const QString t = print_fixed4(theta), area = print_fixed4(area_v), arc = print_fixed4(arc_v);
+    const bool ar = is_arabic(p);
+    const QString final_text = ar ? "مساحة القطاع = " + area + "، طول القوس = " + arc
+                                  : "Sector area = " + area + ", Arc length = " + arc;
+    StepList steps;
+    steps.add("start", "draw_shape",
+              ar ? "قطاع دائري نصف قطره " + r + " وزاويته المركزية " + d + "°"
+                 : "Circular sector radius " + r + ", central angle " + d + "°",
+              "r = " + r + "  θ = " + d + "°");
+    steps.add("calculate", "show_formula",
+              ar ? "نحوّل الزاوية من درجات إلى راديان: θ = θ° × π ÷ 180"
+                 : "Convert degrees to radians: θ = θ° × π ÷ 180",
+              "θ = " + d + " × π ÷ 180", "θ = " + t + " راديان");
+    steps.add("show_formula", "show_formula",
+              ar ? "مساحة القطاع = ½ × r² × θ" : "Sector area = ½ × r² × θ",
+              "المساحة = ½ × " + r + "² × " + t, "المساحة = " + area);
+    steps.add("calculate", "show_formula",
+              (ar ? "طول القوس = r × θ = " : "Arc length = r × θ = ") + arc,
+              "القوس = " + r + " × " + t, "القوس = " + arc);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    return solved_solution(p, GEOMETRY, steps, final_text);
+}
+
+Solution triangle(const Problem& p, const std::vector<double>& n) {
+    const bool ar = is_arabic(p);
+    const QString a = fl(n[0]), b = fl(n[1]), c = fl(n[2]);
+    const QString perimeter = fl(n[0] + n[1] + n[2]);
+    std::vector<double> sides{n[0], n[1], n[2]};
+    std::sort(sides.begin(), sides.end());
+    StepList steps;
+    steps.add("start", "draw_shape",
+              (ar ? "مثلث أضلاعه " : "Triangle sides ") + a + ", " + b + ", " + c);
+    if (std::fabs(sides[0] * sides[0] + sides[1] * sides[1] - sides[2] * sides[2]) < 1e-9) {
+        steps.add("", "explain", ar ? "المثلث قائم الزاوية" : "Right triangle");
+    }
+    const QString result = ar ? "المحيط = " + perimeter : "Perimeter = " + perimeter;
+    steps.add("result", "final_answer",
+              ar ? "محيط المثلث = " + perimeter : "Perimeter = " + perimeter, {}, result);
+    return solved_solution(p, GEOMETRY, steps, result);
+}
+
+}  // namespace
+
+Solution SolutionEngine::_solve_geometry(const Problem& problem) const {
+    const std::vector<double> n =
+        math::extract_numbers(problem.raw_text + u' ' + problem.expression);
+    const QString& sub = problem.sub_type;
+    struct Shape {
+        const char* name;
+        std::size_t needs;
+        Solution (*solve)(const Problem&, const std::vector<double>&);
+    };
+    static const Shape shapes[] = {
+        {"pythagorean", 2, pythagorean}, {"rectangle", 2, rectangle}, {"circle", 1, circle},
+        {"sector", 2, sector},           {"triangle", 3, triangle},
+    };
+    for (const auto& shape : shapes) {
+        if (sub == QLatin1String(shape.name) && n.size() >= shape.needs) {
+            return fixed_check(shape.solve(problem, n));
+        }
+    }
+    return error_solution(problem, GEOMETRY, QStringLiteral("تعذر التعرف على المسألة الهندسية"));
+}
+
+Solution SolutionEngine::_solve_statistics(const Problem& problem) const {
+    // The expression repeats the raw text's numbers with digits and number words already
+    // normalised, so reading both would count every value twice: the expression is the data,
+    // the raw text only when the expression holds none.
+    std::vector<double> data = math::extract_numbers(problem.expression);
+    if (data.empty()) data = math::extract_numbers(problem.raw_text);
+    if (data.empty()) {
+        return error_solution(problem, STATISTICS, QStringLiteral("لم يتم العثور على أرقام"));
+    }
+    const math::StatisticsResult stats = math::statistics(data);
+    QStringList items;
+    for (double v : data) items << fl(v);
+    const bool ar = is_arabic(problem);
+
+    StepList steps;
+    steps.add("start", "write_equation",
+              (ar ? "البيانات: " : "Data: ") + "[" + items.join(QStringLiteral(", ")) + "]");
+    struct Entry {
+        const char* key;
+        const char* label;
+        std::optional<double> value;
+    };
+    const Entry entries[] = {
+        {"mean", "المتوسط", stats.mean},
+        {"median", "الوسيط", stats.median},
+        {"mode", "المنوال", stats.mode},
+        {"variance", "التباين", stats.variance},
+        {"std_dev", "الانحراف المعياري", stats.std_dev},
+    };
+    QStringList answer;
+    for (const auto& e : entries) {
+        if (!e.value) continue;
+        const QString line = QString::fromUtf8(e.label) + " = " + fl(*e.value);
+        steps.add("result", "show_formula", line, {}, line);
+        answer << QString::fromLatin1(e.key) + " = " + fl(*e.value);
+    }
+    answer << "n = " + QString::number(stats.n);
+    return fixed_check(
+        solved_solution(problem, STATISTICS, steps, answer.join(QStringLiteral(", "))));
+}
+
+}  // namespace qirvano::solver
