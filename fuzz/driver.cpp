@@ -23,9 +23,30 @@ std::vector<std::string> read_seeds(int argc, char** argv) {
         while (std::getline(in, line)) seeds.push_back(line);
     }
     // Fragments that tend to reach deep paths of text readers.
-    for (const char* s : {"", "(", ")", "((((((", "x^", "**", "٣س + ٢ = ١١", "س²", "√", "sin x",
-                          "lim 1/x x->oo", "∫ x dx من 0 إلى 1", "\xd8", "\xf0\x9f\x98", "1e999",
-                          "0.000000001", "×÷−", "ـــ", "\u200f\u202a", "[", "{", "=", "==", "->"})
+    for (const char* s : {"",
+                          "(",
+                          ")",
+                          "((((((",
+                          "x^",
+                          "**",
+                          "٣س + ٢ = ١١",
+                          "س²",
+                          "√",
+                          "sin x",
+                          "lim 1/x x->oo",
+                          "∫ x dx من 0 إلى 1",
+                          "\xd8",
+                          "\xf0\x9f\x98",
+                          "1e999",
+                          "0.000000001",
+                          "×÷−",
+                          "ـــ",
+                          "\u200f\u202a",
+                          "[",
+                          "{",
+                          "=",
+                          "==",
+                          "->"})
         seeds.emplace_back(s);
     return seeds;
 }

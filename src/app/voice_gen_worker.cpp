@@ -8,8 +8,7 @@
 
 namespace qirvano {
 
-VoiceGenWorker::VoiceGenWorker(QStringList texts, QString provider, QString voice,
-                               QObject* parent)
+VoiceGenWorker::VoiceGenWorker(QStringList texts, QString provider, QString voice, QObject* parent)
     : QThread(parent),
       texts_(std::move(texts)),
       provider_(std::move(provider)),

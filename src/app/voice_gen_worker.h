@@ -32,8 +32,8 @@ public:
     using EngineFactory = std::function<std::unique_ptr<voice::VoiceEngine>()>;
 
     // The provider is held and not used: the voice name alone chooses the engine.
-    VoiceGenWorker(QStringList texts, QString provider = QStringLiteral("edge"),
-                   QString voice = {}, QObject* parent = nullptr);
+    VoiceGenWorker(QStringList texts, QString provider = QStringLiteral("edge"), QString voice = {},
+                   QObject* parent = nullptr);
     ~VoiceGenWorker() override;
 
     const QStringList& texts() const { return texts_; }

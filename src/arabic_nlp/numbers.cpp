@@ -118,7 +118,7 @@ QString below_hundred(int n) {
     if (n >= 20) {
         const QString& ten = tens_words()[n / 10 - 2];
         if (n % 10 == 0) return ten;
-        return unit_words()[n % 10] + u" و" + ten;
+        return unit_words()[n % 10] + u" و"_qs + ten;
     }
     if (n >= 10) return ten_to_nineteen_words()[n - 10];
     return unit_words()[n];
@@ -130,13 +130,13 @@ QString positive_words(quint64 n) {
     const int thousands = int((n / 1000) % 1000);
     const int hundreds = int((n / 100) % 10);
     const int rest = int(n % 100);
-    if (millions > 0) parts << positive_words(millions) + u" مليون";
+    if (millions > 0) parts << positive_words(millions) + u" مليون"_qs;
     if (thousands == 1)
         parts << u"ألف"_qs;
     else if (thousands == 2)
         parts << u"ألفان"_qs;
     else if (thousands > 0)
-        parts << positive_words(quint64(thousands)) + u" ألف";
+        parts << positive_words(quint64(thousands)) + u" ألف"_qs;
     if (hundreds == 1)
         parts << u"مائة"_qs;
     else if (hundreds == 2)
@@ -351,7 +351,7 @@ QString int_to_arabic_words(double number) {
     if (negative) whole.remove(0, 1);
     QString out = negative ? u"سالب "_qs : QString();
     out += whole.isEmpty() ? unit_words()[0] : int_to_arabic_words(whole.toLongLong());
-    out += u" فاصلة";
+    out += u" فاصلة"_qs;
     for (QChar c : QStringView(repr).mid(point + 1)) out += u' ' + unit_words()[c.unicode() - u'0'];
     return out;
 }

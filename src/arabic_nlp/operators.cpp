@@ -10,9 +10,20 @@ namespace qirvano::arabic_nlp {
 
 namespace {
 
+using Rows =
+    std::initializer_list<std::pair<const char16_t*, std::initializer_list<const char16_t*>>>;
+
+// The rows are a parameter so that their inner lists live as long as the call.
+WordTable table_of(Rows rows) {
+    WordTable table;
+    for (const auto& [target, keys] : rows)
+        for (const char16_t* key : keys)
+            table.append({QString::fromUtf16(key), QString::fromUtf16(target)});
+    return table;
+}
+
 WordTable build_operator_map() {
-    const std::initializer_list<std::pair<const char16_t*, std::initializer_list<const char16_t*>>>
-        rows = {
+    WordTable table = table_of({
             {u"+", {u"زائد", u"زاد", u"اضافة", u"أضافة", u"يضاف"}},
             {u"-", {u"ناقص", u"نقص", u"طرح", u"يطرح", u"اطرح", u"أطرح"}},
             {u"*", {u"ضرب", u"مضروب", u"مضروبة", u"اضرب", u"أضرب", u"في"}},
@@ -49,11 +60,7 @@ WordTable build_operator_map() {
             {u"and", {u"و"}},
             {u"or", {u"أو", u"او"}},
             {u"not", {u"ليس"}},
-        };
-    WordTable table;
-    for (const auto& [target, keys] : rows)
-        for (const char16_t* key : keys)
-            table.append({QString::fromUtf16(key), QString::fromUtf16(target)});
+        });
     // This shortened form of "يساوي" stands last in the whole table.
     table.append({u"يساو"_qs, u"="_qs});
     return table;

@@ -1,7 +1,10 @@
 #include "arabic_nlp/parser.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "arabic_nlp/digits.h"
 #include "arabic_nlp/keywords.h"
@@ -105,7 +108,7 @@ QString bracket_function_arguments(const QString& text) {
         QStringLiteral("(?<![A-Za-z])(%1)\\s+(\\d+(?:\\.\\d+)?[A-Za-z]*|[A-Za-z]+)"
                        "(?![A-Za-z0-9.(])")
             .arg(function_names().join(u'|')));
-    return substitute(text, pattern, [&](const QRegularExpression::QRegularExpressionMatch& m) {
+    return substitute(text, pattern, [&](const QRegularExpressionMatch& m) {
         const QString argument = m.captured(2);
         qsizetype letters = 0;
         while (letters < argument.size() && !is_latin(argument[letters])) ++letters;
@@ -199,7 +202,7 @@ QString shown(const QString& text) {
 
 bool holds_mathematics(const QString& expression) {
     static const QRegularExpression maths =
-        unicode_regex(QStringLiteral("[\\d\\p{Sm}A-Za-z()\\x{03C0}\\x{221E}^%!]"));
+        unicode_regex(QStringLiteral("[\\d\\p{Sm}A-Za-z()\\x{03C0}\\x{221E}^%!*/\\-]"));
     return expression.contains(maths);
 }
 
@@ -303,9 +306,9 @@ QString normalize_text(const QString& input) {
     powered.reserve(t.size());
     for (qsizetype i = 0; i < t.size();) {
         if (superscripts.contains(t[i])) {
-            powered += u"**";
+            powered += u"**"_qs;
             while (i < t.size() && superscripts.contains(t[i]))
-                powered += QChar(u'0' + superscripts.indexOf(t[i++]));
+                powered += QChar(char16_t(u'0' + superscripts.indexOf(t[i++])));
         } else {
             powered += t[i++];
         }
@@ -401,10 +404,7 @@ QString replace_operators(const QString& input) {
     QList<qsizetype> joins;  // tokens that became "and"
     for (qsizetype i = 0; i < parts.size(); ++i) {
         QString& token = parts[i];
-        if (token.isEmpty() || is_blank(token)) {
-            if (token == u"and") joins << i;
-            continue;
-        }
+        if (token.isEmpty() || is_blank(token)) continue;
         if (token == u"and") {
             joins << i;
             continue;
@@ -533,10 +533,10 @@ QString insert_implicit_multiplication(const QString& input) {
     });
     t = substitute(t, digit_letter, star_between);
     t = substitute(t, close_digit, [](const Match& m) { return u")*"_qs + m.captured(1); });
-    t = substitute(t, digit_open, [](const Match& m) { return m.captured(1) + u"*("; });
+    t = substitute(t, digit_open, [](const Match& m) { return m.captured(1) + u"*("_qs; });
     t = substitute(t, letter_open, [&](const Match& m) {
         if (function_name_ends_at(t, m.capturedEnd(1))) return m.captured(0);
-        return m.captured(1) + u"*(";
+        return m.captured(1) + u"*("_qs;
     });
     t = substitute(t, close_open, [](const Match&) { return u")*("_qs; });
     return t;

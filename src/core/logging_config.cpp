@@ -28,11 +28,16 @@ Logger& LOGGER = main_logger();
 
 QString level_name(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return QStringLiteral("DEBUG");
-        case LogLevel::Info: return QStringLiteral("INFO");
-        case LogLevel::Warning: return QStringLiteral("WARNING");
-        case LogLevel::Error: return QStringLiteral("ERROR");
-        case LogLevel::Critical: return QStringLiteral("CRITICAL");
+        case LogLevel::Debug:
+            return QStringLiteral("DEBUG");
+        case LogLevel::Info:
+            return QStringLiteral("INFO");
+        case LogLevel::Warning:
+            return QStringLiteral("WARNING");
+        case LogLevel::Error:
+            return QStringLiteral("ERROR");
+        case LogLevel::Critical:
+            return QStringLiteral("CRITICAL");
     }
     return QStringLiteral("NOTSET");
 }
@@ -78,10 +83,9 @@ void Logger::log(LogLevel level, const QString& message) {
     const QString padded = level_name(level).leftJustified(8, QLatin1Char(' '));
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QByteArray file_line =
-        (stamp + QStringLiteral(" | ") + padded + QStringLiteral(" | ") + name_ +
-         QStringLiteral(" | ") + message + QLatin1Char('\n'))
-            .toUtf8();
+    const QByteArray file_line = (stamp + QStringLiteral(" | ") + padded + QStringLiteral(" | ") +
+                                  name_ + QStringLiteral(" | ") + message + QLatin1Char('\n'))
+                                     .toUtf8();
     std::lock_guard lock(mutex_);
     ensure_setup_locked();
     if (file_) {
@@ -89,11 +93,13 @@ void Logger::log(LogLevel level, const QString& message) {
         file_->flush();
     }
     if (static_cast<int>(level) >= static_cast<int>(LogLevel::Info)) {
-        const QByteArray console_line = (padded + QLatin1Char(' ') + message + QLatin1Char('\n')).toUtf8();
+        const QByteArray console_line =
+            (padded + QLatin1Char(' ') + message + QLatin1Char('\n')).toUtf8();
         if (console_sink_) {
             console_sink_(console_line);
         } else {
-            std::fwrite(console_line.constData(), 1, static_cast<size_t>(console_line.size()), stdout);
+            std::fwrite(console_line.constData(), 1, static_cast<size_t>(console_line.size()),
+                        stdout);
             std::fflush(stdout);
         }
     }

@@ -8,9 +8,9 @@
 
 namespace qirvano::paths {
 
-QString resource_root();   // fonts, assets, vendor (read only)
-QString project_root();    // second name for resource_root()
-QString app_data_root();   // per-user root
+QString resource_root();  // fonts, assets, vendor (read only)
+QString project_root();   // second name for resource_root()
+QString app_data_root();  // per-user root
 QString data_dir();
 QString config_dir();
 QString log_dir();

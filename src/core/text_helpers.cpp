@@ -57,17 +57,29 @@ QString format_g(double value, int precision) {
 }
 
 double round_half_even(double value, int ndigits) {
-    if (!std::isfinite(value)) return value;
+    if (!std::isfinite(value) || value == 0) return value;
+    // Beyond these bounds every double is already exact, or rounds to zero.
+    if (ndigits > 323) return value;
+    if (ndigits < -308) return 0.0 * value;
     if (ndigits >= 0) {
         // printf rounds the exact binary value, ties to even: what correct rounding needs.
-        char buf[512];
-        std::snprintf(buf, sizeof buf, "%.*f", std::min(ndigits, 340), value);
-        return std::strtod(buf, nullptr);
+        const int size = std::snprintf(nullptr, 0, "%.*f", ndigits, value);
+        std::string buf(static_cast<size_t>(size) + 1, '\0');
+        std::snprintf(buf.data(), buf.size(), "%.*f", ndigits, value);
+        return std::strtod(buf.c_str(), nullptr);
     }
-    const double scale = std::pow(10.0, -ndigits);
-    const double scaled = value / scale;
-    double r = std::nearbyint(scaled);  // default rounding mode: ties to even
-    return r * scale;
+    // Exact arithmetic: the double over 10^k, rounded half to even, times 10^k.
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(-ndigits));
+    const mpq_class q = mpq_class(value) / mpq_class(scale);
+    mpz_class floor_q;
+    mpz_fdiv_q(floor_q.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
+    const mpq_class frac = q - mpq_class(floor_q);
+    const int half = cmp(frac, mpq_class(1, 2));
+    if (half > 0 || (half == 0 && mpz_odd_p(floor_q.get_mpz_t()))) floor_q += 1;
+    const mpz_class rounded = floor_q * scale;
+    const double result = std::strtod(rounded.get_str().c_str(), nullptr);
+    return result == 0 ? 0.0 * value : result;
 }
 
 QString html_escape(const QString& text, bool quote) {
@@ -75,23 +87,29 @@ QString html_escape(const QString& text, bool quote) {
     out.reserve(text.size() + 16);
     for (QChar c : text) {
         switch (c.unicode()) {
-            case '&': out += QStringLiteral("&amp;"); break;
-            case '<': out += QStringLiteral("&lt;"); break;
-            case '>': out += QStringLiteral("&gt;"); break;
+            case '&':
+                out += QStringLiteral("&amp;");
+                break;
+            case '<':
+                out += QStringLiteral("&lt;");
+                break;
+            case '>':
+                out += QStringLiteral("&gt;");
+                break;
             case '"':
                 out += quote ? QStringLiteral("&quot;") : QStringLiteral("\"");
                 break;
             case '\'':
                 out += quote ? QStringLiteral("&#x27;") : QStringLiteral("'");
                 break;
-            default: out += c;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
-QRegularExpression unicode_regex(const QString& pattern,
-                                 QRegularExpression::PatternOptions extra) {
+QRegularExpression unicode_regex(const QString& pattern, QRegularExpression::PatternOptions extra) {
     return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption | extra);
 }
 
@@ -135,8 +153,6 @@ QStringList split_keep(const QString& text, const QRegularExpression& separator)
     auto it = separator.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
-        if (m.capturedLength(0) == 0 && m.capturedStart(0) == last && last == 0 && text.isEmpty())
-            break;
         parts.append(text.mid(last, m.capturedStart(0) - last));
         for (int g = 1; g <= m.lastCapturedIndex(); ++g) parts.append(m.captured(g));
         last = m.capturedEnd(0);

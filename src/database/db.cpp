@@ -20,8 +20,8 @@ bool is_damage_code(int code) {
 }
 
 [[noreturn]] void fail(sqlite3* db, int code, const QString& what) {
-    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                              : QString::fromUtf8(sqlite3_errstr(code));
+    const QString detail =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DatabaseError(what + QStringLiteral(": ") + detail, code, is_damage_code(code));
 }
 
@@ -64,17 +64,22 @@ public:
                 case SQLITE_INTEGER:
                     r.insert(name, QVariant::fromValue<qint64>(sqlite3_column_int64(stmt_, i)));
                     break;
-                case SQLITE_FLOAT: r.insert(name, sqlite3_column_double(stmt_, i)); break;
+                case SQLITE_FLOAT:
+                    r.insert(name, sqlite3_column_double(stmt_, i));
+                    break;
                 case SQLITE_TEXT:
                     r.insert(name, QString::fromUtf8(
                                        reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
                                        sqlite3_column_bytes(stmt_, i)));
                     break;
                 case SQLITE_BLOB:
-                    r.insert(name, QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
-                                              sqlite3_column_bytes(stmt_, i)));
+                    r.insert(name,
+                             QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
+                                        sqlite3_column_bytes(stmt_, i)));
                     break;
-                default: r.insert(name, QVariant()); break;
+                default:
+                    r.insert(name, QVariant());
+                    break;
             }
         }
         return r;
@@ -131,10 +136,9 @@ Database::Database(const QString& path) : path_(path.isEmpty() ? paths::db_path(
     if (!QDir().mkpath(dir))
         throw DatabaseError(QStringLiteral("cannot create folder ") + dir, SQLITE_CANTOPEN, false);
     // Serialized mode: the connection may be used from any thread.
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        path_.toUtf8().constData(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     try {
         if (rc != SQLITE_OK) fail(db_, rc, QStringLiteral("cannot open ") + path_);
         sqlite3_extended_result_codes(db_, 1);
@@ -237,16 +241,15 @@ namespace {
 
 // Moves the file and its journal files to one free ".damaged-<time>" name; returns that name.
 QString move_aside(const QString& path) {
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal"));
          ++n)
         target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, target))
-        throw DatabaseError(QStringLiteral("cannot move the damaged database ") + path +
-                                QStringLiteral(" aside"),
-                            SQLITE_CANTOPEN, false);
+        throw DatabaseError(
+            QStringLiteral("cannot move the damaged database ") + path + QStringLiteral(" aside"),
+            SQLITE_CANTOPEN, false);
     // A journal left beside a fresh file would be replayed into it.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString side = path + QLatin1String(suffix);

@@ -213,6 +213,17 @@ std::optional<int> leading_sign(const Expr& e) {
     return best_sign;
 }
 
+// The factors of nested products (Giac writes -4*(x+2) as -(4*(x+2))), so that no
+// number meets a sum before the signs are settled.
+void flatten_product(const gb::Node& n, std::vector<gb::Node>& out) {
+    if (n.kind == NK::Mul) {
+        for (const gb::Node& a : n.args)
+            flatten_product(a, out);
+    } else {
+        out.push_back(n);
+    }
+}
+
 // A number times a single sum, kept as a product: the factories would distribute it.
 Expr keep_coefficient(const Expr& coeff, const Expr& sum) {
     return make_raw(Kind::Mul, {coeff, sum});
@@ -275,8 +286,8 @@ Expr factor(const Expr& e) {
         return e;
     if (e.kind() == Kind::Equality)
         return Expr::eq(factor(e.lhs()), factor(e.rhs()));
-    const gb::Node r = gb::factor(to_node(e));
-    std::vector<gb::Node> parts = r.kind == NK::Mul ? r.args : std::vector<gb::Node>{r};
+    std::vector<gb::Node> parts;
+    flatten_product(gb::factor(to_node(e)), parts);
 
     mpq_class coeff = 1;
     ExprList others;  // numeric factors that are not rational (sqrt(2)) stay as factors

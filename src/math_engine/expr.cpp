@@ -71,11 +71,6 @@ const Expr& s_half() {
     return v;
 }
 
-const ExprList& empty_list() {
-    static const ExprList v;
-    return v;
-}
-
 bool is_num(const Expr& e) { return is_numeric_kind(e.kind()); }
 
 bool is_finite_literal(const Expr& e) {
@@ -126,7 +121,7 @@ Expr num_add(const Expr& a, const Expr& b) {
     Kind ka = a.kind(), kb = b.kind();
     if (ka == Kind::NaN || kb == Kind::NaN) return Expr::nan();
     if (ka == Kind::ComplexInfinity || kb == Kind::ComplexInfinity) {
-        if (ka == kb || a.is_infinite() && b.is_infinite()) return Expr::nan();
+        if (ka == kb || (a.is_infinite() && b.is_infinite())) return Expr::nan();
         return Expr::complex_infinity();
     }
     if (a.is_infinite() || b.is_infinite()) {
@@ -151,19 +146,6 @@ Expr num_mul(const Expr& a, const Expr& b) {
     if (ka == Kind::Float || kb == Kind::Float)
         return Expr::floating(num_double(a) * num_double(b), min_dps(a, b));
     return Expr::rational(mpq_class(a.rational_value() * b.rational_value()));
-}
-
-// Three-way compare of two numeric-kind values (nan and zoo sort last, equal to each other).
-int num_compare(const Expr& a, const Expr& b) {
-    if (a.is_rational() && b.is_rational()) return cmp(a.rational_value(), b.rational_value());
-    bool an = a.kind() == Kind::NaN || a.kind() == Kind::ComplexInfinity;
-    bool bn = b.kind() == Kind::NaN || b.kind() == Kind::ComplexInfinity;
-    if (an || bn) return an == bn ? 0 : (an ? 1 : -1);
-    double x = num_double(a), y = num_double(b);
-    if (x < y) return -1;
-    if (x > y) return 1;
-    if (a.kind() == b.kind()) return 0;
-    return a.kind() == Kind::Float ? 1 : -1;  // keep 2 and 2.0 apart but ordered
 }
 
 void flatten_into(const Expr& e, Kind k, ExprList& out) {
@@ -374,12 +356,6 @@ std::optional<Expr> numeric_power(const Expr& b, const Expr& e) {
         parts.push_back(Expr::rational(mpq_class(mpz_class(1), bq.get_den())));
     }
     return Expr::mul(parts);
-}
-
-bool could_extract_minus_sign(const Expr& e) {
-    if (is_num(e)) return num_sign(e) < 0;
-    if (e.is_mul()) return is_num(e.args()[0]) && num_sign(e.args()[0]) < 0;
-    return false;
 }
 
 // (base, exponent) as products combine them; exp(a) counts as E**a.

@@ -9,8 +9,6 @@ namespace qirvano::math {
 
 namespace {
 
-Expr I() { return Expr::imaginary_unit(); }
-
 Expr apply_raw(const QString& name, const Expr& arg) { return make_raw(Kind::Function, {arg}, name); }
 
 bool minus_sign(const Expr& e) {

@@ -15,15 +15,16 @@ namespace {
 
 enum class JobKind { Read, Write, Remove };
 
-CredentialResult run_job(const QString& service, int timeout_ms, JobKind kind,
-                         const QString& entry, const QString& secret) {
+CredentialResult run_job(const QString& service, int timeout_ms, JobKind kind, const QString& entry,
+                         const QString& secret) {
     // The store answers through the event loop; settings are loaded before the program's own
     // application object exists, so a temporary one stands in for those calls.
     std::unique_ptr<QCoreApplication> temporary_app;
     static int argc = 1;
     static char arg0[] = "qirvano";
     static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance()) temporary_app = std::make_unique<QCoreApplication>(argc, argv);
+    if (!QCoreApplication::instance())
+        temporary_app = std::make_unique<QCoreApplication>(argc, argv);
 
     QKeychain::Job* job = nullptr;
     if (kind == JobKind::Read) {

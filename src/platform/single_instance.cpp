@@ -27,8 +27,7 @@ InstanceToken::~InstanceToken() {
 }
 bool InstanceToken::is_placeholder() const { return handle_ == nullptr; }
 
-std::optional<InstanceToken> acquire_single_instance(const QString& mutex_name,
-                                                     const QString&) {
+std::optional<InstanceToken> acquire_single_instance(const QString& mutex_name, const QString&) {
     SetLastError(0);
     HANDLE h = CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(mutex_name.utf16()));
     const DWORD last_error = GetLastError();
@@ -44,8 +43,7 @@ std::optional<InstanceToken> acquire_single_instance(const QString& mutex_name,
 
 #else
 
-InstanceToken::InstanceToken(InstanceToken&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)) {}
+InstanceToken::InstanceToken(InstanceToken&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 InstanceToken& InstanceToken::operator=(InstanceToken&& other) noexcept {
     std::swap(fd_, other.fd_);
     return *this;

@@ -53,8 +53,7 @@ bool system_speech_to_file(const QString& text, const QString& path, QString* er
         format.nBlockAlign = 2;
         format.nAvgBytesPerSec = 22050 * 2;
         const std::wstring file = path.toStdWString();
-        hr = stream->BindToFile(file.c_str(), SPFM_CREATE_ALWAYS, &SPDFID_WaveFormatEx, &format,
-                                0);
+        hr = stream->BindToFile(file.c_str(), SPFM_CREATE_ALWAYS, &SPDFID_WaveFormatEx, &format, 0);
         if (FAILED(hr)) failure = hresult_text("cannot open the output file", hr);
     }
     if (failure.isEmpty()) {
@@ -79,7 +78,8 @@ bool system_speech_to_file(const QString& text, const QString& path, QString* er
 #else
 
 bool system_speech_to_file(const QString&, const QString&, QString* error) {
-    if (error) *error = QStringLiteral("no system speech synthesiser writes files on this platform");
+    if (error)
+        *error = QStringLiteral("no system speech synthesiser writes files on this platform");
     return false;
 }
 

@@ -5,15 +5,9 @@
 #include "core/errors.h"
 #include "core/logging_config.h"
 
-#if __has_include("arabic_nlp/parser.h")
-#include "arabic_nlp/parser.h"
-#define QIRVANO_HAVE_PARSER 1
-#endif
-#if __has_include("math_engine/classifier.h")
-#include "math_engine/classifier.h"
-#define QIRVANO_HAVE_CLASSIFIER 1
-#endif
 #include "animation/generator.h"
+#include "arabic_nlp/parser.h"
+#include "math_engine/classifier.h"
 #include "solver/solution_engine.h"
 
 namespace qirvano::services {
@@ -41,28 +35,20 @@ SolvePackage error_package(const QString& message) {
 bool is_lesson_hint(const QString& hint) { return lesson_hints().contains(hint); }
 
 struct SolvePipeline::Owned {
-#ifdef QIRVANO_HAVE_PARSER
     arabic_nlp::ArabicMathParser parser;
-#endif
-#ifdef QIRVANO_HAVE_CLASSIFIER
     ProblemClassifier classifier;
-#endif
     solver::SolutionEngine engine;
     animation::AnimationGenerator generator;
 };
 
 SolvePipeline::SolvePipeline() : owned_(new Owned) {
     Owned* o = owned_;
-#ifdef QIRVANO_HAVE_PARSER
     stages_.parse = [o](const QString& text, const QString& hint) {
         return o->parser.parse(text, hint);
     };
-#endif
-#ifdef QIRVANO_HAVE_CLASSIFIER
     stages_.classify = [o](const QString& text, const QString& expression) {
         return o->classifier.classify(text, expression);
     };
-#endif
     stages_.solve = [o](const Problem& problem) { return o->engine.solve(problem); };
     stages_.animate = [o](const Solution& solution) { return o->generator.generate(solution); };
 }

@@ -2,16 +2,13 @@
 // expression, the function and its variable found, the result computed and explained.
 #include <QRegularExpression>
 
+#include "arabic_nlp/parser.h"
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
 #include "solver/sym.h"
 
-#if __has_include("arabic_nlp/numbers.h")
-#include "arabic_nlp/numbers.h"
-#define QIRVANO_HAVE_NUMBER_WORDS 1
-#endif
 
 namespace qirvano::solver {
 
@@ -52,11 +49,7 @@ Sym variable_for(const Sym& f, const Sym& chosen, bool explicit_choice) {
 }
 
 QString number_words_as_digits(const QString& text) {
-#ifdef QIRVANO_HAVE_NUMBER_WORDS
     return arabic_nlp::replace_number_words(text);
-#else
-    return text;
-#endif
 }
 
 QString limit_text(double v) {

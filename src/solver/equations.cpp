@@ -93,6 +93,13 @@ QString expression_route(const QString& expression) {
 
 Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
     QString expression = problem.expression;
+    // Variable letters reach this point already in Latin form; Arabic letters left in the
+    // expression are words, which the reader would otherwise split into single-letter
+    // unknowns and "solve".
+    static const QRegularExpression arabic_letter(QStringLiteral("[\\x{0621}-\\x{064A}]"));
+    if (arabic_letter.match(expression).hasMatch()) {
+        throw ValueError(QStringLiteral("تعذر تحليل التعبير: ") + expression);
+    }
     if (!expression.contains(u'=')) {
         const QString route = expression_route(expression);
         if (route == u"factor") return _solve_factor(problem);

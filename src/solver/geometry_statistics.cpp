@@ -167,7 +167,7 @@ Solution SolutionEngine::_solve_statistics(const Problem& problem) const {
 
     StepList steps;
     steps.add("start", "write_equation",
-              (ar ? "البيانات: " : "Data: ") + "[" + items.join(QStringLiteral(", ")) + "]");
+              QString(ar ? "البيانات: [" : "Data: [") + items.join(QStringLiteral(", ")) + "]");
     struct Entry {
         const char* key;
         const char* label;

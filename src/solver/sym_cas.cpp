@@ -3,10 +3,7 @@
 #include "math_engine/cas.h"
 #include "solver/sym.h"
 
-#if __has_include("verification/verifier.h")
 #include "verification/verifier.h"
-#define QIRVANO_HAVE_VERIFIER 1
-#endif
 
 namespace qirvano::solver::sym {
 
@@ -29,13 +26,17 @@ QList<Sym> csolve(const Sym& lhs, const Sym& rhs, const Sym& symbol) {
 Sym diff(const Sym& e, const Sym& symbol) { return cas::diff(e, symbol); }
 Sym antiderivative(const Sym& e, const Sym& symbol) { return cas::integrate(e, symbol); }
 Sym definite_integral(const Sym& e, const Sym& symbol, double lower, double upper) {
-    return cas::integrate(e, symbol, floating(lower), floating(upper));
+    // The exact antiderivative at the exact limits, evaluated once at the end, keeps all
+    // fifteen printed digits right (8/3 is 2.66666666666667, not a float sum's 2.6666666666666).
+    const Sym F = cas::integrate(e, symbol);
+    const Sym exact_value = math::subs(F, symbol, math::Expr::exact(upper)) -
+                            math::subs(F, symbol, math::Expr::exact(lower));
+    return math::evalf(exact_value, 15);
 }
 Sym limit_from_above(const Sym& e, const Sym& symbol, const Sym& point) {
     return cas::limit(e, symbol, point, cas::Direction::FromAbove);
 }
 
-#ifdef QIRVANO_HAVE_VERIFIER
 Check verify_equation(const QString& equation, const QString& solution) {
     const auto r = verification::verify_equation(equation, solution);
     return {r.passed, r.message};
@@ -50,10 +51,5 @@ Check verify_integral(const QString& function, const QString& antiderivative,
     const auto r = verification::verify_integral(function, antiderivative, var);
     return {r.passed, r.message};
 }
-#else
-Check verify_equation(const QString&, const QString&) { return {}; }
-Check verify_derivative(const QString&, const QString&, const QString&) { return {}; }
-Check verify_integral(const QString&, const QString&, const QString&) { return {}; }
-#endif
 
 }  // namespace qirvano::solver::sym

@@ -28,7 +28,8 @@ MainWindow::MainWindow(AppSettings settings_, QWidget* parent)
     try {
         settings.save();
     } catch (const std::exception& e) {
-        LOGGER.warning(QStringLiteral("Cannot save the settings: %1").arg(QString::fromUtf8(e.what())));
+        LOGGER.warning(
+            QStringLiteral("Cannot save the settings: %1").arg(QString::fromUtf8(e.what())));
     }
 
     _history_list = new QListWidget(this);
@@ -49,8 +50,8 @@ void MainWindow::_load_history() {
             item->setData(Qt::UserRole, row.value(QStringLiteral("id")));
         }
     } catch (const std::exception& e) {
-        LOGGER.warning(QStringLiteral("History database unavailable: %1")
-                           .arg(QString::fromUtf8(e.what())));
+        LOGGER.warning(
+            QStringLiteral("History database unavailable: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -24,7 +24,8 @@ EspeakSynthesizer::EspeakSynthesizer(QString program, int timeout_ms)
     : program_(std::move(program)), timeout_ms_(timeout_ms) {}
 
 QStringList EspeakSynthesizer::arguments(const QString& sentence, const QString& out_path) {
-    return {QStringLiteral("-v"), QStringLiteral("ar"), QStringLiteral("-w"), out_path,
+    return {QStringLiteral("-v"), QStringLiteral("ar"),
+            QStringLiteral("-w"), out_path,
             QStringLiteral("--"), sentence};
 }
 
@@ -52,6 +53,8 @@ void EspeakSynthesizer::synthesize(const QString& sentence, const QString&,
     process.start(program_, arguments(sentence, out_path));
     if (!process.waitForStarted(timeout_ms_))
         throw failure(QStringLiteral("cannot start %1: %2").arg(program_, process.errorString()));
+    // Nothing to read: a run that found no text must not wait for standard input.
+    process.closeWriteChannel();
     if (!process.waitForFinished(timeout_ms_)) {
         process.kill();
         process.waitForFinished(2000);

@@ -125,8 +125,7 @@ QStringList phonemize(const QString& text, const QString& espeak_voice) {
     const void* cursor = utf8.constData();
     QStringList clauses;
     while (cursor != nullptr) {
-        const char* phonemes =
-            espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+        const char* phonemes = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_IPA);
         if (!phonemes) break;
         const QString clause = QString::fromUtf8(phonemes).trimmed();
         if (!clause.isEmpty()) clauses << clause;
@@ -173,7 +172,8 @@ const PiperConfig& PiperVoice::config() const { return impl_->config; }
 std::unique_ptr<PiperVoice> PiperVoice::load(const QString& model_path,
                                              const QString& config_path) {
     QFile file(config_path);
-    if (!file.open(QIODevice::ReadOnly)) throw failure(QStringLiteral("cannot read ") + config_path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw failure(QStringLiteral("cannot read ") + config_path);
     auto impl = std::make_unique<Impl>();
     impl->config = parse_piper_config(file.readAll());
 #ifdef QIRVANO_HAVE_ONNXRUNTIME
@@ -196,8 +196,8 @@ std::unique_ptr<PiperVoice> PiperVoice::load(const QString& model_path,
         impl->wants_sid |= name == "sid";
     }
     for (size_t i = 0; i < impl->session->GetOutputCount(); ++i)
-        has_output |= std::string(impl->session->GetOutputNameAllocated(i, allocator).get()) ==
-                      "output";
+        has_output |=
+            std::string(impl->session->GetOutputNameAllocated(i, allocator).get()) == "output";
     if (!has_input || !has_lengths || !has_scales || !has_output)
         throw failure(QStringLiteral("the model is not a Piper voice model"));
 #else
@@ -267,7 +267,9 @@ void write_wav(const QString& path, const std::vector<float>& samples, int sampl
 #else
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
 #endif
-    if (!file) throw failure(QStringLiteral("cannot write WAV: ") + QString::fromUtf8(sf_strerror(nullptr)));
+    if (!file)
+        throw failure(QStringLiteral("cannot write WAV: ") +
+                      QString::fromUtf8(sf_strerror(nullptr)));
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     const auto frames = static_cast<sf_count_t>(samples.size());
     const sf_count_t written = sf_writef_float(file, samples.data(), frames);

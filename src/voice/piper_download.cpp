@@ -69,8 +69,7 @@ void fetch(QNetworkAccessManager& manager, const QUrl& url, const QString& tmp_p
     limit.start(config.download_timeout_s * 1000);
     if (!reply->isFinished()) loop.exec();
     limit.stop();
-    if (error.isEmpty() && reply->error() != QNetworkReply::NoError)
-        error = reply->errorString();
+    if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = reply->errorString();
     if (error.isEmpty()) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status != 200) error = QStringLiteral("HTTP status %1").arg(status);
@@ -105,13 +104,14 @@ QUrl piper_voice_url(const QString& base, const QString& voice_id, const QString
     QString root = base;
     while (root.endsWith(QLatin1Char('/'))) root.chop(1);
     return QUrl(QStringLiteral("%1/%2/%3/%4/%5/%6%7")
-                    .arg(root, m.captured(2), m.captured(1), m.captured(3), m.captured(4),
-                         voice_id, suffix));
+                    .arg(root, m.captured(2), m.captured(1), m.captured(3), m.captured(4), voice_id,
+                         suffix));
 }
 
 void download_piper_voice(const QString& voice_id, const QString& folder,
                           const VoiceConfig& config) {
-    const QUrl model_url = piper_voice_url(config.piper_base_url, voice_id, QStringLiteral(".onnx"));
+    const QUrl model_url =
+        piper_voice_url(config.piper_base_url, voice_id, QStringLiteral(".onnx"));
     const QUrl config_url =
         piper_voice_url(config.piper_base_url, voice_id, QStringLiteral(".onnx.json"));
     if (!model_url.isValid()) throw failure(QStringLiteral("bad download address"));

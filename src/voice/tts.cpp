@@ -106,11 +106,14 @@ std::optional<QString> run_synthesis(SpeechSynthesizer& synth, const QString& se
     return std::nullopt;
 }
 
-// The module's load-time work: the download folder of the offline voices.
-const bool piper_dir_ready = [] {
-    QDir().mkpath(QDir(paths::cache_dir()).filePath(QStringLiteral("piper_voices")));
-    return true;
-}();
+// The download folder of the offline voices, made once per process on first use (not at
+// load time, so the per-user root is not fixed before the program has set it up).
+void ensure_piper_download_dir() {
+    static const bool ready = [] {
+        return QDir().mkpath(QDir(paths::cache_dir()).filePath(QStringLiteral("piper_voices")));
+    }();
+    (void)ready;
+}
 
 }  // namespace
 
@@ -193,7 +196,7 @@ VoiceEngine::VoiceEngine(bool enabled) : VoiceEngine(enabled, VoiceBackends::sta
 
 VoiceEngine::VoiceEngine(bool enabled, VoiceBackends backends)
     : enabled_(enabled), cache_dir_(narration_cache_dir()), backends_(std::move(backends)) {
-    (void)piper_dir_ready;
+    ensure_piper_download_dir();
 }
 
 VoiceEngine::~VoiceEngine() = default;
@@ -280,8 +283,7 @@ std::optional<QString> VoiceEngine::speak_espeak(const QString& sentence) {
 }
 
 std::optional<QString> VoiceEngine::speak_sysvoice(const QString& sentence) {
-    const QString target =
-        cache_path(sentence, QStringLiteral("sysvoice"), QStringLiteral(".mp3"));
+    const QString target = cache_path(sentence, QStringLiteral("sysvoice"), QStringLiteral(".mp3"));
     if (cache_file_counts(target)) return target;
     auto report = [](const QString& error) {
         LOGGER.warning(QStringLiteral("sysvoice failed: ") + error);

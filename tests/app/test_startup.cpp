@@ -49,8 +49,9 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);  // the program went on and handled the second click
         const QByteArray log = log_text();
-        QVERIFY(log.contains("| ERROR    | dunevale | Unhandled GUI exception\n"
-                             "std::runtime_error: slot failed\n"));
+        QVERIFY(
+            log.contains("| ERROR    | dunevale | Unhandled GUI exception\n"
+                         "std::runtime_error: slot failed\n"));
     }
 
     void exception_in_an_event_handler_or_posted_call_is_logged_data() {
@@ -65,7 +66,8 @@ private slots:
         if (kind == 0) {
             QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
         } else {
-            QMetaObject::invokeMethod(&w, [] { throw 42; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &w, [] { throw 42; }, Qt::QueuedConnection);
         }
         QCoreApplication::processEvents();
         QCOMPARE(log_text().count("Unhandled GUI exception"), before + 1);

@@ -147,7 +147,8 @@ private slots:
         s.save();
         QCOMPARE(AppSettings::load(), s);
         const QByteArray file = read_settings();
-        QVERIFY(file.contains("\"ai_model\": \"quote \\\" back\\\\slash\\nnew line\\ttab\\u0001\""));
+        QVERIFY(
+            file.contains("\"ai_model\": \"quote \\\" back\\\\slash\\nnew line\\ttab\\u0001\""));
         QVERIFY(file.contains("\"ui_scale\": 1.25,"));
         QVERIFY(file.contains("\"animation_speed\": 0.5,"));
         QVERIFY(file.contains("\"explanation_level\": \"مدرس\""));

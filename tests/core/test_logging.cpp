@@ -101,7 +101,8 @@ private slots:
         for (int t = 0; t < threads; ++t)
             pool.emplace_back([t] {
                 for (int i = 0; i < per_thread; ++i)
-                    LOGGER.debug(QStringLiteral("thread %1 line %2 %3").arg(t).arg(i).arg(QString(40, 'x')));
+                    LOGGER.debug(
+                        QStringLiteral("thread %1 line %2 %3").arg(t).arg(i).arg(QString(40, 'x')));
             });
         for (auto& th : pool) th.join();
         const QStringList lines = file_lines();

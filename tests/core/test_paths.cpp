@@ -42,10 +42,9 @@ private slots:
         keep.close();
         paths::ensure_dirs();
         paths::ensure_dirs();
-        for (const QString& dir :
-             {paths::data_dir(), paths::config_dir(), paths::log_dir(), paths::cache_dir(),
-              paths::media_dir(), paths::render_dir(), paths::export_dir(),
-              paths::animation_media_dir()})
+        for (const QString& dir : {paths::data_dir(), paths::config_dir(), paths::log_dir(),
+                                   paths::cache_dir(), paths::media_dir(), paths::render_dir(),
+                                   paths::export_dir(), paths::animation_media_dir()})
             QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir));
         QVERIFY(QFileInfo::exists(paths::cache_dir() + "/keep.txt"));
     }

@@ -68,6 +68,13 @@ private slots:
         QTest::newRow("1.005 stored below") << 1.005 << 2 << 1.0;
         QTest::newRow("tens") << 1234.5 << -1 << 1230.0;
         QTest::newRow("hundreds tie") << 1250.0 << -2 << 1200.0;
+        QTest::newRow("tens of a large value")
+            << 12345678901234567890.0 << -1 << 1.2345678901234567e+19;
+        QTest::newRow("exact tie of a power of ten") << 2.5e22 << -22 << 2e22;
+        QTest::newRow("many digits keep the value") << 1e308 << 330 << 1e308;
+        QTest::newRow("long fixed form") << 1.7976931348623157e308 << 300 << 1.7976931348623157e308;
+        QTest::newRow("below every digit") << 123456789.0 << -320 << 0.0;
+        QTest::newRow("subnormal") << 0.5e-320 << 323 << 5e-321;
     }
     void round_half_even_matches_python() {
         QFETCH(double, value);
@@ -103,10 +110,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("two operators") << "a+b-c" << "(\\+|-)" << QStringList{"a", "+", "b", "-", "c"};
-        QTest::newRow("separators at both ends") << "+a+" << "(\\+)" << QStringList{"", "+", "a", "+", ""};
-        QTest::newRow("no separator") << "abc" << "(\\+)" << QStringList{"abc"};
-        QTest::newRow("empty text") << "" << "(\\+)" << QStringList{""};
+        QTest::newRow("two operators") << "a+b-c"
+                                       << "(\\+|-)" << QStringList{"a", "+", "b", "-", "c"};
+        QTest::newRow("separators at both ends") << "+a+"
+                                                 << "(\\+)" << QStringList{"", "+", "a", "+", ""};
+        QTest::newRow("no separator") << "abc"
+                                      << "(\\+)" << QStringList{"abc"};
+        QTest::newRow("empty text") << ""
+                                    << "(\\+)" << QStringList{""};
+        QTest::newRow("empty matches split between characters")
+            << "ab"
+            << "(x*)" << QStringList{"", "", "a", "", "b", "", ""};
+        QTest::newRow("empty match of empty text") << ""
+                                                   << "(x*)" << QStringList{"", "", ""};
+        QTest::newRow("blank or nothing")
+            << "a b"
+            << "(\\s*)" << QStringList{"", "", "a", " ", "", "", "b", "", ""};
     }
     void split_keep() {
         QFETCH(QString, text);
@@ -121,8 +140,8 @@ private slots:
     }
 
     void digits_of_every_script() {
-        QCOMPARE(digit_value(QChar(0x0663)), 3);  // Arabic-Indic three
-        QCOMPARE(digit_value(QChar(0x06F5)), 5);  // extended Arabic-Indic five
+        QCOMPARE(digit_value(QChar(0x0663)), 3);   // Arabic-Indic three
+        QCOMPARE(digit_value(QChar(0x06F5)), 5);   // extended Arabic-Indic five
         QCOMPARE(digit_value(QChar(0x00B2)), -1);  // superscript two is no digit
         QCOMPARE(western_digits(QStringLiteral("س=١٢٫٥")), QStringLiteral("س=12٫5"));
     }
@@ -132,8 +151,10 @@ private slots:
         QTest::addColumn<qint64>("max_den");
         QTest::addColumn<qint64>("num");
         QTest::addColumn<qint64>("den");
-        QTest::newRow("pi to 1000") << 3.141592653589793 << qint64(1000) << qint64(355) << qint64(113);
-        QTest::newRow("minus pi") << -3.141592653589793 << qint64(1000) << qint64(-355) << qint64(113);
+        QTest::newRow("pi to 1000")
+            << 3.141592653589793 << qint64(1000) << qint64(355) << qint64(113);
+        QTest::newRow("minus pi") << -3.141592653589793 << qint64(1000) << qint64(-355)
+                                  << qint64(113);
         QTest::newRow("one tenth") << 0.1 << qint64(10) << qint64(1) << qint64(10);
         QTest::newRow("half to whole, tie to lower") << 0.5 << qint64(1) << qint64(0) << qint64(1);
         QTest::newRow("1.1 to whole") << 1.1 << qint64(1) << qint64(1) << qint64(1);

@@ -77,8 +77,8 @@ private slots:
         QCOMPARE(row.value("video_path").toString(), QStringLiteral("/tmp/v.mp4"));
         QCOMPARE(row.value("favorite").toLongLong(), 0);
         QCOMPARE(row.keys().size(), 12);
-        const QDateTime created = QDateTime::fromString(row.value("created_at").toString(),
-                                                        "yyyy-MM-dd HH:mm:ss");
+        const QDateTime created =
+            QDateTime::fromString(row.value("created_at").toString(), "yyyy-MM-dd HH:mm:ss");
         QVERIFY(created.isValid());
         const QDateTime utc(created.date(), created.time(), QTimeZone::utc());
         QVERIFY(utc >= before && utc <= QDateTime::currentDateTimeUtc().addSecs(2));
@@ -189,7 +189,10 @@ private slots:
     }
 
     void locked_file_is_not_treated_as_damaged() {
-        { Database db(file()); add_row(db, "keep me"); }
+        {
+            Database db(file());
+            add_row(db, "keep me");
+        }
         sqlite3* holder = nullptr;
         sqlite3_open(file().toUtf8().constData(), &holder);
         sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,

@@ -1,6 +1,14 @@
 // The Giac door on its own: conversion both ways, the lock's time bound, the captured log
 // and the forms the layer refuses.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/logging_config.h"
+#include "core/paths.h"
 
 #include "core/errors.h"
 #include "math_engine/giac/bridge.h"
@@ -111,6 +119,43 @@ private slots:
         } catch (const qirvano::ValueError& e) {
             QVERIFY(!e.message().isEmpty());
         }
+    }
+
+    // Giac's warnings and errors go to the log file at debug level, never to the console.
+    void nothing_reaches_stdout_or_stderr() {
+        QTemporaryFile sink;
+        QVERIFY(sink.open());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int saved_out = dup(1), saved_err = dup(2);
+        dup2(sink.handle(), 1);
+        dup2(sink.handle(), 2);
+        const Node x = sym("x");
+        auto attempt = [](auto&& f) {
+            try {
+                f();
+            } catch (const qirvano::ValueError&) {
+            }
+        };
+        attempt([&] { limit(mul({Node::func("Abs", x), pw(x, num(-1))}), x, num(0), 0); });
+        attempt([&] { solve(eq(Node::func("sin", x), Node::rational("1", "2")), x, false); });
+        attempt([&] { solve(eq(Node::func("sin", x), x), x, true); });
+        attempt([&] { integrate(Node::func("sin", Node::func("sin", x)), x); });
+        attempt([&] { quorem(Node::func("sin", x), x, x); });
+        attempt([&] { expand(pw(num(0), num(-1))); });
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(saved_out, 1);
+        dup2(saved_err, 2);
+        close(saved_out);
+        close(saved_err);
+        QFile written(sink.fileName());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), QString());
+        qirvano::LOGGER.shutdown();
+        QFile log(QDir(qirvano::paths::log_dir()).filePath(QStringLiteral("app.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("giac: "));
     }
 
     void runaway_work_is_interrupted() {

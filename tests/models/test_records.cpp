@@ -96,8 +96,9 @@ private slots:
         Emitter emitter;
         QThread thread;
         SolvePackage received;
-        connect(&emitter, &Emitter::package, this,
-                [&](const SolvePackage& p) { received = p; }, Qt::QueuedConnection);
+        connect(
+            &emitter, &Emitter::package, this, [&](const SolvePackage& p) { received = p; },
+            Qt::QueuedConnection);
         emitter.moveToThread(&thread);
         thread.start();
         QMetaObject::invokeMethod(&emitter, [&] { emit emitter.package(pkg); });

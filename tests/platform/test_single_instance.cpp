@@ -7,7 +7,8 @@ using namespace qirvano::platform;
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
-    const QString name = QStringLiteral("Local\\QIRVANO_test_%1").arg(QCoreApplication::applicationPid());
+    const QString name =
+        QStringLiteral("Local\\QIRVANO_test_%1").arg(QCoreApplication::applicationPid());
 
 private slots:
     void second_holder_is_refused_until_the_first_ends() {

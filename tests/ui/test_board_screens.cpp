@@ -19,14 +19,11 @@
 #include "services/pipeline.h"
 #define HAVE_PIPELINE 1
 #endif
-#if __has_include("app/voice_gen_worker.h")
-#include "app/voice_gen_worker.h"
-#define HAVE_VOICE_WORKER 1
-#endif
 
 using namespace qirvano;
 
-// Speaks each sentence with the espeak-ng program, keeping the narration protocol.
+// Speaks each sentence with the espeak-ng program, keeping the narration protocol, so the run
+// does not depend on which voices the machine's settings would choose.
 class EspeakWorker : public QThread {
     Q_OBJECT
 public:
@@ -131,12 +128,10 @@ private slots:
             QSKIP("espeak-ng is not installed");
         QTemporaryDir clips;
         StepPlayer player(true, "espeak", "eSpeak NG");
-#ifndef HAVE_VOICE_WORKER
         player.set_narration_worker_factory(
             [&clips](const QStringList& texts, const QString&, const QString&, QObject* parent) {
                 return new EspeakWorker(texts, clips.path(), parent);
             });
-#endif
         QSignalSpy finished(&player, &StepPlayer::finished);
         QSignalSpy voiced(&player, &StepPlayer::all_voice_ready);
         QList<int> shown;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/paths.h"
 #include "voice/cache.h"
 #include "voice/tts.h"
 
@@ -79,6 +80,13 @@ private:
     QString fresh() { return QStringLiteral("جملة رقم %1").arg(++sentence_counter_); }
 
 private slots:
+    // Each run starts from an empty cache: the private per-user root outlives a run.
+    void initTestCase() {
+        QDir(QDir(qirvano::paths::cache_dir()).filePath("voice")).removeRecursively();
+        QDir(QDir(qirvano::paths::cache_dir()).filePath("piper_voices")).removeRecursively();
+        QDir().mkpath(QDir(qirvano::paths::cache_dir()).filePath("piper_voices"));
+    }
+
     void catalogue() {
         QCOMPARE(VOICE_CATALOG.size(), 20);
         QCOMPARE(VOICE_NAMES.size(), 20);
@@ -98,12 +106,18 @@ private slots:
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("expected");
         // md5("helloespeak") and md5("مرحباedgear-SA-HamedNeural"), first 12 hex digits.
-        QTest::newRow("espeak tag") << "hello" << "espeak" << ".wav"
-                                    << QString::fromLatin1(QCryptographicHash::hash(
-                                           "helloespeak", QCryptographicHash::Md5)
-                                                               .toHex()
-                                                               .left(12)) + ".wav";
-        QTest::newRow("known digest") << "" << "abc" << ".mp3" << "900150983cd2.mp3";
+        QTest::newRow("espeak tag")
+            << "hello"
+            << "espeak"
+            << ".wav"
+            << QString::fromLatin1(QCryptographicHash::hash("helloespeak", QCryptographicHash::Md5)
+                                       .toHex()
+                                       .left(12)) +
+                   ".wav";
+        QTest::newRow("known digest") << ""
+                                      << "abc"
+                                      << ".mp3"
+                                      << "900150983cd2.mp3";
     }
     void cache_names() {
         QFETCH(QString, sentence);
@@ -119,10 +133,12 @@ private slots:
         QTest::addColumn<QString>("ext");
         QTest::newRow("online") << display_of("ar-EG-ShakirNeural") << "edgear-EG-ShakirNeural"
                                 << ".mp3";
-        QTest::newRow("piper") << display_of("ar_JO-kareem-medium")
-                               << "piperar_JO-kareem-medium" << ".wav";
-        QTest::newRow("espeak") << display_of("ar") << "espeak" << ".wav";
-        QTest::newRow("sysvoice") << display_of("default") << "sysvoice" << ".mp3";
+        QTest::newRow("piper") << display_of("ar_JO-kareem-medium") << "piperar_JO-kareem-medium"
+                               << ".wav";
+        QTest::newRow("espeak") << display_of("ar") << "espeak"
+                                << ".wav";
+        QTest::newRow("sysvoice") << display_of("default") << "sysvoice"
+                                  << ".mp3";
     }
     void file_names_per_engine() {
         QFETCH(QString, voice);
@@ -209,8 +225,8 @@ private slots:
         QTest::newRow("online ok") << "ar-SA-HamedNeural" << true << all_good
                                    << QStringList{"edge:ar-SA-HamedNeural"} << "edge";
         QTest::newRow("probe says no: low piper voice")
-            << "ar-SA-HamedNeural" << false << all_good
-            << QStringList{"piper:ar_JO-kareem-low"} << "piper";
+            << "ar-SA-HamedNeural" << false << all_good << QStringList{"piper:ar_JO-kareem-low"}
+            << "piper";
         QTest::newRow("online fails: piper")
             << "ar-SA-HamedNeural" << true << QList<int>{100, 2000, 2000, 2000}
             << QStringList{"edge:ar-SA-HamedNeural", "piper:ar_JO-kareem-low"} << "piper";

@@ -1,0 +1,294 @@
+#include "math_engine/solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/errors.h"
+#include "core/logging_config.h"
+#include "core/text_helpers.h"
+#include "math_engine/reader.h"
+
+namespace qirvano::math {
+
+namespace {
+
+const QString kParseError = QStringLiteral("تعذر تحليل التعبير: ");
+
+// Function names that the implied-product passes keep whole (longest first where one name
+// begins another: "arccos" before "cos" cannot clash, but the order keeps that explicit).
+const char* const kFunctionNames[] = {"arcsin", "arccos", "arctan", "sqrt", "cbrt", "log", "ln",
+                                      "sin",    "cos",    "tan",    "cot",  "sec",  "csc",
+                                      "exp",    "abs"};
+
+bool latin(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+QString python_repr(const QString& s) {
+    const bool use_double = s.contains('\'') && !s.contains('"');
+    const QChar quote = use_double ? QChar('"') : QChar('\'');
+    QString out(quote);
+    for (QChar c : s) {
+        if (c == quote || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == '\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == '\t') {
+            out += QStringLiteral("\\t");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += quote;
+    return out;
+}
+
+// Steps 1 and 2: typed signs and superscript exponents in reader form.
+QString normalise_signs(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("^"), QStringLiteral("**"));
+    s.replace(QChar(0x00D7), QChar('*'));
+    s.replace(QChar(0x00F7), QChar('/'));
+    s.replace(QChar(0x2212), QChar('-'));
+    s.replace(QChar(0x221A), QStringLiteral("sqrt"));
+    auto superscript = [](QChar c) -> int {
+        switch (c.unicode()) {
+        case 0x2070:
+            return 0;
+        case 0x00B9:
+            return 1;
+        case 0x00B2:
+            return 2;
+        case 0x00B3:
+            return 3;
+        default:
+            if (c.unicode() >= 0x2074 && c.unicode() <= 0x2079) return c.unicode() - 0x2070;
+            return -1;
+        }
+    };
+    QString out;
+    for (int i = 0; i < s.size();) {
+        if (superscript(s[i]) >= 0) {
+            out += QStringLiteral("**");
+            while (i < s.size() && superscript(s[i]) >= 0) out += QChar('0' + superscript(s[i++]));
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+// Step 3: an explicit "*" for implied products, function names kept whole.
+QString insert_products(const QString& s) {
+    enum class U { Digit, Letter, Name, Open, Close, Space, Other };
+    struct Unit {
+        U type;
+        QString text;
+    };
+    std::vector<Unit> units;
+    for (int i = 0; i < s.size();) {
+        QChar c = s[i];
+        if (latin(c)) {
+            bool named = false;
+            for (const char* name : kFunctionNames) {
+                const QLatin1String n(name);
+                if (s.mid(i, n.size()) == n) {
+                    units.push_back({U::Name, QString(n)});
+                    i += static_cast<int>(n.size());
+                    named = true;
+                    break;
+                }
+            }
+            if (!named) units.push_back({U::Letter, QString(s[i++])});
+        } else if (c.isDigit()) {
+            units.push_back({U::Digit, QString(s[i++])});
+        } else if (c == '(') {
+            units.push_back({U::Open, QString(s[i++])});
+        } else if (c == ')') {
+            units.push_back({U::Close, QString(s[i++])});
+        } else if (c == ' ') {
+            units.push_back({U::Space, QString(s[i++])});
+        } else {
+            units.push_back({U::Other, QString(s[i++])});
+        }
+    }
+    QString out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Unit& a = units[i];
+        out += a.text;
+        if (a.type == U::Space || a.type == U::Other || a.type == U::Open) continue;
+        std::size_t j = i + 1;
+        while (j < units.size() && units[j].type == U::Space) ++j;
+        if (j >= units.size()) continue;
+        const U b = units[j].type;
+        const bool right = b == U::Letter || b == U::Name || b == U::Open;
+        if (a.type == U::Name) {
+            // A name runs into what follows only through its brackets; "sinx" and "sin2" are
+            // read as the name applied to the operand, not as one longer name.
+            if (j == i + 1 && (b == U::Letter || b == U::Name || b == U::Digit)) out += ' ';
+            continue;
+        }
+        if ((a.type == U::Digit || a.type == U::Letter || a.type == U::Close) && right) {
+            out += '*';
+            i = j - 1;  // the spaces between are dropped
+        }
+    }
+    return out;
+}
+
+ReaderOptions implicit_options() {
+    ReaderOptions o;
+    o.implicit_products = true;
+    o.split_names = true;
+    return o;
+}
+
+ReaderOptions plain_options() {
+    ReaderOptions o;
+    o.library_names = true;
+    return o;
+}
+
+// The double nearest to an exact fraction.
+double nearest_double(const mpq_class& q) {
+    double d = q.get_d();  // truncated towards zero
+    if (!std::isfinite(d)) return d;
+    double other = std::nextafter(d, q > 0 ? HUGE_VAL : -HUGE_VAL);
+    if (!std::isfinite(other)) return d;
+    mpq_class dq(d), oq(other);
+    mpq_class ed = abs(q - dq), eo = abs(q - oq);
+    if (eo < ed) return other;
+    if (eo == ed) {
+        // ties to even mantissa
+        std::int64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return (bits & 1) ? other : d;
+    }
+    return d;
+}
+
+// The double nearest to the square root of a non-negative fraction.
+double nearest_sqrt(const mpq_class& q) {
+    double s = std::sqrt(nearest_double(q));
+    for (int step = 0; step < 4; ++step) {
+        double up = std::nextafter(s, HUGE_VAL);
+        double down = std::nextafter(s, 0.0);
+        mpq_class mid_up = (mpq_class(s) + mpq_class(up)) / 2;
+        mpq_class mid_down = (mpq_class(s) + mpq_class(down)) / 2;
+        if (mid_up * mid_up < q) {
+            s = up;
+        } else if (s > 0 && mid_down * mid_down > q) {
+            s = down;
+        } else {
+            break;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+Expr parse_expr_robust(const QString& text) {
+    QString s = insert_products(normalise_signs(text));
+    QString first_error;
+    try {
+        return read_expr(s, implicit_options());
+    } catch (const ValueError& e) {
+        first_error = e.message();
+    }
+    try {
+        return read_expr(s, plain_options());
+    } catch (const ValueError& e) {
+        LOGGER.warning(QStringLiteral("parse_expr_robust failed: %1 (%2)").arg(python_repr(text), e.message()));
+    }
+    throw ValueError(kParseError + text);
+}
+
+Expr parse_equation(const QString& text) {
+    QString s = text.trimmed();
+    s.replace(QChar(0x060C), QChar(','));
+    int eq = s.indexOf('=');
+    if (eq >= 0) {
+        Expr lhs = parse_expr_robust(s.left(eq).trimmed());
+        Expr rhs = parse_expr_robust(s.mid(eq + 1).trimmed());
+        return Expr::eq(lhs, rhs);
+    }
+    return Expr::eq(parse_expr_robust(s), Expr(0));
+}
+
+Expr parse_strict(const QString& text) { return read_expr(text, plain_options()); }
+
+ExprList variables_in(const Expr& e) { return free_symbols(e); }
+
+std::vector<double> extract_numbers(const QString& text) {
+    static const QRegularExpression re = text::unicode_regex(QStringLiteral("-?\\d+(?:\\.\\d+)?"));
+    std::vector<double> out;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QString m = text::western_digits(it.next().captured(0));
+        out.push_back(m.toDouble());
+    }
+    return out;
+}
+
+StatisticsResult statistics(const std::vector<double>& values) {
+    if (values.empty()) throw ValueError(QStringLiteral("mean requires at least one data point"));
+    StatisticsResult r;
+    const std::size_t n = values.size();
+    r.n = static_cast<int>(n);
+    mpq_class sum = 0;
+    for (double v : values) sum += mpq_class(v);
+    const mpq_class mean = sum / static_cast<long>(n);
+    r.mean = nearest_double(mean);
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    r.median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+    int best = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        int count = static_cast<int>(std::count(values.begin(), values.end(), values[i]));
+        if (count > best) {
+            best = count;
+            r.mode = values[i];
+        }
+    }
+    if (n >= 2) {
+        mpq_class ss = 0;
+        for (double v : values) {
+            mpq_class d = mpq_class(v) - mean;
+            ss += d * d;
+        }
+        r.variance = nearest_double(ss / static_cast<long>(n - 1));
+        r.std_dev = nearest_sqrt(ss / static_cast<long>(n));
+    }
+    return r;
+}
+
+Expr rectangle_area(double length, double width) { return Expr::exact(length) * Expr::exact(width); }
+
+Expr rectangle_perimeter(double length, double width) {
+    return Expr(2) * (Expr::exact(length) + Expr::exact(width));
+}
+
+Expr pythagorean_hypotenuse(double a, double b) {
+    Expr x = Expr::exact(a), y = Expr::exact(b);
+    return sqrt(x * x + y * y);
+}
+
+Expr pythagorean_leg(double hypotenuse, double other) {
+    Expr h = Expr::exact(hypotenuse), o = Expr::exact(other);
+    return sqrt(h * h - o * o);
+}
+
+Expr circle_area(double r) {
+    Expr x = Expr::exact(r);
+    return Expr::pi() * x * x;
+}
+
+Expr circle_circumference(double r) { return Expr(2) * Expr::pi() * Expr::exact(r); }
+
+}  // namespace qirvano::math

@@ -1,0 +1,98 @@
+#include <QTest>
+
+#include "math_engine/classifier.h"
+
+using namespace qirvano;
+
+class TestClassifier : public QObject {
+    Q_OBJECT
+
+private slots:
+    void classify_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("sub_type");
+        QTest::newRow("linear equation") << "3x + 5 = 20" << "3*x + 5 = 20" << "algebra" << "linear_eq";
+        QTest::newRow("quadratic") << "x^2 - 5x + 6 = 0" << "x**2 - 5*x + 6 = 0" << "algebra"
+                                   << "quadratic";
+        QTest::newRow("cubic") << "x^3 = 8" << "x**3 = 8" << "algebra" << "cubic";
+        QTest::newRow("system by equals signs") << "" << "x + y = 5, x - y = 1" << "algebra"
+                                                << "system";
+        QTest::newRow("system by word") << u"نظام x + y = 5"_qs << "x + y = 5" << "algebra"
+                                        << "system";
+        QTest::newRow("simplify with pronoun") << u"بسّطه: (x+1)(x+2)"_qs << "(x+1)*(x+2)"
+                                               << "algebra" << "expand";
+        QTest::newRow("circle before area") << u"أوجد مساحة الدائرة نصف قطرها 3"_qs << "" << "geometry"
+                                            << "circle";
+        QTest::newRow("simplest form before equations")
+            << u"2x + 4 = 8 في أبسط صورة"_qs << "2*x + 4 = 8" << "algebra" << "expand";
+        QTest::newRow("trig equation") << "sin x = 0.5" << "sin(x) = 0.5" << "trigonometry"
+                                       << "trig_equation";
+        QTest::newRow("trig expression") << "sin x" << "" << "trigonometry" << "trig_expression";
+        QTest::newRow("numeric equation") << "3 + 4 = 7" << "3 + 4 = 7" << "algebra" << "numeric_eq";
+        QTest::newRow("gcf abbreviation") << u"ق.م.أ للحدين 6س و 9س"_qs << "" << "algebra" << "gcf";
+        QTest::newRow("factor word") << u"حلل 6س + 9"_qs << "" << "algebra" << "factor";
+        QTest::newRow("empty") << "" << "" << "algebra" << "expression";
+        QTest::newRow("sinx is one word") << "sinx" << "" << "algebra" << "expression";
+        QTest::newRow("2sin(x) through the expression") << "2sin(x)" << "2*sin(x)" << "trigonometry"
+                                                        << "trig_expression";
+        QTest::newRow("derivative") << u"مشتقة x^2"_qs << "x**2" << "calculus" << "derivative";
+        QTest::newRow("definite integral") << u"تكامل x من 0 إلى 1"_qs << "x" << "calculus"
+                                           << "definite_integral";
+        QTest::newRow("indefinite integral") << "integrate x" << "x" << "calculus"
+                                             << "indefinite_integral";
+        QTest::newRow("limit") << "lim 1/x x->oo" << "1/x x->oo" << "calculus" << "limit";
+        QTest::newRow("sector") << u"قطاع دائري زاويته 60"_qs << "" << "geometry" << "sector";
+        QTest::newRow("pythagorean") << u"مثلث قائم وتره 5"_qs << "" << "geometry" << "pythagorean";
+        QTest::newRow("triangle") << "right triangle 3 4" << "" << "geometry" << "triangle";
+        QTest::newRow("rectangle by parser keyword") << "" << "area 3 4" << "geometry"
+                                                     << "rectangle";
+        QTest::newRow("statistics") << u"المتوسط 2 4 6"_qs << "" << "statistics" << "statistics";
+        QTest::newRow("linear algebra") << u"محدد المصفوفة"_qs << "" << "linear_algebra"
+                                        << "linear_algebra";
+        QTest::newRow("expression") << "x + 1" << "x + 1" << "algebra" << "expression";
+        QTest::newRow("word problem cue") << u"كم عمر أحمد"_qs << u"كم عمر أحمد"_qs
+                                          << "word_problem" << "word_problem";
+        QTest::newRow("arabic letter neighbours block a keyword")
+            << u"طولكم"_qs << "" << "word_problem" << "word_problem";
+    }
+    void classify() {
+        QFETCH(QString, text);
+        QFETCH(QString, expression);
+        QFETCH(QString, type);
+        QFETCH(QString, sub_type);
+        const auto [t, s] = ProblemClassifier().classify(text, expression);
+        QCOMPARE(t, type);
+        QCOMPARE(s, sub_type);
+    }
+
+    void arabic_text_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pronoun ha") << u"قطرها 3"_qs << u"قطر 3"_qs;
+        QTest::newRow("pronoun ha alone stays") << u"ها"_qs << u"ها"_qs;
+        QTest::newRow("heh") << u"بسطه"_qs << u"بسط"_qs;
+        QTest::newRow("marks and points") << u"بَسِّط.x!"_qs << u"بسط x "_qs;
+        QTest::newRow("word before latin keeps pronoun") << u"بسطهx"_qs << u"بسطهx"_qs;
+    }
+    void arabic_text() {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(ProblemClassifier::_normalize_ar_text(input), expected);
+    }
+
+    void keyword_patterns() {
+        const auto ar = ProblemClassifier::_ar({u"مثلث"_qs});
+        QVERIFY(QString(u"المثلث"_qs).contains(ar));
+        QVERIFY(QString(u"للمثلث"_qs).contains(ar));
+        QVERIFY(!QString(u"مثلثات"_qs).contains(ar));
+        const auto en = ProblemClassifier::_en({u"mean"_qs});
+        QVERIFY(QString(u"the mean"_qs).contains(en));
+        QVERIFY(!QString(u"meaning"_qs).contains(en));
+        QVERIFY(!QString(u"سmean"_qs).contains(en));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClassifier)
+#include "test_classifier.moc"

@@ -1,0 +1,129 @@
+// The eSpeak NG engine: the real program where it is installed, and stand-in programs for the
+// exit status, the time limit and the data folder.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "core/paths.h"
+#include "voice/cache.h"
+#include "voice/local_engines.h"
+#include "voice/tts.h"
+
+using namespace qirvano;
+using namespace qirvano::voice;
+
+namespace {
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A stand-in program in its own folder: records its data path and arguments beside itself.
+QString fake_program(const QTemporaryDir& dir, const QByteArray& tail) {
+    const QString path = dir.filePath("espeak-ng");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(
+        "#!/bin/sh\n"
+        "here=$(dirname \"$0\")\n"
+        "printf '%s' \"${ESPEAK_DATA_PATH-unset}\" > \"$here/env.txt\"\n"
+        "printf '%s\\n' \"$@\" > \"$here/args.txt\"\n"
+        "head -c 1000 /dev/zero > \"$4\"\n" +
+        tail);
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+std::unique_ptr<VoiceEngine> engine_with(std::unique_ptr<SpeechSynthesizer> espeak) {
+    VoiceBackends b;
+    b.espeak = std::move(espeak);
+    b.espeak_available = true;
+    return std::make_unique<VoiceEngine>(true, std::move(b));
+}
+
+}  // namespace
+
+class TestEspeak : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QDir(QDir(paths::cache_dir()).filePath("voice")).removeRecursively();
+        qunsetenv("ESPEAK_DATA_PATH");
+    }
+
+    void arguments_put_the_sentence_last() {
+        QCOMPARE(EspeakSynthesizer::arguments("-v en", "/o.wav"),
+                 (QStringList{"-v", "ar", "-w", "/o.wav", "--", "-v en"}));
+    }
+
+    void real_program_data() {
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("arabic") << QStringLiteral("خمسة زائد ثلاثة يساوي ثمانية");
+        QTest::newRow("starts with a dash") << QStringLiteral("--version");
+        QTest::newRow("dash then words") << QStringLiteral("-س يساوي اثنين");
+    }
+    void real_program() {
+        QFETCH(QString, sentence);
+        const auto program = espeak_binary();
+        if (!program) QSKIP("espeak-ng is not installed");
+        auto engine = engine_with(std::make_unique<EspeakSynthesizer>(*program));
+        const auto path = engine->speak(sentence, VOICE_NAMES[18]);
+        QVERIFY(path);
+        QCOMPARE(QFileInfo(*path).fileName(), cache_file_name(sentence, "espeak", ".wav"));
+        QVERIFY(read_all(*path).startsWith("RIFF"));
+        QVERIFY(QFileInfo(*path).size() > 500);
+    }
+
+    void exit_status_checked() {
+        QTemporaryDir dir;
+        const QString program = fake_program(dir, "exit 3\n");
+        auto engine = engine_with(std::make_unique<EspeakSynthesizer>(program));
+        const QString sentence = QStringLiteral("جملة تفشل");
+        QVERIFY(!engine->speak_espeak(sentence));
+        QVERIFY(!QFileInfo::exists(engine->cache_path(sentence, "espeak", ".wav")));
+        QVERIFY(QDir(engine->cache_dir()).entryList({"*.part-*"}, QDir::Files).isEmpty());
+        const QByteArray log = read_all(QDir(paths::log_dir()).filePath("app.log"));
+        QVERIFY(log.contains("espeak synthesis failed: espeak-ng exited with code 3"));
+    }
+
+    void time_limit_kills() {
+        QTemporaryDir dir;
+        const QString program = fake_program(dir, "exec sleep 20\n");
+        auto engine = engine_with(std::make_unique<EspeakSynthesizer>(program, 300));
+        QVERIFY(!engine->speak_espeak(QStringLiteral("جملة بطيئة")));
+        const QByteArray log = read_all(QDir(paths::log_dir()).filePath("app.log"));
+        QVERIFY(log.contains("espeak synthesis failed: no result within"));
+    }
+
+    void data_folder_data() {
+        QTest::addColumn<int>("folder");  // 0 missing, 1 empty, 2 with data
+        QTest::addColumn<bool>("set");
+        QTest::newRow("missing") << 0 << false;
+        QTest::newRow("empty") << 1 << false;
+        QTest::newRow("present") << 2 << true;
+    }
+    void data_folder() {
+        QFETCH(int, folder);
+        QFETCH(bool, set);
+        QTemporaryDir dir;
+        const QString program = fake_program(dir, "exit 0\n");
+        const QString data = dir.filePath("espeak-ng-data");
+        if (folder >= 1) QDir().mkpath(data);
+        if (folder == 2) QFile(data + "/phontab").open(QIODevice::WriteOnly);
+        EspeakSynthesizer synth(program);
+        const QString out = dir.filePath("out.wav");
+        synth.synthesize(QStringLiteral("جملة"), "ar", out);
+        QCOMPARE(read_all(dir.filePath("env.txt")), set ? data.toUtf8() : QByteArray("unset"));
+        QCOMPARE(read_all(dir.filePath("args.txt")),
+                 ("-v\nar\n-w\n" + out + "\n--\n" + QStringLiteral("جملة") + "\n").toUtf8());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEspeak)
+#include "test_espeak.moc"
