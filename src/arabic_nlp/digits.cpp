@@ -31,9 +31,8 @@ QString to_arabic(const QString& text) {
 }
 
 bool contains_digits(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || is_arabic_indic(c);
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || is_arabic_indic(c); });
 }
 
 QString normalize_number_word(const QString& text) {

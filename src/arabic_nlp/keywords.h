@@ -4,17 +4,17 @@
 #pragma once
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace qirvano::arabic_nlp::keywords {
 
 inline const QStringList& expand_ar() {
-    static const QStringList words = {
-        u"مفكوك"_qs, u"مفككة"_qs, u"فك"_qs,    u"انشر"_qs, u"نشر"_qs,    u"توزيع"_qs,
-        u"وسع"_qs,   u"توسيع"_qs, u"موسعة"_qs, u"بسط"_qs,  u"أبسط"_qs,   u"متعددة"_qs,
-        u"الحدود"_qs, u"الصورة"_qs, u"صورة"_qs};
+    static const QStringList words = {u"مفكوك"_qs,  u"مفككة"_qs,  u"فك"_qs,   u"انشر"_qs,
+                                      u"نشر"_qs,    u"توزيع"_qs,  u"وسع"_qs,  u"توسيع"_qs,
+                                      u"موسعة"_qs,  u"بسط"_qs,    u"أبسط"_qs, u"متعددة"_qs,
+                                      u"الحدود"_qs, u"الصورة"_qs, u"صورة"_qs};
     return words;
 }
 inline const QStringList& expand_en() {
@@ -24,9 +24,9 @@ inline const QStringList& expand_en() {
 
 // In "ق.م.أ" each point stands for any one character: typed points may have become blanks.
 inline const QStringList& gcf_ar() {
-    static const QStringList words = {u"العامل المشترك الأعلى"_qs, u"المشترك الأعلى"_qs,
-                                      u"قاسم مشترك"_qs, u"القاسم المشترك الأعلى"_qs,
-                                      u"العامل المشترك"_qs, u"ق.م.أ"_qs};
+    static const QStringList words = {
+        u"العامل المشترك الأعلى"_qs, u"المشترك الأعلى"_qs, u"قاسم مشترك"_qs,
+        u"القاسم المشترك الأعلى"_qs, u"العامل المشترك"_qs, u"ق.م.أ"_qs};
     return words;
 }
 inline const QStringList& gcf_en() {
@@ -36,8 +36,8 @@ inline const QStringList& gcf_en() {
 }
 
 inline const QStringList& factor_ar() {
-    static const QStringList words = {u"حلل"_qs,        u"التحليل"_qs,     u"تحليل"_qs,
-                                      u"التحليلي"_qs,   u"أخرج العامل"_qs, u"إخراج العامل"_qs,
+    static const QStringList words = {u"حلل"_qs,         u"التحليل"_qs,     u"تحليل"_qs,
+                                      u"التحليلي"_qs,    u"أخرج العامل"_qs, u"إخراج العامل"_qs,
                                       u"اخراج العامل"_qs};
     return words;
 }

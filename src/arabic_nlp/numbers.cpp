@@ -1,6 +1,7 @@
 #include "arabic_nlp/numbers.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,8 @@ namespace qirvano::arabic_nlp {
 
 namespace {
 
-NumberTable rows(std::initializer_list<std::pair<qint64, std::initializer_list<const char16_t*>>>
-                     spec) {
+NumberTable rows(
+    std::initializer_list<std::pair<qint64, std::initializer_list<const char16_t*>>> spec) {
     NumberTable table;
     for (const auto& [value, forms] : spec)
         for (const char16_t* form : forms) table.append({QString::fromUtf16(form), value});
@@ -90,16 +91,15 @@ QString without_conjunction(const QString& token) {
 }
 
 const QStringList& unit_words() {
-    static const QStringList words = {u"صفر"_qs,  u"واحد"_qs, u"اثنان"_qs, u"ثلاثة"_qs,
-                                      u"أربعة"_qs, u"خمسة"_qs, u"ستة"_qs,   u"سبعة"_qs,
+    static const QStringList words = {u"صفر"_qs,    u"واحد"_qs, u"اثنان"_qs, u"ثلاثة"_qs,
+                                      u"أربعة"_qs,  u"خمسة"_qs, u"ستة"_qs,   u"سبعة"_qs,
                                       u"ثمانية"_qs, u"تسعة"_qs};
     return words;
 }
 const QStringList& ten_to_nineteen_words() {
-    static const QStringList words = {u"عشرة"_qs,      u"أحد عشر"_qs,   u"اثنا عشر"_qs,
-                                      u"ثلاثة عشر"_qs, u"أربعة عشر"_qs, u"خمسة عشر"_qs,
-                                      u"ستة عشر"_qs,   u"سبعة عشر"_qs,  u"ثمانية عشر"_qs,
-                                      u"تسعة عشر"_qs};
+    static const QStringList words = {
+        u"عشرة"_qs,     u"أحد عشر"_qs, u"اثنا عشر"_qs, u"ثلاثة عشر"_qs,  u"أربعة عشر"_qs,
+        u"خمسة عشر"_qs, u"ستة عشر"_qs, u"سبعة عشر"_qs, u"ثمانية عشر"_qs, u"تسعة عشر"_qs};
     return words;
 }
 const QStringList& tens_words() {
@@ -108,9 +108,8 @@ const QStringList& tens_words() {
     return words;
 }
 const QStringList& hundreds_words() {
-    static const QStringList words = {u"ثلاثمائة"_qs, u"أربعمائة"_qs, u"خمسمائة"_qs,
-                                      u"ستمائة"_qs,   u"سبعمائة"_qs,  u"ثمانمائة"_qs,
-                                      u"تسعمائة"_qs};
+    static const QStringList words = {u"ثلاثمائة"_qs, u"أربعمائة"_qs, u"خمسمائة"_qs, u"ستمائة"_qs,
+                                      u"سبعمائة"_qs,  u"ثمانمائة"_qs, u"تسعمائة"_qs};
     return words;
 }
 
@@ -222,8 +221,8 @@ const NumberTable& thousands_table() {
 }
 
 const NumberTable& word_to_int() {
-    static const NumberTable t = units_table() + teens_table() + tens_table() +
-                                 hundreds_table() + thousands_table();
+    static const NumberTable t =
+        units_table() + teens_table() + tens_table() + hundreds_table() + thousands_table();
     return t;
 }
 
@@ -237,9 +236,9 @@ std::optional<qint64> arabic_word_to_int(const QString& text) {
     const QString trimmed = to_western(text).trimmed();
     if (auto digits = digit_run_value(trimmed)) return digits;
 
+    static const QRegularExpression blanks = text::unicode_regex(QStringLiteral("\\s+"));
     QStringList tokens;
-    for (const QString& raw : trimmed.split(text::unicode_regex(QStringLiteral("\\s+")),
-                                            Qt::SkipEmptyParts)) {
+    for (const QString& raw : trimmed.split(blanks, Qt::SkipEmptyParts)) {
         const QString token = all_index().contains(raw) ? raw : without_conjunction(raw);
         if (token.isEmpty() || token == u"و") continue;
         tokens << token;

@@ -50,15 +50,24 @@ const QString& prefix_group() {
 
 const WordTable& multiword_operators() {
     static const WordTable t = {
-        {u"أكبر من أو يساوي"_qs, u">="_qs}, {u"اكبر من او يساوي"_qs, u">="_qs},
-        {u"أصغر من أو يساوي"_qs, u"<="_qs}, {u"اصغر من او يساوي"_qs, u"<="_qs},
-        {u"انحراف معياري"_qs, u"std_dev"_qs},  {u"جذر تربيعي"_qs, u"sqrt"_qs},
-        {u"جذر تكعيبي"_qs, u"cbrt"_qs},        {u"أكبر من"_qs, u">"_qs},
-        {u"اكبر من"_qs, u">"_qs},              {u"أصغر من"_qs, u"<"_qs},
-        {u"اصغر من"_qs, u"<"_qs},              {u"أكثر من"_qs, u">"_qs},
-        {u"اقل من"_qs, u"<"_qs},               {u"أقل من"_qs, u"<"_qs},
-        {u"مساحته"_qs, u"area"_qs},            {u"محيطه"_qs, u"perimeter"_qs},
-        {u"معدل"_qs, u"mean"_qs},              {u"حجمه"_qs, u"volume"_qs},
+        {u"أكبر من أو يساوي"_qs, u">="_qs},
+        {u"اكبر من او يساوي"_qs, u">="_qs},
+        {u"أصغر من أو يساوي"_qs, u"<="_qs},
+        {u"اصغر من او يساوي"_qs, u"<="_qs},
+        {u"انحراف معياري"_qs, u"std_dev"_qs},
+        {u"جذر تربيعي"_qs, u"sqrt"_qs},
+        {u"جذر تكعيبي"_qs, u"cbrt"_qs},
+        {u"أكبر من"_qs, u">"_qs},
+        {u"اكبر من"_qs, u">"_qs},
+        {u"أصغر من"_qs, u"<"_qs},
+        {u"اصغر من"_qs, u"<"_qs},
+        {u"أكثر من"_qs, u">"_qs},
+        {u"اقل من"_qs, u"<"_qs},
+        {u"أقل من"_qs, u"<"_qs},
+        {u"مساحته"_qs, u"area"_qs},
+        {u"محيطه"_qs, u"perimeter"_qs},
+        {u"معدل"_qs, u"mean"_qs},
+        {u"حجمه"_qs, u"volume"_qs},
     };
     return t;
 }
@@ -76,10 +85,10 @@ const WordTable& power_suffixes() {
 // ---------------------------------------------------------------- function names
 
 const QStringList& function_names() {
-    static const QStringList names = {u"sqrt"_qs,   u"cbrt"_qs,   u"log"_qs,   u"ln"_qs,
-                                      u"sin"_qs,    u"cos"_qs,    u"tan"_qs,   u"cot"_qs,
-                                      u"sec"_qs,    u"csc"_qs,    u"arcsin"_qs, u"arccos"_qs,
-                                      u"arctan"_qs, u"exp"_qs,    u"abs"_qs};
+    static const QStringList names = {u"sqrt"_qs,   u"cbrt"_qs, u"log"_qs,    u"ln"_qs,
+                                      u"sin"_qs,    u"cos"_qs,  u"tan"_qs,    u"cot"_qs,
+                                      u"sec"_qs,    u"csc"_qs,  u"arcsin"_qs, u"arccos"_qs,
+                                      u"arctan"_qs, u"exp"_qs,  u"abs"_qs};
     return names;
 }
 
@@ -104,10 +113,10 @@ bool limit_target_at(const QString& text, qsizetype pos) {
 
 // "sin x" is sin applied to x: give the argument its bracket before products are inserted.
 QString bracket_function_arguments(const QString& text) {
-    static const QRegularExpression pattern = unicode_regex(
-        QStringLiteral("(?<![A-Za-z])(%1)\\s+(\\d+(?:\\.\\d+)?[A-Za-z]*|[A-Za-z]+)"
-                       "(?![A-Za-z0-9.(])")
-            .arg(function_names().join(u'|')));
+    static const QRegularExpression pattern =
+        unicode_regex(QStringLiteral("(?<![A-Za-z])(%1)\\s+(\\d+(?:\\.\\d+)?[A-Za-z]*|[A-Za-z]+)"
+                                     "(?![A-Za-z0-9.(])")
+                          .arg(function_names().join(u'|')));
     return substitute(text, pattern, [&](const QRegularExpressionMatch& m) {
         const QString argument = m.captured(2);
         qsizetype letters = 0;
@@ -237,9 +246,9 @@ struct LimitsResult {
 };
 
 LimitsResult integral_limits(const QString& normalized, const QString& stripped) {
-    static const QRegularExpression pattern = unicode_regex(
-        QStringLiteral("(?:from|من)\\s+([\\d.]+)\\s*(?:to|إلى|الى|حتى)\\s+([\\d.]+)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern =
+        unicode_regex(QStringLiteral("(?:from|من)\\s+([\\d.]+)\\s*(?:to|إلى|الى|حتى)\\s+([\\d.]+)"),
+                      QRegularExpression::CaseInsensitiveOption);
     LimitsResult result;
     result.stripped = stripped;
     const auto m = pattern.match(normalized);
@@ -261,7 +270,7 @@ LimitsResult integral_limits(const QString& normalized, const QString& stripped)
     lowers.removeDuplicates();
     uppers.removeDuplicates();
     const QRegularExpression remove = unicode_regex(
-        QStringLiteral("(?:^|\\s)(?:(?:from|من)\\s+)?(?:%1)\\s*(?:(?:to|إلى|الى|حتى)\\s*)?(?:%2)"
+        QStringLiteral("(?:^|\\s)(?:(?:from|من)\\s+)?(?:%1)(?:\\s*(?:to|إلى|الى|حتى))?\\s+(?:%2)"
                        "(?=\\s|$)")
             .arg(lowers.join(u'|'), uppers.join(u'|')),
         QRegularExpression::CaseInsensitiveOption);
@@ -346,16 +355,20 @@ QString normalize_text(const QString& input) {
 }
 
 QString replace_number_words(const QString& text) {
+    // A word character or an Arabic-block character beside a phrase makes it part of a
+    // longer word: "ست" inside "مستطيل" is no number.
+    const auto joins = [](QChar c) {
+        return is_arabic_block(c) || c.isLetterOrNumber() || c == u'_' || c.isMark();
+    };
     QString out = text;
     for (const NumberPhrase& found : number_words_in_text(text)) {
-        // Only the phrase as whole words: "ست" inside "مستطيل" is no number.
-        const QRegularExpression whole = unicode_regex(
-            QStringLiteral("(?<![\\w\\x{0600}-\\x{06FF}])") +
-            QRegularExpression::escape(found.phrase) +
-            QStringLiteral("(?![\\w\\x{0600}-\\x{06FF}])"));
-        const auto m = whole.match(out);
-        if (m.hasMatch())
-            out.replace(m.capturedStart(), m.capturedLength(), QString::number(found.value));
+        for (qsizetype at = out.indexOf(found.phrase); at >= 0;
+             at = out.indexOf(found.phrase, at + 1)) {
+            const qsizetype end = at + found.phrase.size();
+            if ((at > 0 && joins(out[at - 1])) || (end < out.size() && joins(out[end]))) continue;
+            out.replace(at, found.phrase.size(), QString::number(found.value));
+            break;
+        }
     }
     return out;
 }
@@ -453,22 +466,41 @@ QString _strip_instruction_variables(const QString& text) {
 }
 
 QString _strip_instruction_words(const QString& text) {
-    static const QRegularExpression arabic = [] {
-        QStringList all = keywords::expand_ar() + keywords::gcf_ar() + keywords::factor_ar();
-        return unicode_regex(keywords::arabic_pattern(all, true));
+    // One pattern per keyword, so that overlapping keywords ("أخرج العامل" and "العامل
+    // المشترك") together take the whole phrase.
+    static const QList<QRegularExpression> patterns = [] {
+        QList<QRegularExpression> list;
+        for (const QString& k : keywords::expand_ar() + keywords::gcf_ar() + keywords::factor_ar())
+            list << unicode_regex(keywords::arabic_pattern({k}, true));
+        for (const QString& k : keywords::expand_en() + keywords::gcf_en() + keywords::factor_en())
+            list << unicode_regex(keywords::english_pattern({k}),
+                                  QRegularExpression::CaseInsensitiveOption);
+        return list;
     }();
-    static const QRegularExpression english = [] {
-        QStringList all = keywords::expand_en() + keywords::gcf_en() + keywords::factor_en();
-        return unicode_regex(keywords::english_pattern(all),
-                             QRegularExpression::CaseInsensitiveOption);
-    }();
-    QString t = text;
-    t.replace(arabic, QStringLiteral(" "));
-    t.replace(english, QStringLiteral(" "));
-    return t == text ? t : t.simplified();
+    QList<bool> covered(text.size(), false);
+    bool any = false;
+    for (const QRegularExpression& pattern : patterns) {
+        auto it = pattern.globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i) covered[i] = true;
+            any = true;
+        }
+    }
+    if (!any) return text;
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!covered[i])
+            out += text[i];
+        else if (i == 0 || !covered[i - 1])
+            out += u' ';
+    }
+    return out.simplified();
 }
 
-VariableReplacement replace_variables(const QString& text) { return replace_arabic_variables(text); }
+VariableReplacement replace_variables(const QString& text) {
+    return replace_arabic_variables(text);
+}
 
 QString calculus_hint(const QString& normalized) {
     static const QList<QPair<QString, QRegularExpression>> rows = [] {
@@ -491,10 +523,10 @@ QString calculus_hint(const QString& normalized) {
 }
 
 bool _looks_like_word_problem(const QString& normalized, const QString& stripped) {
-    static const QStringList cues = {u"اشترى"_qs, u"عمر"_qs,    u"عددان"_qs,  u"مجموع"_qs,
-                                     u"فرق"_qs,   u"إذا كان"_qs, u"اذا كان"_qs, u"أقل من"_qs,
-                                     u"أكثر من"_qs, u"كم"_qs,    u"كمية"_qs,   u"سعر"_qs,
-                                     u"دينار"_qs, u"ريال"_qs,   u"جنيه"_qs};
+    static const QStringList cues = {u"اشترى"_qs,   u"عمر"_qs,     u"عددان"_qs,   u"مجموع"_qs,
+                                     u"فرق"_qs,     u"إذا كان"_qs, u"اذا كان"_qs, u"أقل من"_qs,
+                                     u"أكثر من"_qs, u"كم"_qs,      u"كمية"_qs,    u"سعر"_qs,
+                                     u"دينار"_qs,   u"ريال"_qs,    u"جنيه"_qs};
     static const QRegularExpression blanks = unicode_regex(QStringLiteral("\\s+"));
     if (!std::any_of(normalized.begin(), normalized.end(),
                      [](QChar c) { return c >= u'0' && c <= u'9'; }))
@@ -508,7 +540,8 @@ bool _looks_like_word_problem(const QString& normalized, const QString& stripped
 
 QString insert_implicit_multiplication(const QString& input) {
     using Match = QRegularExpressionMatch;
-    static const QRegularExpression digit_blank = unicode_regex(QStringLiteral("(\\d)\\s+([A-Za-z(])"));
+    static const QRegularExpression digit_blank =
+        unicode_regex(QStringLiteral("(\\d)\\s+([A-Za-z(])"));
     static const QRegularExpression atom_blank =
         unicode_regex(QStringLiteral("([A-Za-z\\d)])\\s+([A-Za-z(])"));
     static const QRegularExpression digit_letter = unicode_regex(QStringLiteral("(\\d)([A-Za-z])"));

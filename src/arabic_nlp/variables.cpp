@@ -44,7 +44,8 @@ const QList<QPair<QChar, QChar>>& latin_to_arabic() {
     static const QList<QPair<QChar, QChar>> table = [] {
         QList<QPair<QChar, QChar>> t;
         for (const auto& [ar, la] : var_map()) {
-            auto it = std::find_if(t.begin(), t.end(), [&](const auto& p) { return p.first == la; });
+            auto it =
+                std::find_if(t.begin(), t.end(), [&](const auto& p) { return p.first == la; });
             if (it == t.end())
                 t.append({la, ar});
             else

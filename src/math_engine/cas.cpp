@@ -406,6 +406,13 @@ Expr integrate(const Expr& e, const Expr& var) {
 }
 
 Expr integrate(const Expr& e, const Expr& var, const Expr& lower, const Expr& upper) {
+    // Giac integrates between float limits in its own shorter floats (8/3 comes back as
+    // 2.6666666666666); integrate exactly and evaluate the result to full precision.
+    if (lower.is_float() || upper.is_float()) {
+        const Expr a = lower.is_float() ? Expr::exact(lower.float_value()) : lower;
+        const Expr b = upper.is_float() ? Expr::exact(upper.float_value()) : upper;
+        return math::evalf(integrate(e, var, a, b), 15);
+    }
     return from_node(gb::integrate(to_node(e), to_node(require_symbol(var)), to_node(lower),
                                    to_node(upper)));
 }

@@ -44,9 +44,8 @@ Test test(const QStringList& english, const QStringList& arabic, const QStringLi
         t.has_english = true;
     }
     if (!arabic.isEmpty()) {
-        t.arabic = any_char_points
-                       ? text::unicode_regex(kw::arabic_pattern(arabic, true))
-                       : ProblemClassifier::_ar(arabic);
+        t.arabic = any_char_points ? text::unicode_regex(kw::arabic_pattern(arabic, true))
+                                   : ProblemClassifier::_ar(arabic);
         t.has_arabic = true;
     }
     t.plain = plain;
@@ -76,7 +75,8 @@ struct Rules {
     Test factor = test(kw::factor_en(), kw::factor_ar());
     Test linear_algebra = test(words({u"matrix", u"determinant", u"eigen", u"vector"}),
                                words({u"مصفوفة", u"محدد", u"متجه", u"قيمة ذاتية"}));
-    Test quadratic = test({}, words({u"تربيع", u"مربع"}), words({u"**2", u"²", u"^2", u"quadratic"}));
+    Test quadratic =
+        test({}, words({u"تربيع", u"مربع"}), words({u"**2", u"²", u"^2", u"quadratic"}));
     Test cubic = test({}, words({u"تكعيب", u"مكعب"}), words({u"**3", u"³", u"^3", u"cube"}));
     Test system = test(words({u"system"}), words({u"نظام", u"جملة"}));
     Test word_problem = test({}, {},
@@ -151,7 +151,8 @@ std::pair<QString, QString> ProblemClassifier::classify(const QString& text,
 
     if (is(r.derivative)) return {u"calculus"_qs, u"derivative"_qs};
     if (is(r.integral))
-        return {u"calculus"_qs, is(r.definite) ? u"definite_integral"_qs : u"indefinite_integral"_qs};
+        return {u"calculus"_qs,
+                is(r.definite) ? u"definite_integral"_qs : u"indefinite_integral"_qs};
     if (is(r.limit)) return {u"calculus"_qs, u"limit"_qs};
     if (is(r.sector)) return {u"geometry"_qs, u"sector"_qs};
     if (is(r.triangle))
@@ -160,8 +161,8 @@ std::pair<QString, QString> ProblemClassifier::classify(const QString& text,
     if (is(r.rectangle)) return {u"geometry"_qs, u"rectangle"_qs};
     if (is(r.statistics)) return {u"statistics"_qs, u"statistics"_qs};
     if (is(r.trig)) {
-        const bool relation = combined.contains(u'=') || combined.contains(u'<') ||
-                              combined.contains(u'>');
+        const bool relation =
+            combined.contains(u'=') || combined.contains(u'<') || combined.contains(u'>');
         return {u"trigonometry"_qs, relation ? u"trig_equation"_qs : u"trig_expression"_qs};
     }
     if (is(r.expand)) return {u"algebra"_qs, u"expand"_qs};

@@ -12,8 +12,7 @@ namespace qirvano {
 class ProblemClassifier {
 public:
     // (problem type, sub-type) of the typed text and the expression read from it.
-    std::pair<QString, QString> classify(const QString& text,
-                                         const QString& expression = {}) const;
+    std::pair<QString, QString> classify(const QString& text, const QString& expression = {}) const;
 
     // Pattern of an Arabic keyword test: a keyword with one optional glued prefix and no
     // Arabic letter right before or after it.

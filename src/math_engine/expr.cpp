@@ -418,7 +418,7 @@ Expr Expr::integer(const QString& digits) {
     if (body.isEmpty()) throw ValueError(QStringLiteral("invalid integer: ") + digits);
     for (QChar c : body)
         if (c < '0' || c > '9') throw ValueError(QStringLiteral("invalid integer: ") + digits);
-    mpz_class v(body.toStdString());
+    mpz_class v(body.toStdString(), 10);
     if (neg) v = -v;
     return integer(v);
 }
@@ -475,7 +475,7 @@ Expr Expr::from_decimal(const QString& text) {
     QString all = ip + fp;
     if (all.isEmpty()) all = QStringLiteral("0");
     if (std::llabs(e10) > 100000) throw ValueError(QStringLiteral("number out of range: ") + text);
-    mpz_class num(all.toStdString());
+    mpz_class num(all.toStdString(), 10);
     mpz_class scale;
     mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(std::llabs(e10)));
     mpq_class v = e10 >= 0 ? mpq_class(num * scale) : mpq_class(num, scale);
@@ -700,19 +700,28 @@ Expr Expr::mul(const ExprList& in) {
     ExprList factors;
     ExprList again;  // results that need another pass (numbers, products)
     // Numeric roots with one exponent are merged: sqrt(2)*sqrt(3) is sqrt(6).
-    std::vector<std::pair<Expr, mpq_class>> roots;  // exponent, base product
+    struct Root {
+        Expr exponent;
+        mpq_class product;
+        int count;
+        Expr first;
+    };
+    std::vector<Root> roots;
     for (const Group& g : powers) {
-        const bool special = g.base.is_rational() || g.base.kind() == Kind::ImaginaryUnit;
-        Expr p = g.exps.size() == 1 && !special ? g.first : Expr::pow(g.base, Expr::add(g.exps));
+        // A factor alone under its base is already canonical (every factor was built by
+        // these rules); only merged exponents need the power rules again.
+        Expr p = g.exps.size() == 1 ? g.first : Expr::pow(g.base, Expr::add(g.exps));
         if (p.is_pow() && p.args()[0].is_rational() && p.args()[1].kind() == Kind::Rational &&
             p.args()[0].rational_value() > 0) {
             const Expr& ex = p.args()[1];
             auto it = std::find_if(roots.begin(), roots.end(),
-                                   [&](const auto& r) { return r.first.equals(ex); });
-            if (it == roots.end())
-                roots.emplace_back(ex, p.args()[0].rational_value());
-            else
-                it->second *= p.args()[0].rational_value();
+                                   [&](const Root& r) { return r.exponent.equals(ex); });
+            if (it == roots.end()) {
+                roots.push_back({ex, p.args()[0].rational_value(), 1, p});
+            } else {
+                it->product *= p.args()[0].rational_value();
+                it->count += 1;
+            }
             continue;
         }
         if (is_num(p) || p.is_mul())
@@ -720,8 +729,8 @@ Expr Expr::mul(const ExprList& in) {
         else
             factors.push_back(p);
     }
-    for (auto& [ex, prod] : roots) {
-        Expr p = Expr::pow(Expr::rational(prod), ex);
+    for (const Root& r : roots) {
+        Expr p = r.count == 1 ? r.first : Expr::pow(Expr::rational(r.product), r.exponent);
         if (is_num(p) || p.is_mul())
             again.push_back(p);
         else
@@ -735,8 +744,7 @@ Expr Expr::mul(const ExprList& in) {
         for (const Expr& a : again) all.push_back(a);
         return Expr::mul(all);
     }
-    if (coeff.is_zero() && !coeff.is_float()) return s_zero();
-    if (coeff.is_zero()) return coeff;
+    if (coeff.is_zero()) return s_zero();  // 0.0*x is 0, as the library has it
     if (factors.empty()) return coeff;
     std::sort(factors.begin(), factors.end(), canonical_less);
     // A number times a single sum is distributed: 3*(x + 1) is 3*x + 3.

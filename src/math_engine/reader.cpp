@@ -4,6 +4,7 @@
 #include <QPair>
 
 #include "core/errors.h"
+#include "core/text_helpers.h"
 
 namespace qirvano::math {
 
@@ -18,7 +19,8 @@ struct Token {
 
 bool name_start(QChar c) { return c.isLetter() || c == '_'; }
 bool name_char(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == '_'; }
-bool ascii_digit(QChar c) { return c >= '0' && c <= '9'; }
+// Digits of every script read as numbers ("٣" is 3).
+bool ascii_digit(QChar c) { return c.isDigit(); }
 
 [[noreturn]] void fail(const QString& why) { throw ValueError(why); }
 
@@ -306,7 +308,7 @@ private:
         const Token t = peek();
         if (t.type == Tok::Number) {
             ++pos_;
-            return Expr::from_decimal(t.text);
+            return Expr::from_decimal(text::western_digits(t.text));
         }
         if (t.type == Tok::Op && t.text == "(") {
             ++pos_;

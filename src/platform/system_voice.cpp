@@ -22,6 +22,10 @@ QString hresult_text(const char* what, HRESULT hr) {
         .arg(static_cast<quint32>(hr), 8, 16, QLatin1Char('0'));
 }
 
+// The stream format id of a WAVEFORMATEX stream, spelled out so no helper header is needed.
+const GUID WAVE_FORMAT_EX_ID = {
+    0xC31ADBAE, 0x527F, 0x4FF5, {0xA2, 0x30, 0xF6, 0x2B, 0xB6, 0x1F, 0xF7, 0x0C}};
+
 template <typename T>
 void release(T*& p) {
     if (p) p->Release();
@@ -53,7 +57,7 @@ bool system_speech_to_file(const QString& text, const QString& path, QString* er
         format.nBlockAlign = 2;
         format.nAvgBytesPerSec = 22050 * 2;
         const std::wstring file = path.toStdWString();
-        hr = stream->BindToFile(file.c_str(), SPFM_CREATE_ALWAYS, &SPDFID_WaveFormatEx, &format, 0);
+        hr = stream->BindToFile(file.c_str(), SPFM_CREATE_ALWAYS, &WAVE_FORMAT_EX_ID, &format, 0);
         if (FAILED(hr)) failure = hresult_text("cannot open the output file", hr);
     }
     if (failure.isEmpty()) {

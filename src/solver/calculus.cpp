@@ -52,6 +52,14 @@ QString number_words_as_digits(const QString& text) {
     return arabic_nlp::replace_number_words(text);
 }
 
+// Words left in the function text ("عندما", "تؤول") are narration, not mathematics: the
+// reader would split each into single-letter unknowns and compute with them.
+QString without_arabic_words(const QString& text) {
+    static const QRegularExpression words(QStringLiteral("[\\x{0621}-\\x{064A}\\x{0640}\\x{064B}-\\x{0652}]+"));
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return QString(text).remove(words).replace(spaces, QStringLiteral(" ")).trimmed();
+}
+
 QString limit_text(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) {
         return QString::number(static_cast<qint64>(v));
@@ -87,7 +95,8 @@ Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
                    .trimmed();
     }
 
-    const Sym f = sym::parse(text);
+    const QString function_text = without_arabic_words(text);
+    const Sym f = sym::parse(function_text.isEmpty() ? text : function_text);
     const Sym v = variable_for(f, sym::symbol(var_name), explicit_var);
     const QString vs = sym::str(v);
     const Sym derivative = sym::diff(f, v);
@@ -112,7 +121,8 @@ Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
     const QString result = "f'(" + vs + ") = " + ds;
     steps.add("result", "final_answer", result, {}, result);
 
-    const sym::Check check = sym::verify_derivative(text, ds, vs);
+    const sym::Check check =
+        sym::verify_derivative(function_text.isEmpty() ? text : function_text, ds, vs);
     Solution solution = solved_solution(problem, CALCULUS, steps, ds);
     solution.verification = check.message;
     solution.verification_ok = check.passed;
@@ -152,6 +162,7 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
     static const QRegularExpression usable(QStringLiteral("[\\p{L}\\p{N}+\\-*/().^]"));
     QString text = clean(true);
     if (text.isEmpty() || !usable.match(text).hasMatch()) text = clean(false);
+    text = without_arabic_words(text);
     if (text.isEmpty()) {
         return error_solution(problem, CALCULUS, QStringLiteral("لم يتم التعرف على الدالة"));
     }
@@ -231,7 +242,7 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
         if (!matched.isEmpty()) text.remove(matched);
     }
     static const QRegularExpression arrow = text::unicode_regex(QStringLiteral("x\\s*->\\s*[\\w∞]+"));
-    text = remove_pattern(text, arrow).trimmed();
+    text = without_arabic_words(remove_pattern(text, arrow));
     if (text.isEmpty()) {
         return error_solution(problem, CALCULUS,
                               QStringLiteral("لم يتم التعرف على الدالة أو النهاية"));

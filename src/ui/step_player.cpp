@@ -303,14 +303,16 @@ void StepPlayer::_build_ui() {
     slider_row->setContentsMargins(4, 0, 4, 0);
     _slider = new QSlider(Qt::Horizontal, this);
     _slider->setRange(0, 1);
+    // The slider runs right to left with the page; Qt's style sheets still name the part left
+    // of the handle the sub-page, so the played part (right of the handle) is the add-page.
     _slider->setStyleSheet(
         QStringLiteral(
             "QSlider::groove:horizontal { height: 6px; background: rgba(42,64,130,0.55); "
             "border-radius: 3px; }"
-            "QSlider::handle:horizontal { width: 15px; height: 15px; margin: -5px 0; background: "
-            "%1; "
-            "border: 2px solid #0A1225; border-radius: 8px; }"
-            "QSlider::sub-page:horizontal { background: %1; border-radius: 3px; }")
+            "QSlider::handle:horizontal { width: 15px; height: 15px; margin: -5px 0; "
+            "background: %1; border: 2px solid #0A1225; border-radius: 8px; }"
+            "QSlider::sub-page:horizontal { background: transparent; }"
+            "QSlider::add-page:horizontal { background: %1; border-radius: 3px; }")
             .arg(ACCENT));
     connect(_slider, &QSlider::sliderMoved, this, &StepPlayer::_on_slider_move);
     _time_label = new QLabel(QStringLiteral("0 / 0"), this);
@@ -767,7 +769,12 @@ void StepPlayer::_start_voice_generation() {
         return;
     }
     connect(worker, SIGNAL(ready(int, QString)), this, SLOT(_on_voice_ready(int, QString)));
-    connect(worker, SIGNAL(finished()), this, SLOT(_on_voice_finished()));
+    // The narration worker names its own end signal narration_finished(); a worker without
+    // one ends with the thread's finished().
+    if (worker->metaObject()->indexOfSignal("narration_finished()") >= 0)
+        connect(worker, SIGNAL(narration_finished()), this, SLOT(_on_voice_finished()));
+    else
+        connect(worker, SIGNAL(finished()), this, SLOT(_on_voice_finished()));
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }

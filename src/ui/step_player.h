@@ -55,7 +55,8 @@ public:
 };
 
 // Builds the narration worker of one batch: a thread with the signals ready(int, QString)
-// and finished(), parented to the given object; nullptr when narration cannot be made.
+// and narration_finished() (or finished()), parented to the given object; nullptr when
+// narration cannot be made.
 using NarrationWorkerFactory = std::function<QThread*(
     const QStringList& texts, const QString& provider, const QString& voice, QObject* parent)>;
 using NarrationAudioFactory = std::function<NarrationAudio*(QObject* parent)>;

@@ -122,13 +122,26 @@ QStringList phonemize(const QString& text, const QString& espeak_voice) {
     if (espeak_SetVoiceByName(voice.constData()) != EE_OK)
         throw failure(QStringLiteral("eSpeak NG has no voice ") + espeak_voice);
     const QByteArray utf8 = text.toUtf8();
-    const void* cursor = utf8.constData();
+    const char* begin = utf8.constData();
+    const void* cursor = begin;
     QStringList clauses;
     while (cursor != nullptr) {
+        const char* start = static_cast<const char*>(cursor);
         const char* phonemes = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_IPA);
         if (!phonemes) break;
-        const QString clause = QString::fromUtf8(phonemes).trimmed();
-        if (!clause.isEmpty()) clauses << clause;
+        QString clause = QString::fromUtf8(phonemes).trimmed();
+        if (clause.isEmpty()) continue;
+        // The library drops the clause's closing punctuation; the voices were trained with it
+        // and use it for the clause's final intonation.
+        const char* end = cursor ? static_cast<const char*>(cursor) : begin + utf8.size();
+        const QString source = QString::fromUtf8(start, end - start).trimmed();
+        if (!source.isEmpty()) {
+            static const QString marks = QStringLiteral(".,;:!?،؛؟");
+            static const QString plain = QStringLiteral(".,;:!?,;?");
+            const auto at = marks.indexOf(source.back());
+            if (at >= 0) clause += plain[at];
+        }
+        clauses << clause;
     }
     return clauses;
 #else

@@ -32,83 +32,130 @@ private slots:
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<Limits>("limits");
         const QStringList x{"x"};
-        QTest::newRow("arabic equation")
-            << u"٣س + ٥ = ١٤"_qs << "" << "3*x + 5 = 14" << "ar" << x << "algebra" << "" << Limits();
-        QTest::newRow("instruction and noun are narration")
-            << u"حل المعادلة ٢س + ٣ = ٧"_qs << "" << "2*x + 3 = 7" << "ar" << x << "algebra" << ""
-            << Limits();
-        QTest::newRow("derivative")
-            << u"أوجد مشتقة س^2 + 3س"_qs << "" << "x**2 + 3*x" << "ar" << x << "calculus"
-            << "derivative" << Limits();
+        QTest::newRow("arabic equation") << u"٣س + ٥ = ١٤"_qs << ""
+                                         << "3*x + 5 = 14"
+                                         << "ar" << x << "algebra"
+                                         << "" << Limits();
+        QTest::newRow("instruction and noun are narration") << u"حل المعادلة ٢س + ٣ = ٧"_qs << ""
+                                                            << "2*x + 3 = 7"
+                                                            << "ar" << x << "algebra"
+                                                            << "" << Limits();
+        QTest::newRow("derivative") << u"أوجد مشتقة س^2 + 3س"_qs << ""
+                                    << "x**2 + 3*x"
+                                    << "ar" << x << "calculus"
+                                    << "derivative" << Limits();
         QTest::newRow("integral limits leave the expression")
-            << u"تكامل س^2 من ٠ إلى ٢"_qs << "" << "x**2" << "ar" << x << "calculus" << "integral"
-            << Limits(std::pair{0.0, 2.0});
-        QTest::newRow("integral limits after hatta")
-            << u"تكامل س^2 من ١ حتى ٣"_qs << "" << "x**2" << "ar" << x << "calculus" << "integral"
-            << Limits(std::pair{1.0, 3.0});
-        QTest::newRow("english integral limits")
-            << u"integrate x^2 from 0 to 2"_qs << "" << "x**2" << "en" << QStringList{}
-            << "calculus" << "integral" << Limits(std::pair{0.0, 2.0});
-        QTest::newRow("limits in typed decimal form")
-            << u"integral of x from 1.0 to 2.5"_qs << "" << "x" << "en" << QStringList{}
-            << "calculus" << "integral" << Limits(std::pair{1.0, 2.5});
-        QTest::newRow("instruction letter removed first")
-            << u"اوجد س من المعادلة 3س+4=2"_qs << "" << "3*x+4=2" << "ar" << x << "algebra" << ""
-            << Limits();
-        QTest::newRow("fi between numbers multiplies")
-            << u"٣ في ٤"_qs << "" << "3 * 4" << "ar" << QStringList{} << "algebra" << "" << Limits();
+            << u"تكامل س^2 من ٠ إلى ٢"_qs << ""
+            << "x**2"
+            << "ar" << x << "calculus"
+            << "integral" << Limits(std::pair{0.0, 2.0});
+        QTest::newRow("integral limits after hatta") << u"تكامل س^2 من ١ حتى ٣"_qs << ""
+                                                     << "x**2"
+                                                     << "ar" << x << "calculus"
+                                                     << "integral" << Limits(std::pair{1.0, 3.0});
+        QTest::newRow("english integral limits") << u"integrate x^2 from 0 to 2"_qs << ""
+                                                 << "x**2"
+                                                 << "en" << QStringList{} << "calculus"
+                                                 << "integral" << Limits(std::pair{0.0, 2.0});
+        QTest::newRow("limits in typed decimal form") << u"integral of x from 1.0 to 2.5"_qs << ""
+                                                      << "x"
+                                                      << "en" << QStringList{} << "calculus"
+                                                      << "integral" << Limits(std::pair{1.0, 2.5});
+        QTest::newRow("instruction letter removed first") << u"اوجد س من المعادلة 3س+4=2"_qs << ""
+                                                          << "3*x+4=2"
+                                                          << "ar" << x << "algebra"
+                                                          << "" << Limits();
+        QTest::newRow("fi between numbers multiplies") << u"٣ في ٤"_qs << ""
+                                                       << "3 * 4"
+                                                       << "ar" << QStringList{} << "algebra"
+                                                       << "" << Limits();
         QTest::newRow("fi before simplest form is narration")
-            << u"بسط (س+1)(س+2) في أبسط صورة"_qs << "" << "(x+1)*(x+2)" << "ar" << x << "algebra"
+            << u"بسط (س+1)(س+2) في أبسط صورة"_qs << ""
+            << "(x+1)*(x+2)"
+            << "ar" << x << "algebra"
             << "" << Limits();
-        QTest::newRow("square word") << u"س تربيع"_qs << "" << "x **2" << "ar" << x << "algebra"
+        QTest::newRow("square word") << u"س تربيع"_qs << ""
+                                     << "x **2"
+                                     << "ar" << x << "algebra"
                                      << "" << Limits();
-        QTest::newRow("root sign stays a call")
-            << u"√(س+1) = 3"_qs << "" << "sqrt(x+1) = 3" << "ar" << x << "algebra" << "" << Limits();
-        QTest::newRow("number before bracket")
-            << u"٢(س+١)"_qs << "" << "2*(x+1)" << "ar" << x << "algebra" << "" << Limits();
+        QTest::newRow("root sign stays a call") << u"√(س+1) = 3"_qs << ""
+                                                << "sqrt(x+1) = 3"
+                                                << "ar" << x << "algebra"
+                                                << "" << Limits();
+        QTest::newRow("number before bracket") << u"٢(س+١)"_qs << ""
+                                               << "2*(x+1)"
+                                               << "ar" << x << "algebra"
+                                               << "" << Limits();
         QTest::newRow("word problem")
             << u"اشترى أحمد 3 أقلام بسعر 5 ريال"_qs << "" << u"اشترى أحمد 3 أقلام بسعر 5 ريال"_qs
-            << "ar" << QStringList{} << "word_problem" << "" << Limits();
-        QTest::newRow("english equation")
-            << u"solve 2x + 3 = 7"_qs << "" << "2*x + 3 = 7" << "en" << QStringList{} << "algebra"
+            << "ar" << QStringList{} << "word_problem"
             << "" << Limits();
-        QTest::newRow("hint gives the type")
-            << u"x^2 + 2x"_qs << "geometry" << "x**2 + 2*x" << "en" << QStringList{} << "geometry"
-            << "" << Limits();
-        QTest::newRow("calculus keyword beats the hint")
-            << u"مشتقة x^3"_qs << "factor" << "x**3" << "ar" << QStringList{} << "calculus"
-            << "derivative" << Limits();
+        QTest::newRow("english equation") << u"solve 2x + 3 = 7"_qs << ""
+                                          << "2*x + 3 = 7"
+                                          << "en" << QStringList{} << "algebra"
+                                          << "" << Limits();
+        QTest::newRow("hint gives the type") << u"x^2 + 2x"_qs << "geometry"
+                                             << "x**2 + 2*x"
+                                             << "en" << QStringList{} << "geometry"
+                                             << "" << Limits();
+        QTest::newRow("calculus keyword beats the hint") << u"مشتقة x^3"_qs << "factor"
+                                                         << "x**3"
+                                                         << "ar" << QStringList{} << "calculus"
+                                                         << "derivative" << Limits();
         QTest::newRow("waw between equations separates them")
-            << u"س + ص = ٥ و س - ص = ١"_qs << "" << "x + y = 5, x - y = 1" << "ar"
-            << QStringList{"x", "y"} << "algebra" << "" << Limits();
-        QTest::newRow("and between equations separates them")
-            << u"x + y = 5 and x - y = 1"_qs << "" << "x + y = 5, x - y = 1" << "en"
-            << QStringList{} << "algebra" << "" << Limits();
-        QTest::newRow("function with a blank is applied")
-            << u"sin x = 0.5"_qs << "" << "sin(x) = 0.5" << "en" << QStringList{} << "algebra" << ""
-            << Limits();
-        QTest::newRow("number before function with a blank")
-            << u"2sin x + cos 2x"_qs << "" << "2*sin(x) + cos(2*x)" << "en" << QStringList{}
-            << "algebra" << "" << Limits();
-        QTest::newRow("limit target survives")
-            << u"lim 1/x x->oo"_qs << "" << "1/x x->oo" << "en" << QStringList{} << "calculus"
-            << "limit" << Limits();
-        QTest::newRow("arabic limit of sin(x)/x")
-            << u"نهاية sin(x)/x x->0"_qs << "" << "sin(x)/x x->0" << "en" << QStringList{}
-            << "calculus" << "limit" << Limits();
-        QTest::newRow("factor instruction removed")
-            << u"حلل 6س + 9"_qs << "" << "6*x + 9" << "ar" << x << "algebra" << "" << Limits();
-        QTest::newRow("expand instruction removed")
-            << u"انشر (س+1)^2"_qs << "" << "(x+1)**2" << "ar" << x << "algebra" << "" << Limits();
-        QTest::newRow("gcf abbreviation removed")
-            << u"ق.م.أ للحدين 6س و 9س"_qs << "" << "6*x 9*x" << "ar" << x << "algebra" << ""
-            << Limits();
+            << u"س + ص = ٥ و س - ص = ١"_qs << ""
+            << "x + y = 5, x - y = 1"
+            << "ar" << QStringList{"x", "y"} << "algebra"
+            << "" << Limits();
+        QTest::newRow("and between equations separates them") << u"x + y = 5 and x - y = 1"_qs << ""
+                                                              << "x + y = 5, x - y = 1"
+                                                              << "en" << QStringList{} << "algebra"
+                                                              << "" << Limits();
+        QTest::newRow("function with a blank is applied") << u"sin x = 0.5"_qs << ""
+                                                          << "sin(x) = 0.5"
+                                                          << "en" << QStringList{} << "algebra"
+                                                          << "" << Limits();
+        QTest::newRow("number before function with a blank") << u"2sin x + cos 2x"_qs << ""
+                                                             << "2*sin(x) + cos(2*x)"
+                                                             << "en" << QStringList{} << "algebra"
+                                                             << "" << Limits();
+        QTest::newRow("limit target survives") << u"lim 1/x x->oo"_qs << ""
+                                               << "1/x x->oo"
+                                               << "en" << QStringList{} << "calculus"
+                                               << "limit" << Limits();
+        QTest::newRow("arabic limit of sin(x)/x") << u"نهاية sin(x)/x x->0"_qs << ""
+                                                  << "sin(x)/x x->0"
+                                                  << "en" << QStringList{} << "calculus"
+                                                  << "limit" << Limits();
+        QTest::newRow("factor instruction removed") << u"حلل 6س + 9"_qs << ""
+                                                    << "6*x + 9"
+                                                    << "ar" << x << "algebra"
+                                                    << "" << Limits();
+        QTest::newRow("expand instruction removed") << u"انشر (س+1)^2"_qs << ""
+                                                    << "(x+1)**2"
+                                                    << "ar" << x << "algebra"
+                                                    << "" << Limits();
+        QTest::newRow("gcf abbreviation removed") << u"ق.م.أ للحدين 6س و 9س"_qs << ""
+                                                  << "6*x 9*x"
+                                                  << "ar" << x << "algebra"
+                                                  << "" << Limits();
+        QTest::newRow("overlapping instruction phrases removed")
+            << u"أخرج العامل المشترك من 4س + 8"_qs << ""
+            << "4*x + 8"
+            << "ar" << x << "algebra"
+            << "" << Limits();
+        QTest::newRow("english instruction removed") << u"Factor x^2 - 4"_qs << ""
+                                                     << "x**2 - 4"
+                                                     << "en" << QStringList{} << "algebra"
+                                                     << "" << Limits();
         QTest::newRow("number word inside a longer word stays")
             << u"مستطيل طوله ست"_qs << "" << u"مستطيل طوله 6"_qs << "ar" << QStringList{}
-            << "algebra" << "" << Limits();
-        QTest::newRow("direction marks ignored")
-            << u"\u200F2x = 4\u200E"_qs << "" << "2*x = 4" << "en" << QStringList{} << "algebra"
+            << "algebra"
             << "" << Limits();
+        QTest::newRow("direction marks ignored") << u"\u200F2x = 4\u200E"_qs << ""
+                                                 << "2*x = 4"
+                                                 << "en" << QStringList{} << "algebra"
+                                                 << "" << Limits();
     }
     void parse_examples() {
         QFETCH(QString, input);
@@ -142,10 +189,10 @@ private slots:
         QTest::newRow("cyrillic letter") << u"x + ж = 3"_qs << u"تعذر فهم التعبير: "_qs;
         QTest::newRow("chinese") << u"方程 2x=4"_qs << u"تعذر فهم التعبير: "_qs;
         QTest::newRow("emoji") << u"😀 2+3"_qs << u"تعذر فهم التعبير: "_qs;
-        QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) + u"2+3"_qs
-                                        << u"تعذر فهم التعبير: "_qs;
-        QTest::newRow("words without mathematics") << u"مرحبا كيف حالك"_qs
-                                                   << u"تعذر فهم التعبير: مرحبا كيف حالك"_qs;
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD83D)) + u"2+3"_qs << u"تعذر فهم التعبير: "_qs;
+        QTest::newRow("words without mathematics")
+            << u"مرحبا كيف حالك"_qs << u"تعذر فهم التعبير: مرحبا كيف حالك"_qs;
         QTest::newRow("only narration") << u"حل المعادلة"_qs << u"تعذر فهم التعبير: "_qs;
         QTest::newRow("limit with two points")
             << u"تكامل س من 1.2.3 إلى 2"_qs << u"تعذر فهم حدود التكامل: "_qs;
@@ -163,7 +210,7 @@ private slots:
     // Every prefix and suffix of the worked examples reads without a crash.
     void prefixes_and_suffixes_never_throw() {
         const QStringList inputs = {u"تكامل س^2 من ٠ إلى ٢"_qs, u"√(س+1) = 3"_qs,
-                                    u"lim 1/x x->oo"_qs, u"اوجد س من المعادلة 3س+4=2"_qs,
+                                    u"lim 1/x x->oo"_qs,        u"اوجد س من المعادلة 3س+4=2"_qs,
                                     u"ق.م.أ للحدين 6س و 9س"_qs, u"x²³ ≠ 3"_qs};
         ArabicMathParser parser;
         for (const QString& s : inputs) {
@@ -179,7 +226,8 @@ private slots:
     void language_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("language");
-        QTest::newRow("no letters") << "2+3" << "ar";
+        QTest::newRow("no letters") << "2+3"
+                                    << "ar";
         QTest::newRow("tie is arabic") << u"س x"_qs << "ar";
         QTest::newRow("more latin") << u"solve س"_qs << "en";
         QTest::newRow("arabic-indic digits count as arabic") << u"٣٤ xy"_qs << "ar";
@@ -199,8 +247,7 @@ private slots:
         QTest::newRow("dots and dashes") << u"a⋅b·c∗d – e — f"_qs << "a*b*c*d - e - f";
         QTest::newRow("root and relations") << u"√x ≥ 1 ≤ 2"_qs << "sqrtx >= 1 <= 2";
         QTest::newRow("marks and tatweel removed") << u"بَسِّطْ سـ"_qs << u"بسط س"_qs;
-        QTest::newRow("arabic punctuation to blanks") << u"س،ص؛ع؟ !x != 1"_qs
-                                                      << u"س ص ع x != 1"_qs;
+        QTest::newRow("arabic punctuation to blanks") << u"س،ص؛ع؟ !x != 1"_qs << u"س ص ع x != 1"_qs;
         QTest::newRow("blank runs") << u"  a \t\n b  "_qs << "a b";
         QTest::newRow("digits") << u"٣٤"_qs << "34";
     }
@@ -226,10 +273,10 @@ private slots:
     void operators_stage_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("square of a sum stays a word") << u"مربع مجموع حدين"_qs
-                                                      << u"مربع مجموع حدين"_qs;
-        QTest::newRow("square with bayna") << u"مربع الفرق بين حدين"_qs
-                                           << u"مربع الفرق بين حدين"_qs;
+        QTest::newRow("square of a sum stays a word")
+            << u"مربع مجموع حدين"_qs << u"مربع مجموع حدين"_qs;
+        QTest::newRow("square with bayna")
+            << u"مربع الفرق بين حدين"_qs << u"مربع الفرق بين حدين"_qs;
         QTest::newRow("power word") << u"س تربيع"_qs << u"س **2"_qs;
         QTest::newRow("multiword with prefix") << u"س الأكبر من 3"_qs << u"س > 3"_qs;
         QTest::newRow("fi multiplies") << u"٣ في ٤"_qs << u"٣ * ٤"_qs;
@@ -269,12 +316,14 @@ private slots:
         QTest::newRow("fa prefix first") << u"فالمعادلة x"_qs << u"فالمعادلة x"_qs;
         QTest::newRow("member itself") << u"لأوجد x"_qs << "x";
         QTest::newRow("hamza form") << u"أوجدوا x"_qs << "x";
-        QTest::newRow("mathematics stays") << u"2x = 6 x**2 sqrt(x)"_qs << u"2x = 6 x**2 sqrt(x)"_qs;
+        QTest::newRow("mathematics stays")
+            << u"2x = 6 x**2 sqrt(x)"_qs << u"2x = 6 x**2 sqrt(x)"_qs;
         QTest::newRow("english lower case only") << u"solve Solve x"_qs << u"Solve x"_qs;
         QTest::newRow("lone waw stays") << u"x و y"_qs << u"x و y"_qs;
         QTest::newRow("operator keywords leave") << u"diff integrate limit and or x"_qs << "x";
         QTest::newRow("other keywords stay") << u"sqrt area mean"_qs << u"sqrt area mean"_qs;
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void narration() {
         QFETCH(QString, input);
@@ -302,20 +351,34 @@ private slots:
     void implicit_multiplication_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("digit blank letter") << "2 x" << "2*x";
-        QTest::newRow("letter blank bracket") << "x (x+1)" << "x*(x+1)";
-        QTest::newRow("matches do not overlap") << "a b c" << "a*b c";
-        QTest::newRow("digit letter") << "3x" << "3*x";
-        QTest::newRow("bracket digit") << "(x+1)2" << "(x+1)*2";
-        QTest::newRow("digit bracket") << "2(x+1)" << "2*(x+1)";
-        QTest::newRow("letter bracket") << "x(x + 1)" << "x*(x + 1)";
-        QTest::newRow("brackets") << "(a)(b)" << "(a)*(b)";
-        QTest::newRow("function call stays") << "sqrt(x + 1)" << "sqrt(x + 1)";
-        QTest::newRow("function call with blank stays") << "arccos (x)" << "arccos (x)";
-        QTest::newRow("function and a blank") << "ln x" << "ln(x)";
-        QTest::newRow("function name is no argument") << "sin cos" << "sin*cos";
-        QTest::newRow("limit target") << "sin(x)/x x->0" << "sin(x)/x x->0";
-        QTest::newRow("limit target after a digit") << "2 x->0" << "2 x->0";
+        QTest::newRow("digit blank letter") << "2 x"
+                                            << "2*x";
+        QTest::newRow("letter blank bracket") << "x (x+1)"
+                                              << "x*(x+1)";
+        QTest::newRow("matches do not overlap") << "a b c"
+                                                << "a*b c";
+        QTest::newRow("digit letter") << "3x"
+                                      << "3*x";
+        QTest::newRow("bracket digit") << "(x+1)2"
+                                       << "(x+1)*2";
+        QTest::newRow("digit bracket") << "2(x+1)"
+                                       << "2*(x+1)";
+        QTest::newRow("letter bracket") << "x(x + 1)"
+                                        << "x*(x + 1)";
+        QTest::newRow("brackets") << "(a)(b)"
+                                  << "(a)*(b)";
+        QTest::newRow("function call stays") << "sqrt(x + 1)"
+                                             << "sqrt(x + 1)";
+        QTest::newRow("function call with blank stays") << "arccos (x)"
+                                                        << "arccos (x)";
+        QTest::newRow("function and a blank") << "ln x"
+                                              << "ln(x)";
+        QTest::newRow("function name is no argument") << "sin cos"
+                                                      << "sin*cos";
+        QTest::newRow("limit target") << "sin(x)/x x->0"
+                                      << "sin(x)/x x->0";
+        QTest::newRow("limit target after a digit") << "2 x->0"
+                                                    << "2 x->0";
     }
     void implicit_multiplication() {
         QFETCH(QString, input);
@@ -345,12 +408,17 @@ private slots:
     void calculus_hints_data() {
         QTest::addColumn<QString>("normalized");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("derivative first") << "diff integrate x" << "derivative";
-        QTest::newRow("case-insensitive") << "Integral x" << "integral";
-        QTest::newRow("whole word") << "limits x" << "";
-        QTest::newRow("lim") << "lim x" << "limit";
+        QTest::newRow("derivative first") << "diff integrate x"
+                                          << "derivative";
+        QTest::newRow("case-insensitive") << "Integral x"
+                                          << "integral";
+        QTest::newRow("whole word") << "limits x"
+                                    << "";
+        QTest::newRow("lim") << "lim x"
+                             << "limit";
         QTest::newRow("integral sign") << u"∫ x dx"_qs << "integral";
-        QTest::newRow("none") << "x + 1" << "";
+        QTest::newRow("none") << "x + 1"
+                              << "";
     }
     void calculus_hints() {
         QFETCH(QString, normalized);

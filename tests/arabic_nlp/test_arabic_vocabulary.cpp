@@ -164,8 +164,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plus between words") << u"خمسة زائد ثلاثة"_qs << u"خمسة + ثلاثة"_qs;
         QTest::newRow("longer word stays") << u"زائدة"_qs << u"زائدة"_qs;
-        QTest::newRow("phrase before its first word")
-            << u"س أكبر من أو يساوي 3"_qs << u"س >= 3"_qs;
+        QTest::newRow("phrase before its first word") << u"س أكبر من أو يساوي 3"_qs << u"س >= 3"_qs;
         QTest::newRow("digit beside blocks") << u"3في"_qs << u"3في"_qs;
         QTest::newRow("latin beside blocks") << u"xزائد"_qs << u"xزائد"_qs;
     }
@@ -202,7 +201,8 @@ private slots:
         QTest::newRow("z is thal") << "z" << u"ذ"_qs;
         QTest::newRow("x is seen") << "x" << u"س"_qs;
         QTest::newRow("a is alef maksura") << "a" << u"ى"_qs;
-        QTest::newRow("unknown stays") << "c" << "c";
+        QTest::newRow("unknown stays") << "c"
+                                       << "c";
     }
     void letter_maps() {
         QFETCH(QString, latin);

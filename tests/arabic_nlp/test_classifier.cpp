@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "arabic_nlp/parser.h"
 #include "math_engine/classifier.h"
 
 using namespace qirvano;
@@ -13,49 +14,109 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("sub_type");
-        QTest::newRow("linear equation") << "3x + 5 = 20" << "3*x + 5 = 20" << "algebra" << "linear_eq";
-        QTest::newRow("quadratic") << "x^2 - 5x + 6 = 0" << "x**2 - 5*x + 6 = 0" << "algebra"
+        QTest::newRow("linear equation") << "3x + 5 = 20"
+                                         << "3*x + 5 = 20"
+                                         << "algebra"
+                                         << "linear_eq";
+        QTest::newRow("quadratic") << "x^2 - 5x + 6 = 0"
+                                   << "x**2 - 5*x + 6 = 0"
+                                   << "algebra"
                                    << "quadratic";
-        QTest::newRow("cubic") << "x^3 = 8" << "x**3 = 8" << "algebra" << "cubic";
-        QTest::newRow("system by equals signs") << "" << "x + y = 5, x - y = 1" << "algebra"
+        QTest::newRow("cubic") << "x^3 = 8"
+                               << "x**3 = 8"
+                               << "algebra"
+                               << "cubic";
+        QTest::newRow("system by equals signs") << ""
+                                                << "x + y = 5, x - y = 1"
+                                                << "algebra"
                                                 << "system";
-        QTest::newRow("system by word") << u"نظام x + y = 5"_qs << "x + y = 5" << "algebra"
+        QTest::newRow("system by word") << u"نظام x + y = 5"_qs << "x + y = 5"
+                                        << "algebra"
                                         << "system";
         QTest::newRow("simplify with pronoun") << u"بسّطه: (x+1)(x+2)"_qs << "(x+1)*(x+2)"
-                                               << "algebra" << "expand";
-        QTest::newRow("circle before area") << u"أوجد مساحة الدائرة نصف قطرها 3"_qs << "" << "geometry"
+                                               << "algebra"
+                                               << "expand";
+        QTest::newRow("circle before area") << u"أوجد مساحة الدائرة نصف قطرها 3"_qs << ""
+                                            << "geometry"
                                             << "circle";
         QTest::newRow("simplest form before equations")
-            << u"2x + 4 = 8 في أبسط صورة"_qs << "2*x + 4 = 8" << "algebra" << "expand";
-        QTest::newRow("trig equation") << "sin x = 0.5" << "sin(x) = 0.5" << "trigonometry"
+            << u"2x + 4 = 8 في أبسط صورة"_qs << "2*x + 4 = 8"
+            << "algebra"
+            << "expand";
+        QTest::newRow("trig equation") << "sin x = 0.5"
+                                       << "sin(x) = 0.5"
+                                       << "trigonometry"
                                        << "trig_equation";
-        QTest::newRow("trig expression") << "sin x" << "" << "trigonometry" << "trig_expression";
-        QTest::newRow("numeric equation") << "3 + 4 = 7" << "3 + 4 = 7" << "algebra" << "numeric_eq";
-        QTest::newRow("gcf abbreviation") << u"ق.م.أ للحدين 6س و 9س"_qs << "" << "algebra" << "gcf";
-        QTest::newRow("factor word") << u"حلل 6س + 9"_qs << "" << "algebra" << "factor";
-        QTest::newRow("empty") << "" << "" << "algebra" << "expression";
-        QTest::newRow("sinx is one word") << "sinx" << "" << "algebra" << "expression";
-        QTest::newRow("2sin(x) through the expression") << "2sin(x)" << "2*sin(x)" << "trigonometry"
+        QTest::newRow("trig expression") << "sin x"
+                                         << ""
+                                         << "trigonometry"
+                                         << "trig_expression";
+        QTest::newRow("numeric equation") << "3 + 4 = 7"
+                                          << "3 + 4 = 7"
+                                          << "algebra"
+                                          << "numeric_eq";
+        QTest::newRow("gcf abbreviation") << u"ق.م.أ للحدين 6س و 9س"_qs << ""
+                                          << "algebra"
+                                          << "gcf";
+        QTest::newRow("factor word") << u"حلل 6س + 9"_qs << ""
+                                     << "algebra"
+                                     << "factor";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "algebra"
+                               << "expression";
+        QTest::newRow("sinx is one word") << "sinx"
+                                          << ""
+                                          << "algebra"
+                                          << "expression";
+        QTest::newRow("2sin(x) through the expression") << "2sin(x)"
+                                                        << "2*sin(x)"
+                                                        << "trigonometry"
                                                         << "trig_expression";
-        QTest::newRow("derivative") << u"مشتقة x^2"_qs << "x**2" << "calculus" << "derivative";
-        QTest::newRow("definite integral") << u"تكامل x من 0 إلى 1"_qs << "x" << "calculus"
+        QTest::newRow("derivative") << u"مشتقة x^2"_qs << "x**2"
+                                    << "calculus"
+                                    << "derivative";
+        QTest::newRow("definite integral") << u"تكامل x من 0 إلى 1"_qs << "x"
+                                           << "calculus"
                                            << "definite_integral";
-        QTest::newRow("indefinite integral") << "integrate x" << "x" << "calculus"
+        QTest::newRow("indefinite integral") << "integrate x"
+                                             << "x"
+                                             << "calculus"
                                              << "indefinite_integral";
-        QTest::newRow("limit") << "lim 1/x x->oo" << "1/x x->oo" << "calculus" << "limit";
-        QTest::newRow("sector") << u"قطاع دائري زاويته 60"_qs << "" << "geometry" << "sector";
-        QTest::newRow("pythagorean") << u"مثلث قائم وتره 5"_qs << "" << "geometry" << "pythagorean";
-        QTest::newRow("triangle") << "right triangle 3 4" << "" << "geometry" << "triangle";
-        QTest::newRow("rectangle by parser keyword") << "" << "area 3 4" << "geometry"
+        QTest::newRow("limit") << "lim 1/x x->oo"
+                               << "1/x x->oo"
+                               << "calculus"
+                               << "limit";
+        QTest::newRow("sector") << u"قطاع دائري زاويته 60"_qs << ""
+                                << "geometry"
+                                << "sector";
+        QTest::newRow("pythagorean") << u"مثلث قائم وتره 5"_qs << ""
+                                     << "geometry"
+                                     << "pythagorean";
+        QTest::newRow("triangle") << "right triangle 3 4"
+                                  << ""
+                                  << "geometry"
+                                  << "triangle";
+        QTest::newRow("rectangle by parser keyword") << ""
+                                                     << "area 3 4"
+                                                     << "geometry"
                                                      << "rectangle";
-        QTest::newRow("statistics") << u"المتوسط 2 4 6"_qs << "" << "statistics" << "statistics";
-        QTest::newRow("linear algebra") << u"محدد المصفوفة"_qs << "" << "linear_algebra"
+        QTest::newRow("statistics") << u"المتوسط 2 4 6"_qs << ""
+                                    << "statistics"
+                                    << "statistics";
+        QTest::newRow("linear algebra") << u"محدد المصفوفة"_qs << ""
+                                        << "linear_algebra"
                                         << "linear_algebra";
-        QTest::newRow("expression") << "x + 1" << "x + 1" << "algebra" << "expression";
-        QTest::newRow("word problem cue") << u"كم عمر أحمد"_qs << u"كم عمر أحمد"_qs
-                                          << "word_problem" << "word_problem";
-        QTest::newRow("arabic letter neighbours block a keyword")
-            << u"طولكم"_qs << "" << "word_problem" << "word_problem";
+        QTest::newRow("expression") << "x + 1"
+                                    << "x + 1"
+                                    << "algebra"
+                                    << "expression";
+        QTest::newRow("word problem cue")
+            << u"كم عمر أحمد"_qs << u"كم عمر أحمد"_qs << "word_problem"
+            << "word_problem";
+        QTest::newRow("arabic letter neighbours block a keyword") << u"طولكم"_qs << ""
+                                                                  << "word_problem"
+                                                                  << "word_problem";
     }
     void classify() {
         QFETCH(QString, text);
@@ -63,6 +124,52 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, sub_type);
         const auto [t, s] = ProblemClassifier().classify(text, expression);
+        QCOMPARE(t, type);
+        QCOMPARE(s, sub_type);
+    }
+
+    // The pipeline classifies the raw text with the reader's expression: the classifier's
+    // examples must come out the same when the reader makes the expression.
+    void through_the_reader_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("sub_type");
+        QTest::newRow("linear") << "3x + 5 = 20"
+                                << "algebra"
+                                << "linear_eq";
+        QTest::newRow("quadratic") << "x^2 - 5x + 6 = 0"
+                                   << "algebra"
+                                   << "quadratic";
+        QTest::newRow("simplify") << u"بسّطه: (x+1)(x+2)"_qs << "algebra"
+                                  << "expand";
+        QTest::newRow("circle") << u"أوجد مساحة الدائرة نصف قطرها 3"_qs << "geometry"
+                                << "circle";
+        QTest::newRow("trig equation") << "sin x = 0.5"
+                                       << "trigonometry"
+                                       << "trig_equation";
+        QTest::newRow("trig expression") << "sin x"
+                                         << "trigonometry"
+                                         << "trig_expression";
+        QTest::newRow("numeric") << "3 + 4 = 7"
+                                 << "algebra"
+                                 << "numeric_eq";
+        QTest::newRow("gcf") << u"ق.م.أ للحدين 6س و 9س"_qs << "algebra"
+                             << "gcf";
+        QTest::newRow("factor") << u"حلل 6س + 9"_qs << "algebra"
+                                << "factor";
+        QTest::newRow("2sin(x)") << "2sin(x)"
+                                 << "trigonometry"
+                                 << "trig_expression";
+        QTest::newRow("system") << u"س + ص = ٥ و س - ص = ١"_qs << "algebra"
+                                << "system";
+    }
+    void through_the_reader() {
+        QFETCH(QString, text);
+        QFETCH(QString, type);
+        QFETCH(QString, sub_type);
+        const Problem p = arabic_nlp::ArabicMathParser().parse(text);
+        QVERIFY2(p.parsed_successfully, qPrintable(p.error));
+        const auto [t, s] = ProblemClassifier().classify(p.raw_text, p.expression);
         QCOMPARE(t, type);
         QCOMPARE(s, sub_type);
     }

@@ -71,6 +71,12 @@ private slots:
                    "start | lim_{x→0} sin(x)/x |  | lim_{x→0} sin(x)/x |  | نهاية الدالة عندما x → 0 |  |  |  | write_equation",
                    "result | lim_{x→0} sin(x)/x |  | 1 |  | النتيجة: 1 |  |  |  | final_answer"}
             << "1" << "✓";
+        QTest::newRow("narration words are not unknowns of the limit")
+            << "1/x عندما x->oo" << "limit" << Limits{} << "ar"
+            << QStringList{
+                   "start | lim_{x→oo} 1/x |  | lim_{x→oo} 1/x |  | نهاية الدالة عندما x → oo |  |  |  | write_equation",
+                   "result | lim_{x→oo} 1/x |  | 0 |  | النتيجة: 0 |  |  |  | final_answer"}
+            << "0" << "✓";
     }
     void steps() {
         QFETCH(QString, expression);

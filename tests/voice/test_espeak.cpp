@@ -101,6 +101,20 @@ private slots:
         QVERIFY(log.contains("espeak synthesis failed: no result within"));
     }
 
+    void system_voice_here() {
+#ifdef Q_OS_WIN
+        QSKIP("the Windows synthesiser is exercised on Windows only");
+#else
+        VoiceBackends b;
+        b.sysvoice = std::make_unique<SystemVoiceSynthesizer>();
+        VoiceEngine engine(true, std::move(b));
+        QVERIFY(!engine.speak(QStringLiteral("جملة النظام"), VOICE_NAMES[19]));
+        QVERIFY(QDir(engine.cache_dir()).entryList({"*.mp3*"}, QDir::Files).isEmpty());
+        const QByteArray log = read_all(QDir(paths::log_dir()).filePath("app.log"));
+        QVERIFY(log.contains("| WARNING  | dunevale | sysvoice failed: "));
+#endif
+    }
+
     void data_folder_data() {
         QTest::addColumn<int>("folder");  // 0 missing, 1 empty, 2 with data
         QTest::addColumn<bool>("set");

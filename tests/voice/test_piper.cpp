@@ -179,6 +179,11 @@ private slots:
         const auto clauses = phonemize(QStringLiteral("مرحبا بكم، كيف حالكم"), "ar");
         QVERIFY(!clauses.isEmpty());
         QVERIFY(!clauses.join("").contains(QChar(0x0645)));  // IPA, no Arabic letters left
+        // Closing punctuation is kept for the voice's intonation, Arabic marks as their plain
+        // twins.
+        QCOMPARE(clauses.size(), 2);
+        QVERIFY2(clauses[0].endsWith(','), qPrintable(clauses[0]));
+        QVERIFY(phonemize(QStringLiteral("كيف حالكم؟"), "ar").last().endsWith('?'));
     }
 
     void output_length_and_scales_data() {

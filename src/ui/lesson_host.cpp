@@ -1,0 +1,183 @@
+#include "ui/lesson_host.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/text_helpers.h"
+
+namespace qirvano {
+
+namespace {
+
+int R(double v) { return static_cast<int>(text::round_half_even(v)); }
+
+void fit_to_screen(QDialog* dialog) {
+    if (!dialog->isVisible()) return;
+    QScreen* screen = dialog->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = dialog->frameGeometry();
+    const QRect client = dialog->geometry();
+    const int left = std::max(0, client.x() - frame.x());
+    const int top = std::max(0, client.y() - frame.y());
+    const int right = std::max(0, (frame.x() + frame.width()) - (client.x() + client.width()));
+    const int bottom =
+        std::max(0, (frame.y() + frame.height()) - (client.y() + client.height()));
+    dialog->setWindowState(Qt::WindowNoState);
+    dialog->setGeometry(available.x() + left, available.y() + top,
+                        std::max(1, available.width() - left - right),
+                        std::max(1, available.height() - top - bottom));
+}
+
+}  // namespace
+
+double lesson_scale_factor(const QRect& available) {
+    const int usable_w = std::max(1, available.width() - LESSON_SCREEN_RESERVE);
+    const int usable_h = std::max(1, available.height() - LESSON_SCREEN_RESERVE);
+    return std::min({1.0, double(usable_w) / LESSON_DESIGN_WIDTH,
+                     double(usable_h) / LESSON_DESIGN_HEIGHT});
+}
+
+QString scale_style_sheet_pixels(const QString& css, double factor) {
+    static const QRegularExpression px(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)px"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = px.globalMatch(css); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += css.mid(last, m.capturedStart() - last);
+        out += QString::number(std::max(1, R(m.captured(1).toDouble() * factor))) +
+               QStringLiteral("px");
+        last = m.capturedEnd();
+    }
+    out += css.mid(last);
+    return out;
+}
+
+void make_lesson_layout_responsive(QWidget* dialog, const QRect& available) {
+    if (!dialog) return;
+    const double factor = lesson_scale_factor(available);
+    if (factor >= 1.0) return;
+
+    QLayout* top = dialog->layout();
+    if (top) top->setSizeConstraint(QLayout::SetNoConstraint);
+
+    QList<QLayout*> layouts;
+    if (top) layouts.append(top);
+    layouts += dialog->findChildren<QLayout*>();
+    QSet<QLayout*> seen;
+    for (QLayout* l : layouts) {
+        if (seen.contains(l)) continue;
+        seen.insert(l);
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(std::max(0, R(m.left() * factor)), std::max(0, R(m.top() * factor)),
+                              std::max(0, R(m.right() * factor)),
+                              std::max(0, R(m.bottom() * factor)));
+        const int spacing = l->spacing();
+        if (spacing >= 0) l->setSpacing(std::max(1, R(spacing * factor)));
+    }
+
+    const QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
+    // Fonts are read before anything changes: a child that inherits an ancestor's font would
+    // otherwise be scaled once for every ancestor already scaled in the walk.
+    QHash<QWidget*, QFont> original_fonts;
+    for (QWidget* w : widgets) original_fonts.insert(w, w->font());
+
+    for (QWidget* w : widgets) {
+        const int min_w = w->minimumWidth();
+        if (min_w > 0 && w->maximumWidth() == min_w)
+            w->setFixedWidth(std::max(1, R(min_w * factor)));
+        else if (min_w > 0)
+            w->setMinimumWidth(std::max(0, R(min_w * factor)));
+        const int min_h = w->minimumHeight();
+        if (min_h > 0 && w->maximumHeight() == min_h)
+            w->setFixedHeight(std::max(1, R(min_h * factor)));
+        else if (min_h > 0)
+            w->setMinimumHeight(std::max(0, R(min_h * factor)));
+
+        QFont font = original_fonts.value(w);
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+            w->setFont(font);
+        }
+        const QString css = w->styleSheet();
+        if (!css.isEmpty()) w->setStyleSheet(scale_style_sheet_pixels(css, factor));
+    }
+    const QSize min = dialog->minimumSize();
+    dialog->setMinimumSize(std::max(0, R(min.width() * factor)),
+                           std::max(0, R(min.height() * factor)));
+}
+
+void maximize_lesson_dialog(QDialog* dialog) {
+    if (!dialog) return;
+    dialog->setWindowFlag(Qt::Window, true);
+    QScreen* screen = dialog->screen();
+    if (!screen && dialog->parentWidget()) screen = dialog->parentWidget()->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) make_lesson_layout_responsive(dialog, screen->availableGeometry());
+    QPointer<QDialog> guarded(dialog);
+    QTimer::singleShot(0, dialog, [guarded] {
+        if (guarded) fit_to_screen(guarded);
+    });
+}
+
+bool fit_through_lesson_host(QDialog* nested) {
+    if (!nested) return false;
+    for (QObject* o = nested->parent(); o; o = o->parent()) {
+        if (o->metaObject()->indexOfMethod("_maximize_lesson_dialog(QDialog*)") >= 0)
+            return QMetaObject::invokeMethod(o, "_maximize_lesson_dialog", Qt::DirectConnection,
+                                             Q_ARG(QDialog*, nested));
+    }
+    return false;
+}
+
+LessonRegistry& LessonRegistry::instance() {
+    static LessonRegistry* registry = [] {
+        auto* r = new LessonRegistry;
+        register_lesson_windows(*r);
+        return r;
+    }();
+    return *registry;
+}
+
+void LessonRegistry::add(const QString& window_class, LessonFactory factory) {
+    factories_.insert(window_class, std::move(factory));
+}
+
+void LessonRegistry::remove(const QString& window_class) { factories_.remove(window_class); }
+
+bool LessonRegistry::contains(const QString& window_class) const {
+    return factories_.contains(window_class);
+}
+
+QStringList LessonRegistry::names() const { return factories_.keys(); }
+
+QDialog* LessonRegistry::create(const QString& window_class, QWidget* host) const {
+    const auto it = factories_.constFind(window_class);
+    if (it == factories_.constEnd() || !*it)
+        throw ValueError(QStringLiteral("No lesson window is built for ") + window_class);
+    QDialog* dialog = (*it)(host);
+    if (!dialog) throw ValueError(QStringLiteral("The lesson window could not be built: ") +
+                                  window_class);
+    return dialog;
+}
+
+void register_lesson_windows(LessonRegistry& registry) {
+    // Each lesson module adds its window here once it exists, for example
+    //   registry.add(QStringLiteral("WholeNumbersDialog"),
+    //                [](QWidget* host) { return new WholeNumbersDialog(host); });
+    // A class without a line opens as a lesson that cannot be opened (the host's error box).
+    Q_UNUSED(registry);
+}
+
+}  // namespace qirvano

@@ -1,0 +1,61 @@
+// How lesson windows are built, fitted to the screen and scaled down on small screens. The
+// main window offers these through its host methods; lessons use them for nested dialogs.
+#pragma once
+
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace qirvano {
+
+inline constexpr int LESSON_DESIGN_WIDTH = 1440;
+inline constexpr int LESSON_DESIGN_HEIGHT = 920;
+inline constexpr int LESSON_SCREEN_RESERVE = 16;
+
+// The one factor a lesson window is scaled by for an available screen area: at most 1.0.
+double lesson_scale_factor(const QRect& available);
+
+// Every "<number>px" of a style sheet scaled by the factor, rounded half to even, at least 1.
+QString scale_style_sheet_pixels(const QString& css, double factor);
+
+// Scales the dialog's layouts, sizes, fonts and style-sheet pixels for the area; nothing
+// changes when the area holds the design reference. Each font is scaled exactly once, also
+// where a child inherits an ancestor's font.
+void make_lesson_layout_responsive(QWidget* dialog, const QRect& available);
+
+// Makes the dialog a top-level window, scales it for its screen and, once it shows, gives it
+// the screen's available area less its frame.
+void maximize_lesson_dialog(QDialog* dialog);
+
+// For a lesson's own nested dialog: fits it through the first ancestor that offers
+// _maximize_lesson_dialog (the main window); false when there is none.
+bool fit_through_lesson_host(QDialog* nested);
+
+// Lesson window classes by the names the catalogue gives, each built on demand with the
+// main window as its only argument.
+using LessonFactory = std::function<QDialog*(QWidget* host)>;
+
+class LessonRegistry {
+public:
+    static LessonRegistry& instance();
+
+    void add(const QString& window_class, LessonFactory factory);
+    void remove(const QString& window_class);
+    bool contains(const QString& window_class) const;
+    QStringList names() const;
+    // Builds the window; throws ValueError when no factory is known for the class.
+    QDialog* create(const QString& window_class, QWidget* host) const;
+
+private:
+    QHash<QString, LessonFactory> factories_;
+};
+
+// Adds the lesson windows this program has been built with (a lesson module adds its line).
+void register_lesson_windows(LessonRegistry& registry);
+
+}  // namespace qirvano

@@ -1,0 +1,312 @@
+#include "ui/mp4_export.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/logging_config.h"
+#include "core/text_helpers.h"
+#include "ui/media_duration.h"
+#include "ui/step_player.h"
+#include "voice/tts.h"
+
+namespace qirvano {
+
+namespace {
+
+const QString NO_FRAMES_MESSAGE =
+    QStringLiteral("لا توجد خطوات شرح جاهزة لتصدير الفيديو. اعرض الحل أولًا ثم أعد التصدير.");
+
+// Repaints and other queued work go on; the pupil's clicks and keys wait for the export.
+void keep_painting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// Puts a finished file at the destination in one step: a failure leaves no partial file there.
+void place_file(const QString& source, const QString& destination) {
+    const QString part = destination + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part)) {
+        QFile::remove(part);
+        throw ValueError(QStringLiteral("Cannot write the video to ") + destination);
+    }
+    if (QFileInfo::exists(destination)) QFile::remove(destination);
+    if (!QFile::rename(part, destination)) {
+        QFile::remove(part);
+        throw ValueError(QStringLiteral("Cannot write the video to ") + destination);
+    }
+}
+
+QString seconds_text(double seconds, int decimals) {
+    return QString::number(seconds, 'f', decimals);
+}
+
+}  // namespace
+
+QList<int> export_image_counts(const QList<int>& intervals_ms, int fps) {
+    QList<int> counts;
+    counts.reserve(intervals_ms.size());
+    for (int ms : intervals_ms)
+        counts.append(std::max(1, static_cast<int>(text::round_half_even(ms / 1000.0 * fps))));
+    return counts;
+}
+
+QStringList silent_video_arguments(const QStringList& images, const QList<int>& counts, int fps,
+                                   const QString& silent_video) {
+    QStringList args{QStringLiteral("-y")};
+    const QString rate = QString::number(fps);
+    for (qsizetype i = 0; i < images.size(); ++i)
+        args << QStringLiteral("-loop") << QStringLiteral("1") << QStringLiteral("-t")
+             << seconds_text(double(counts.value(i, 1)) / fps, 6) << QStringLiteral("-framerate")
+             << rate << QStringLiteral("-i") << images[i];
+    QString filter;
+    for (qsizetype i = 0; i < images.size(); ++i)
+        filter += QStringLiteral("[%1:v]").arg(i);
+    filter += QStringLiteral("concat=n=%1:v=1:a=0[vout]").arg(images.size());
+    args << QStringLiteral("-filter_complex") << filter << QStringLiteral("-map")
+         << QStringLiteral("[vout]") << QStringLiteral("-r") << rate << QStringLiteral("-pix_fmt")
+         << QStringLiteral("yuv420p") << silent_video;
+    return args;
+}
+
+QList<AudioSegment> narration_segments(const QList<int>& frame_steps, const QList<int>& counts,
+                                       int fps, const QMap<int, QString>& clips,
+                                       const QHash<int, double>& lengths) {
+    QHash<int, double> step_start_ms;
+    long long images_before = 0;
+    for (qsizetype i = 0; i < frame_steps.size(); ++i) {
+        if (!step_start_ms.contains(frame_steps[i]))
+            step_start_ms.insert(frame_steps[i], double(images_before) / fps * 1000.0);
+        images_before += counts.value(i, 1);
+    }
+    const double video_seconds = double(images_before) / fps;
+
+    QList<AudioSegment> segments;
+    double previous_end_ms = 0.0;
+    for (auto it = clips.constBegin(); it != clips.constEnd(); ++it) {
+        const double start = std::trunc(step_start_ms.value(it.key(), 0.0));
+        const double gap = std::max(0.0, (start - previous_end_ms) / 1000.0);
+        if (gap > 0.01) segments.append({true, gap, {}});
+        segments.append({false, 0.0, it.value()});
+        previous_end_ms =
+            start + std::max(lengths.value(it.key(), MIN_CLIP_SECONDS), MIN_CLIP_SECONDS) * 1000.0;
+    }
+    const double tail = std::max(0.0, video_seconds - previous_end_ms / 1000.0);
+    if (tail > 0.01) segments.append({true, tail, {}});
+    return segments;
+}
+
+QStringList audio_mix_arguments(const QString& silent_video, const QList<AudioSegment>& segments,
+                                const QString& output) {
+    QStringList args{QStringLiteral("-y"), QStringLiteral("-i"), silent_video};
+    for (const AudioSegment& s : segments) {
+        if (s.silence)
+            args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-t")
+                 << seconds_text(s.seconds, 3) << QStringLiteral("-i")
+                 << QStringLiteral("anullsrc=r=44100:cl=stereo");
+        else
+            args << QStringLiteral("-i") << s.path;
+    }
+    QString filter;
+    for (qsizetype i = 0; i < segments.size(); ++i) filter += QStringLiteral("[%1:a]").arg(i + 1);
+    filter += QStringLiteral("concat=n=%1:v=0:a=1[outa]").arg(segments.size());
+    args << QStringLiteral("-filter_complex") << filter << QStringLiteral("-map")
+         << QStringLiteral("0:v:0") << QStringLiteral("-map") << QStringLiteral("[outa]")
+         << QStringLiteral("-c:v") << QStringLiteral("copy") << QStringLiteral("-c:a")
+         << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("192k") << output;
+    return args;
+}
+
+QString export_video_name(const QDateTime& when) {
+    return QStringLiteral("dunevale_") + when.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".mp4");
+}
+
+QString unique_export_path(const QString& folder, const QDateTime& when) {
+    const QDir dir(folder);
+    const QString name = export_video_name(when);
+    QString path = dir.filePath(name);
+    const QString stem = name.chopped(4);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral(".part"));
+         ++n)
+        path = dir.filePath(stem + QStringLiteral("_%1.mp4").arg(n));
+    return path;
+}
+
+QString find_ffmpeg(const QString& fixed_location) {
+    if (!fixed_location.isEmpty() && QFileInfo(fixed_location).isFile()) return fixed_location;
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+ProcessResult run_process_responsive(const QString& program, const QStringList& args) {
+    ProcessResult result;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, args);
+    if (!process.waitForStarted(30000)) {
+        result.error_output = process.errorString().toUtf8();
+        return result;
+    }
+    result.started = true;
+    process.closeWriteChannel();
+    while (!process.waitForFinished(40)) {
+        if (process.state() == QProcess::NotRunning) break;
+        keep_painting();
+    }
+    result.error_output = process.readAllStandardError();
+    result.exit_code =
+        process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+Mp4ExportConfig* mp4_export_config(StepPlayer* player) {
+    auto* config =
+        player->findChild<Mp4ExportConfig*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!config) config = new Mp4ExportConfig(player);
+    return config;
+}
+
+void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration) {
+    if (_frames.isEmpty()) throw ValueError(NO_FRAMES_MESSAGE);
+    if (fps <= 0) throw ValueError(QStringLiteral("The frame rate must be positive"));
+    Mp4ExportConfig* config = mp4_export_config(this);
+    auto report = [config](ExportStage stage, int done, int total) {
+        if (config->progress) config->progress(stage, done, total);
+    };
+    config->last_runs.clear();
+
+    // Removed when the export ends, on every path.
+    QTemporaryDir temp(QDir::temp().filePath(QStringLiteral("qirvano_export_XXXXXX")));
+    if (!temp.isValid()) throw ValueError(QStringLiteral("Cannot create a temporary folder"));
+
+    // Playback pauses for the export, so that showing frames plays no narration and nothing
+    // moves the player while frames are captured. Afterwards the player stands, paused, on
+    // the frame that was current, with its controls saying so.
+    if (_playing) toggle_play();
+    _timer->stop();
+    _playing = false;
+    _awaiting_voice_step.reset();
+    _autoplay = false;
+    struct Restore {
+        StepPlayer* p;
+        ~Restore() {
+            p->_seeking_timeline = true;
+            p->_show_frame(p->_frame);
+            p->_seeking_timeline = false;
+            p->_finish_transition();
+            p->_update_slider();
+        }
+    } restore{this};
+
+    const QList<BoardFrame> frames = _frames;
+    const int frame_count = static_cast<int>(frames.size());
+
+    QMap<int, QString> clips;
+    if (narration) {
+        std::unique_ptr<voice::VoiceEngine> engine =
+            config->voice_engine ? config->voice_engine() : voice::get_voice_engine(true);
+        QSet<int> wanted;
+        for (const BoardFrame& f : frames)
+            if (!f.voice_text.isEmpty()) wanted.insert(f.step_index);
+        int done = 0;
+        for (const BoardFrame& f : frames) {
+            if (clips.contains(f.step_index) || f.voice_text.isEmpty() || !engine) continue;
+            report(ExportStage::Narration, done, static_cast<int>(wanted.size()));
+            keep_painting();
+            const std::optional<QString> file = engine->speak(f.voice_text, _voice_name);
+            if (file && QFileInfo::exists(*file)) clips.insert(f.step_index, *file);
+            ++done;
+        }
+    }
+
+    const auto read_length = config->clip_duration ? config->clip_duration
+                                                   : std::function<double(const QString&)>(
+                                                         clip_duration_seconds);
+    _voice_durations.clear();
+    QHash<int, double> lengths;
+    for (auto it = clips.constBegin(); it != clips.constEnd(); ++it) {
+        double seconds = 0.0;
+        try {
+            seconds = read_length(it.value());
+        } catch (const std::exception&) {
+            seconds = 0.0;
+        }
+        if (!std::isfinite(seconds) || seconds < 0) seconds = 0.0;
+        seconds = std::max(seconds, MIN_CLIP_SECONDS);
+        _voice_durations.insert(it.key(), seconds);
+        lengths.insert(it.key(), seconds);
+    }
+
+    QList<int> intervals;
+    QList<int> frame_steps;
+    for (int i = 0; i < frame_count; ++i) {
+        intervals.append(_frame_interval_ms(i));
+        frame_steps.append(frames[i].step_index);
+    }
+    const QList<int> counts = export_image_counts(intervals, fps);
+
+    const QString program = find_ffmpeg(config->ffmpeg_location);
+    if (program.isEmpty()) throw ValueError(QStringLiteral("The ffmpeg program was not found"));
+    const ProcessRunner run =
+        config->run_process ? config->run_process : ProcessRunner(run_process_responsive);
+
+    QStringList images;
+    for (int i = 0; i < frame_count; ++i) {
+        _show_frame(i);
+        keep_painting();
+        _finish_transition();
+        keep_painting();
+        QImage image = grab().toImage();
+        // The H.264 encoder takes only even picture sizes.
+        const int w = std::max(2, image.width() & ~1);
+        const int h = std::max(2, image.height() & ~1);
+        if (image.width() != w || image.height() != h) image = image.copy(0, 0, w, h);
+        const QString path = temp.filePath(QStringLiteral("f%1.png").arg(i, 4, 10, QChar(u'0')));
+        if (!image.save(path, "PNG"))
+            throw ValueError(QStringLiteral("Cannot write the frame image ") + path);
+        images.append(path);
+        report(ExportStage::Frames, i + 1, frame_count);
+    }
+
+    report(ExportStage::Encoding, 0, 1);
+    const QString silent = temp.filePath(QStringLiteral("video_no_audio.mp4"));
+    const QStringList first = silent_video_arguments(images, counts, fps, silent);
+    config->last_runs.append(first);
+    const ProcessResult encoded = run(program, first);
+    if (!encoded.started)
+        throw ValueError(QStringLiteral("The ffmpeg program could not be started: ") +
+                         QString::fromUtf8(encoded.error_output));
+    if (encoded.exit_code != 0)
+        throw ValueError(QStringLiteral("ffmpeg failed: ") +
+                         QString::fromUtf8(encoded.error_output));
+
+    if (!clips.isEmpty()) {
+        report(ExportStage::Sound, 0, 1);
+        // The mix is written inside the temporary folder and only moved to the output path
+        // once it has succeeded, so a failed mix leaves no damaged file behind.
+        const QString mixed = temp.filePath(QStringLiteral("video_with_audio.mp4"));
+        const QStringList second = audio_mix_arguments(
+            silent, narration_segments(frame_steps, counts, fps, clips, lengths), mixed);
+        config->last_runs.append(second);
+        const ProcessResult mix = run(program, second);
+        if (mix.started && mix.exit_code == 0 && QFileInfo(mixed).size() > 0) {
+            place_file(mixed, output_path);
+            return;
+        }
+        LOGGER.warning(QStringLiteral("Audio concat failed, exporting video-only: %1")
+                           .arg(QString::fromUtf8(mix.error_output)));
+    }
+    place_file(silent, output_path);
+}
+
+}  // namespace qirvano

@@ -1,0 +1,69 @@
+#include "ui/problem_input.h"
+
+#include <QStringList>
+
+#include "utils/arabic_display.h"
+
+namespace qirvano {
+
+namespace {
+
+bool is_arabic_letter(char32_t c) { return c >= 0x0621 && c <= 0x064A; }
+bool is_arabic_mark(char32_t c) { return (c >= 0x064B && c <= 0x065F) || c == 0x0670; }
+
+}  // namespace
+
+QString respace_problem_text(const QString& input, bool gcf_lesson) {
+    const QString text = gcf_lesson ? arabic_display::space_gcf_variables(input) : input;
+    const QList<uint> cps = text.toUcs4();
+    const qsizetype n = cps.size();
+
+    QStringList pieces;
+    QList<uint> plain;  // the pending stretch that space_out_math handles
+    auto flush_plain = [&] {
+        if (plain.isEmpty()) return;
+        const QString spaced = arabic_display::space_out_math(
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(plain.constData()),
+                              plain.size()));
+        if (!spaced.isEmpty()) pieces.append(spaced);
+        plain.clear();
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const char32_t c = cps[i];
+        if (c == U'-' && i + 1 < n && cps[i + 1] == U'>') {
+            flush_plain();
+            pieces.append(QStringLiteral("->"));
+            i += 2;
+            continue;
+        }
+        if (is_arabic_letter(c) || is_arabic_mark(c)) {
+            qsizetype j = i;
+            int letters = 0;
+            bool marked = false;
+            while (j < n && (is_arabic_letter(cps[j]) || is_arabic_mark(cps[j]))) {
+                if (is_arabic_letter(cps[j]))
+                    ++letters;
+                else
+                    marked = true;
+                ++j;
+            }
+            if (letters >= 2 || (letters == 1 && marked)) {
+                flush_plain();
+                pieces.append(QString::fromUcs4(
+                    reinterpret_cast<const char32_t*>(cps.constData() + i), j - i));
+            } else {
+                for (qsizetype k = i; k < j; ++k) plain.append(cps[k]);
+            }
+            i = j;
+            continue;
+        }
+        plain.append(c);
+        ++i;
+    }
+    flush_plain();
+    return pieces.join(u' ');
+}
+
+}  // namespace qirvano

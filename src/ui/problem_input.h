@@ -1,0 +1,15 @@
+// The live re-spacing of the solve page's problem box. It spaces typed mathematics out as
+// space_out_math does but never breaks what the pupil wrote in words: an Arabic word of two
+// or more letters, a letter carrying a diacritic (a shadda, say) and the arrow "->" stay whole,
+// so the spaced text reads to the solver exactly as the typed one.
+#pragma once
+
+#include <QString>
+
+namespace qirvano {
+
+// The box's new text; in the highest-common-factor lesson glued variable letters are split
+// first (space_gcf_variables). Only spaces are added or removed, so _remap_cursor applies.
+QString respace_problem_text(const QString& text, bool gcf_lesson = false);
+
+}  // namespace qirvano

@@ -1,0 +1,192 @@
+#include "ui/settings_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "voice/tts.h"
+
+namespace qirvano {
+
+namespace {
+
+QComboBox* make_list(const QStringList& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(false);
+    box->addItems(items);
+    return box;
+}
+
+// The item whose text equals the value; the first item when none does.
+void select_text(QComboBox* box, const QString& value) {
+    const int i = box->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+QWidget* form_tab(QTabWidget* tabs, const QString& name, QFormLayout*& form) {
+    auto* page = new QWidget(tabs);
+    form = new QFormLayout(page);
+    tabs->addTab(page, name);
+    return page;
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(AppSettings& settings_, QWidget* parent)
+    : QDialog(parent), settings(settings_) {
+    setWindowTitle(QStringLiteral("الإعدادات"));
+    setMinimumWidth(520);
+
+    auto* root = new QVBoxLayout(this);
+    _tabs = new QTabWidget(this);
+    root->addWidget(_tabs);
+
+    QFormLayout* form = nullptr;
+    QWidget* page = form_tab(_tabs, QStringLiteral("عام"), form);
+    _language = make_list({QStringLiteral("العربية (ar)"), QStringLiteral("English (en)")}, page);
+    _theme = make_list({QStringLiteral("Light"), QStringLiteral("Dark")}, page);
+    _level = make_list({QStringLiteral("مبتدئ"), QStringLiteral("متوسط"), QStringLiteral("متقدم"),
+                        QStringLiteral("مدرس")},
+                       page);
+    _numerals = make_list({QStringLiteral("تلقائي"), QStringLiteral("عربية (٠-٩)"),
+                           QStringLiteral("إنجليزية (0-9)")},
+                          page);
+    form->addRow(QStringLiteral("اللغة / Language"), _language);
+    form->addRow(QStringLiteral("المظهر / Theme"), _theme);
+    form->addRow(QStringLiteral("مستوى الشرح"), _level);
+    form->addRow(QStringLiteral("الأرقام"), _numerals);
+
+    page = form_tab(_tabs, QStringLiteral("الأنيميشن"), form);
+    _speed = new QDoubleSpinBox(page);
+    _speed->setRange(0.5, 2.0);
+    _speed->setSingleStep(0.25);
+    _speed->setDecimals(2);
+    _quality = make_list({QStringLiteral("ultra_low"), QStringLiteral("low"),
+                          QStringLiteral("medium"), QStringLiteral("high"), QStringLiteral("4k")},
+                         page);
+    _fps = make_list({QStringLiteral("30"), QStringLiteral("60")}, page);
+    form->addRow(QStringLiteral("سرعة الأنيميشن"), _speed);
+    form->addRow(QStringLiteral("جودة الفيديو"), _quality);
+    form->addRow(QStringLiteral("إطارات في الثانية"), _fps);
+
+    page = form_tab(_tabs, QStringLiteral("الذكاء الاصطناعي"), form);
+    _ai_provider = make_list(
+        {QStringLiteral("offline"), QStringLiteral("deepseek"), QStringLiteral("openai")}, page);
+    _deepseek_key = new QLineEdit(page);
+    _deepseek_key->setEchoMode(QLineEdit::Password);
+    _openai_key = new QLineEdit(page);
+    _openai_key->setEchoMode(QLineEdit::Password);
+    _model = new QLineEdit(page);
+    form->addRow(QStringLiteral("مزود الذكاء الاصطناعي"), _ai_provider);
+    form->addRow(QStringLiteral("DeepSeek API Key"), _deepseek_key);
+    form->addRow(QStringLiteral("OpenAI API Key"), _openai_key);
+    form->addRow(QStringLiteral("النموذج"), _model);
+
+    page = form_tab(_tabs, QStringLiteral("الصوت"), form);
+    _voice_enabled = new QCheckBox(QStringLiteral("تفعيل الصوت"), page);
+    _voice = make_list(voice::VOICE_NAMES, page);
+    auto* hint = new QLabel(QStringLiteral("اختر صوتاً: أونلاين (netvoice)، أو كريم/كريم") +
+                                QChar(0x200E) +
+                                QStringLiteral(" Piper بدون إنترنت، أو eSpeak NG، أو صوت النظام."),
+                            page);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #8FA3BD;"));
+    form->addRow(_voice_enabled);
+    form->addRow(QStringLiteral("الصوت"), _voice);
+    form->addRow(hint);
+
+    page = form_tab(_tabs, QStringLiteral("OCR"), form);
+    _ocr = make_list({QStringLiteral("none"), QStringLiteral("easyocr"),
+                      QStringLiteral("paddleocr")},
+                     page);
+    form->addRow(QStringLiteral("محرك OCR"), _ocr);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    _cancel_button = new QPushButton(QStringLiteral("إلغاء"), this);
+    _save_button = new QPushButton(QStringLiteral("حفظ"), this);
+    _save_button->setObjectName(QStringLiteral("PrimaryButton"));
+    buttons->addWidget(_cancel_button);
+    buttons->addWidget(_save_button);
+    root->addLayout(buttons);
+    connect(_cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_save_button, &QPushButton::clicked, this, &SettingsDialog::_save);
+
+    _load();
+}
+
+void SettingsDialog::_load() {
+    _language->setCurrentIndex(settings.language == u"ar" ? 0 : 1);
+    _theme->setCurrentIndex(settings.theme == u"dark" ? 1 : 0);
+    select_text(_level, settings.explanation_level);
+    select_text(_quality, settings.video_quality);
+    select_text(_fps, QString::number(settings.video_fps));
+    select_text(_ai_provider, settings.ai_provider);
+    select_text(_ocr, settings.ocr_engine);
+    _speed->setValue(std::clamp(settings.animation_speed, 0.5, 2.0));
+    _deepseek_key->setText(settings.deepseek_api_key);
+    _openai_key->setText(settings.openai_api_key);
+    _model->setText(settings.ai_model);
+    _voice_enabled->setChecked(settings.voice_enabled);
+    const QString wanted =
+        settings.voice_name.isEmpty() ? voice::DEFAULT_VOICE_DISPLAY : settings.voice_name;
+    int voice_index = _voice->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (voice_index < 0)
+        voice_index = _voice->findText(voice::DEFAULT_VOICE_DISPLAY,
+                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
+    _voice->setCurrentIndex(std::max(voice_index, 0));
+
+    _loaded.language = _language->currentIndex();
+    _loaded.theme = _theme->currentIndex();
+    _loaded.level = _level->currentIndex();
+    _loaded.quality = _quality->currentIndex();
+    _loaded.fps = _fps->currentIndex();
+    _loaded.ai_provider = _ai_provider->currentIndex();
+    _loaded.ocr = _ocr->currentIndex();
+    _loaded.voice = _voice->currentIndex();
+    _loaded.speed = _speed->value();
+    _loaded.deepseek = _deepseek_key->text();
+    _loaded.openai = _openai_key->text();
+    _loaded.model = _model->text();
+    _loaded.voice_enabled = _voice_enabled->isChecked();
+}
+
+void SettingsDialog::_save() {
+    if (_language->currentIndex() != _loaded.language)
+        settings.language =
+            _language->currentIndex() == 0 ? QStringLiteral("ar") : QStringLiteral("en");
+    if (_theme->currentIndex() != _loaded.theme)
+        settings.theme =
+            _theme->currentText() == u"Dark" ? QStringLiteral("dark") : QStringLiteral("light");
+    if (_level->currentIndex() != _loaded.level) settings.explanation_level = _level->currentText();
+    if (_quality->currentIndex() != _loaded.quality)
+        settings.video_quality = _quality->currentText();
+    if (_fps->currentIndex() != _loaded.fps) settings.video_fps = _fps->currentText().toInt();
+    if (_ai_provider->currentIndex() != _loaded.ai_provider)
+        settings.ai_provider = _ai_provider->currentText();
+    if (_ocr->currentIndex() != _loaded.ocr) settings.ocr_engine = _ocr->currentText();
+    if (_speed->value() != _loaded.speed) settings.animation_speed = _speed->value();
+    if (_deepseek_key->text() != _loaded.deepseek)
+        settings.deepseek_api_key = _deepseek_key->text().trimmed();
+    if (_openai_key->text() != _loaded.openai)
+        settings.openai_api_key = _openai_key->text().trimmed();
+    if (_model->text() != _loaded.model) settings.ai_model = _model->text().trimmed();
+    if (_voice_enabled->isChecked() != _loaded.voice_enabled)
+        settings.voice_enabled = _voice_enabled->isChecked();
+    if (_voice->currentIndex() != _loaded.voice) {
+        settings.voice_name = _voice->currentText();
+        const auto entry = voice::resolve_voice(settings.voice_name);
+        settings.voice_provider = entry ? entry->engine : QStringLiteral("edge");
+    }
+    accept();
+}
+
+}  // namespace qirvano
