@@ -16,7 +16,7 @@ Expr x() { return Expr::symbol(QStringLiteral("x")); }
 
 struct Case {
     const char* name;
-    std::function<Expr()> make;             // parsed outside the timing
+    std::function<Expr()> make;  // parsed outside the timing
     std::function<void(const Expr&)> run;
 };
 
@@ -47,8 +47,7 @@ const std::vector<Case>& cases() {
 
 void run_case(benchmark::State& state, const Case* c) {
     const Expr e = c->make();
-    for (auto _ : state)
-        c->run(e);
+    for (auto _ : state) c->run(e);
 }
 
 const bool registered = [] {

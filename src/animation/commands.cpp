@@ -76,15 +76,14 @@ const QMap<QString, QString>& COLORS() {
     return colors;
 }
 
-AnimationCommand cmd(Cmd command, const QString& target, const QString& value,
-                     const QString& color, double duration, double wait,
-                     const QString& voice_text, const QString& note) {
+AnimationCommand cmd(Cmd command, const QString& target, const QString& value, const QString& color,
+                     double duration, double wait, const QString& voice_text, const QString& note) {
     return cmd(cmd_text(command), target, value, color, duration, wait, voice_text, note);
 }
 
 AnimationCommand cmd(const QString& command, const QString& target, const QString& value,
-                     const QString& color, double duration, double wait,
-                     const QString& voice_text, const QString& note) {
+                     const QString& color, double duration, double wait, const QString& voice_text,
+                     const QString& note) {
     AnimationCommand c;
     c.command = command;
     c.target = target;

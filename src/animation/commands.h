@@ -60,9 +60,8 @@ AnimationCommand cmd(Cmd command, const QString& target = {}, const QString& val
                      const QString& color = QStringLiteral("yellow"), double duration = 1.0,
                      double wait = 0.0, const QString& voice_text = {}, const QString& note = {});
 // The same for a command given as text, stored unchanged.
-AnimationCommand cmd(const QString& command, const QString& target = {},
-                     const QString& value = {}, const QString& color = QStringLiteral("yellow"),
-                     double duration = 1.0, double wait = 0.0, const QString& voice_text = {},
-                     const QString& note = {});
+AnimationCommand cmd(const QString& command, const QString& target = {}, const QString& value = {},
+                     const QString& color = QStringLiteral("yellow"), double duration = 1.0,
+                     double wait = 0.0, const QString& voice_text = {}, const QString& note = {});
 
 }  // namespace qirvano::animation

@@ -63,8 +63,8 @@ std::pair<QList<AnimationCommand>, QList<int>> AnimationGenerator::_build(
         elapsed += command_time(c);
     };
 
-    append(cmd(Cmd::WRITE, QStringLiteral("title"), solution.problem, QStringLiteral("yellow"),
-               1.0, 0.0, solution.problem));
+    append(cmd(Cmd::WRITE, QStringLiteral("title"), solution.problem, QStringLiteral("yellow"), 1.0,
+               0.0, solution.problem));
     boundaries.append(0);
 
     QString last_eq;
@@ -98,8 +98,8 @@ std::pair<QList<AnimationCommand>, QString> AnimationGenerator::_step_commands(
 
     if (!step.equation_before.isEmpty() && step.equation_before != last) {
         if (step.animation == u"write_equation") {
-            out.append(cmd(Cmd::WRITE, eq, step.equation_before, yellow, 1.0, 0.0,
-                           step.explanation));
+            out.append(
+                cmd(Cmd::WRITE, eq, step.equation_before, yellow, 1.0, 0.0, step.explanation));
             out.append(cmd(Cmd::STEP_ROW, row, QStringLiteral("start"), yellow, 0.7));
         } else {
             out.append(cmd(Cmd::TRANSFORM, eq, step.equation_before));
@@ -108,8 +108,8 @@ std::pair<QList<AnimationCommand>, QString> AnimationGenerator::_step_commands(
     }
 
     if (!step.explanation.isEmpty()) {
-        out.append(cmd(Cmd::SHOW_NOTE, QStringLiteral("text"), step.explanation, yellow, 1.8,
-                       0.0, step.explanation));
+        out.append(cmd(Cmd::SHOW_NOTE, QStringLiteral("text"), step.explanation, yellow, 1.8, 0.0,
+                       step.explanation));
     }
 
     for (const auto& both : BOTH_SIDES) {
@@ -145,8 +145,8 @@ std::pair<QList<AnimationCommand>, QString> AnimationGenerator::_step_commands(
     }
 
     if (!step.formula.isEmpty()) {
-        out.append(cmd(Cmd::SHOW_FORMULA, QStringLiteral("formula"), step.formula, yellow, 1.0,
-                       0.0, step.formula));
+        out.append(cmd(Cmd::SHOW_FORMULA, QStringLiteral("formula"), step.formula, yellow, 1.0, 0.0,
+                       step.formula));
     }
 
     if (is_simplifying(step.operation) && !step.equation_after.isEmpty()) {

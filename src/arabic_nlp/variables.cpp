@@ -43,13 +43,14 @@ const QList<QPair<QChar, QChar>>& var_map() {
 const QList<QPair<QChar, QChar>>& latin_to_arabic() {
     static const QList<QPair<QChar, QChar>> table = [] {
         QList<QPair<QChar, QChar>> t;
-        for (const auto& [ar, la] : var_map()) {
-            auto it =
-                std::find_if(t.begin(), t.end(), [&](const auto& p) { return p.first == la; });
+        for (const auto& pair : var_map()) {
+            const QChar latin = pair.second;
+            auto it = std::find_if(t.begin(), t.end(),
+                                   [latin](const auto& p) { return p.first == latin; });
             if (it == t.end())
-                t.append({la, ar});
+                t.append({latin, pair.first});
             else
-                it->second = ar;
+                it->second = pair.first;
         }
         return t;
     }();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace qirvano::text {
 
@@ -195,10 +196,16 @@ QString western_digits(const QString& text) {
 
 namespace {
 
+mpz_class mpz_of(std::int64_t v) { return mpz_class(std::to_string(v)); }
+
 Fraction64 to_fraction64(const mpq_class& q) {
-    if (!q.get_num().fits_slong_p() || !q.get_den().fits_slong_p())
-        throw std::overflow_error("fraction does not fit 64 bits");
-    return {q.get_num().get_si(), q.get_den().get_si()};
+    // Through text: long is 32 bits on Windows, so GMP's long accessors cannot carry int64.
+    const auto to_i64 = [](const mpz_class& z) {
+        if (mpz_sizeinbase(z.get_mpz_t(), 2) > 63)
+            throw std::overflow_error("fraction does not fit 64 bits");
+        return static_cast<std::int64_t>(std::strtoll(z.get_str().c_str(), nullptr, 10));
+    };
+    return {to_i64(q.get_num()), to_i64(q.get_den())};
 }
 
 mpq_class limit(const mpq_class& self, const mpz_class& max_den) {
@@ -233,16 +240,16 @@ mpq_class limit(const mpq_class& self, const mpz_class& max_den) {
 Fraction64 limit_denominator(std::int64_t num, std::int64_t den, std::int64_t max_denominator) {
     if (den == 0) throw std::domain_error("zero denominator");
     if (max_denominator < 1) throw std::invalid_argument("max_denominator should be at least 1");
-    mpq_class q{mpz_class(static_cast<long>(num)), mpz_class(static_cast<long>(den))};
+    mpq_class q{mpz_of(num), mpz_of(den)};
     q.canonicalize();
-    return to_fraction64(limit(q, mpz_class(static_cast<long>(max_denominator))));
+    return to_fraction64(limit(q, mpz_of(max_denominator)));
 }
 
 Fraction64 limit_denominator(double value, std::int64_t max_denominator) {
     if (!std::isfinite(value)) throw std::domain_error("cannot convert to a fraction");
     if (max_denominator < 1) throw std::invalid_argument("max_denominator should be at least 1");
     mpq_class q(value);  // exact
-    return to_fraction64(limit(q, mpz_class(static_cast<long>(max_denominator))));
+    return to_fraction64(limit(q, mpz_of(max_denominator)));
 }
 
 }  // namespace qirvano::text

@@ -27,54 +27,55 @@ namespace {
 gb::Node to_node(const Expr& e) {
     auto children = [&]() {
         std::vector<gb::Node> out;
-        for (const Expr& a : e.args())
-            out.push_back(to_node(a));
+        for (const Expr& a : e.args()) out.push_back(to_node(a));
         return out;
     };
     switch (e.kind()) {
-    case Kind::Integer:
-        return gb::Node::integer(e.rational_value().get_num().get_str());
-    case Kind::Rational:
-        return gb::Node::rational(e.rational_value().get_num().get_str(),
-                                  e.rational_value().get_den().get_str());
-    case Kind::Float:
-        return gb::Node::real(e.float_value());
-    case Kind::Symbol:
-        return gb::Node::symbol(e.name().toStdString());
-    case Kind::Pi:
-        return gb::Node::constant(NK::Pi);
-    case Kind::E:
-        return gb::Node::constant(NK::E);
-    case Kind::ImaginaryUnit:
-        return gb::Node::constant(NK::I);
-    case Kind::Infinity:
-        return gb::Node::constant(NK::PlusInf);
-    case Kind::NegativeInfinity:
-        return gb::Node::constant(NK::MinusInf);
-    case Kind::ComplexInfinity:
-        return gb::Node::constant(NK::ComplexInf);
-    case Kind::NaN:
-        return gb::Node::constant(NK::NaN);
-    case Kind::Add:
-        return gb::Node::op(NK::Add, children());
-    case Kind::Mul:
-        return gb::Node::op(NK::Mul, children());
-    case Kind::Pow:
-        return gb::Node::op(NK::Pow, children());
-    case Kind::Function:
-        if (e.args().size() != 1)
-            throw ValueError(QStringLiteral("%1 with %2 arguments is not supported by the algebra engine")
-                                 .arg(e.name())
-                                 .arg(e.args().size()));
-        return gb::Node::func(e.name().toStdString(), to_node(e.args()[0]));
-    case Kind::True:
-        return gb::Node::constant(NK::True);
-    case Kind::False:
-        return gb::Node::constant(NK::False);
-    case Kind::Equality:
-        return gb::Node::op(NK::Equal, children());
-    default:
-        throw ValueError(QStringLiteral("inequalities are not supported by the algebra engine"));
+        case Kind::Integer:
+            return gb::Node::integer(e.rational_value().get_num().get_str());
+        case Kind::Rational:
+            return gb::Node::rational(e.rational_value().get_num().get_str(),
+                                      e.rational_value().get_den().get_str());
+        case Kind::Float:
+            return gb::Node::real(e.float_value());
+        case Kind::Symbol:
+            return gb::Node::symbol(e.name().toStdString());
+        case Kind::Pi:
+            return gb::Node::constant(NK::Pi);
+        case Kind::E:
+            return gb::Node::constant(NK::E);
+        case Kind::ImaginaryUnit:
+            return gb::Node::constant(NK::I);
+        case Kind::Infinity:
+            return gb::Node::constant(NK::PlusInf);
+        case Kind::NegativeInfinity:
+            return gb::Node::constant(NK::MinusInf);
+        case Kind::ComplexInfinity:
+            return gb::Node::constant(NK::ComplexInf);
+        case Kind::NaN:
+            return gb::Node::constant(NK::NaN);
+        case Kind::Add:
+            return gb::Node::op(NK::Add, children());
+        case Kind::Mul:
+            return gb::Node::op(NK::Mul, children());
+        case Kind::Pow:
+            return gb::Node::op(NK::Pow, children());
+        case Kind::Function:
+            if (e.args().size() != 1)
+                throw ValueError(
+                    QStringLiteral("%1 with %2 arguments is not supported by the algebra engine")
+                        .arg(e.name())
+                        .arg(e.args().size()));
+            return gb::Node::func(e.name().toStdString(), to_node(e.args()[0]));
+        case Kind::True:
+            return gb::Node::constant(NK::True);
+        case Kind::False:
+            return gb::Node::constant(NK::False);
+        case Kind::Equality:
+            return gb::Node::op(NK::Equal, children());
+        default:
+            throw ValueError(
+                QStringLiteral("inequalities are not supported by the algebra engine"));
     }
 }
 
@@ -82,53 +83,52 @@ Expr from_node(const gb::Node& n) {
     auto children = [&]() {
         ExprList out;
         out.reserve(n.args.size());
-        for (const gb::Node& a : n.args)
-            out.push_back(from_node(a));
+        for (const gb::Node& a : n.args) out.push_back(from_node(a));
         return out;
     };
     switch (n.kind) {
-    case NK::Integer:
-        return Expr::integer(mpz_class(n.num, 10));
-    case NK::Rational:
-        return Expr::rational(mpq_class(mpz_class(n.num, 10), mpz_class(n.den, 10)));
-    case NK::Float:
-        return Expr::floating(n.value, 15);
-    case NK::Symbol:
-        return Expr::symbol(QString::fromStdString(n.name));
-    case NK::Pi:
-        return Expr::pi();
-    case NK::E:
-        return Expr::e();
-    case NK::I:
-        return Expr::imaginary_unit();
-    case NK::PlusInf:
-        return Expr::infinity();
-    case NK::MinusInf:
-        return Expr::negative_infinity();
-    case NK::ComplexInf:
-        return Expr::complex_infinity();
-    case NK::NaN:
-        return Expr::nan();
-    case NK::Add:
-        return Expr::add(children());
-    case NK::Mul:
-        return Expr::mul(children());
-    case NK::Pow: {
-        ExprList a = children();
-        return Expr::pow(a.at(0), a.at(1));
-    }
-    case NK::Func:
-        return Expr::function(QString::fromStdString(n.name), children());
-    case NK::Equal: {
-        ExprList a = children();
-        return Expr::eq(a.at(0), a.at(1));
-    }
-    case NK::True:
-        return Expr::boolean(true);
-    case NK::False:
-        return Expr::boolean(false);
-    case NK::List:
-        break;
+        case NK::Integer:
+            return Expr::integer(mpz_class(n.num, 10));
+        case NK::Rational:
+            return Expr::rational(mpq_class(mpz_class(n.num, 10), mpz_class(n.den, 10)));
+        case NK::Float:
+            return Expr::floating(n.value, 15);
+        case NK::Symbol:
+            return Expr::symbol(QString::fromStdString(n.name));
+        case NK::Pi:
+            return Expr::pi();
+        case NK::E:
+            return Expr::e();
+        case NK::I:
+            return Expr::imaginary_unit();
+        case NK::PlusInf:
+            return Expr::infinity();
+        case NK::MinusInf:
+            return Expr::negative_infinity();
+        case NK::ComplexInf:
+            return Expr::complex_infinity();
+        case NK::NaN:
+            return Expr::nan();
+        case NK::Add:
+            return Expr::add(children());
+        case NK::Mul:
+            return Expr::mul(children());
+        case NK::Pow: {
+            ExprList a = children();
+            return Expr::pow(a.at(0), a.at(1));
+        }
+        case NK::Func:
+            return Expr::function(QString::fromStdString(n.name), children());
+        case NK::Equal: {
+            ExprList a = children();
+            return Expr::eq(a.at(0), a.at(1));
+        }
+        case NK::True:
+            return Expr::boolean(true);
+        case NK::False:
+            return Expr::boolean(false);
+        case NK::List:
+            break;
     }
     throw ValueError(QStringLiteral("the algebra engine gave a list where one value was expected"));
 }
@@ -136,8 +136,7 @@ Expr from_node(const gb::Node& n) {
 ExprList from_nodes(const std::vector<gb::Node>& nodes) {
     ExprList out;
     out.reserve(nodes.size());
-    for (const gb::Node& n : nodes)
-        out.push_back(from_node(n));
+    for (const gb::Node& n : nodes) out.push_back(from_node(n));
     return out;
 }
 
@@ -174,8 +173,7 @@ std::tuple<int, QString, long long> variable_key(const QString& name) {
 // or nothing when e is not a polynomial with numeric coefficients.
 std::optional<int> leading_sign(const Expr& e) {
     ExprList gens = free_symbols(e);
-    if (gens.empty())
-        return std::nullopt;
+    if (gens.empty()) return std::nullopt;
     std::sort(gens.begin(), gens.end(), [](const Expr& a, const Expr& b) {
         return variable_key(a.name()) < variable_key(b.name());
     });
@@ -185,16 +183,14 @@ std::optional<int> leading_sign(const Expr& e) {
         auto [coeff, rest] = as_coeff_mul(term);
         std::vector<long long> exps(gens.size(), 0);
         for (const Expr& f : mul_factors(rest)) {
-            if (f.is_one())
-                continue;
+            if (f.is_one()) continue;
             const Expr& b = f.base();
             const Expr x = f.exponent();
             if (!b.is_symbol() || !x.is_integer() || x.rational_value() <= 0 ||
                 !x.rational_value().get_num().fits_slong_p())
                 return std::nullopt;
             auto it = std::find(gens.begin(), gens.end(), b);
-            if (it == gens.end())
-                return std::nullopt;
+            if (it == gens.end()) return std::nullopt;
             exps[static_cast<size_t>(it - gens.begin())] += x.rational_value().get_num().get_si();
         }
         int sign = 0;
@@ -217,8 +213,7 @@ std::optional<int> leading_sign(const Expr& e) {
 // number meets a sum before the signs are settled.
 void flatten_product(const gb::Node& n, std::vector<gb::Node>& out) {
     if (n.kind == NK::Mul) {
-        for (const gb::Node& a : n.args)
-            flatten_product(a, out);
+        for (const gb::Node& a : n.args) flatten_product(a, out);
     } else {
         out.push_back(n);
     }
@@ -233,38 +228,49 @@ Expr keep_coefficient(const Expr& coeff, const Expr& sum) {
 Expr drop_log_abs(const Expr& e) {
     if (e.is_function("log") && e.args().size() == 1 && e.args()[0].is_function("Abs"))
         return log(drop_log_abs(e.args()[0].args().at(0)));
-    if (e.args().empty() || e.is_relational())
-        return e;
+    if (e.args().empty() || e.is_relational()) return e;
     ExprList args;
     bool changed = false;
     for (const Expr& a : e.args()) {
         args.push_back(drop_log_abs(a));
         changed = changed || !args.back().equals(a);
     }
-    if (!changed)
-        return e;
+    if (!changed) return e;
     switch (e.kind()) {
-    case Kind::Add:
-        return Expr::add(args);
-    case Kind::Mul:
-        return Expr::mul(args);
-    case Kind::Pow:
-        return Expr::pow(args[0], args[1]);
-    case Kind::Function:
-        return Expr::function(e.name(), args);
-    default:
-        return e;
+        case Kind::Add:
+            return Expr::add(args);
+        case Kind::Mul:
+            return Expr::mul(args);
+        case Kind::Pow:
+            return Expr::pow(args[0], args[1]);
+        case Kind::Function:
+            return Expr::function(e.name(), args);
+        default:
+            return e;
     }
+}
+
+int node_count(const Expr& e) {
+    int n = 1;
+    for (const Expr& a : e.args()) n += node_count(a);
+    return n;
+}
+
+bool has_trig(const Expr& e) {
+    static const char* const names[] = {"sin", "cos", "tan", "cot", "sec", "csc"};
+    for (const char* name : names)
+        if (e.is_function(name)) return true;
+    for (const Expr& a : e.args())
+        if (has_trig(a)) return true;
+    return false;
 }
 
 Expr positive_leading(const Expr& e) {
     if (e.is_rational())
         return e.rational_value() < 0 ? Expr::rational(mpq_class(-e.rational_value())) : e;
     auto [coeff, rest] = as_coeff_mul(e);
-    if (coeff.is_rational() && coeff.rational_value() < 0)
-        return -e;
-    if (auto s = leading_sign(e); s && *s < 0)
-        return -e;
+    if (coeff.is_rational() && coeff.rational_value() < 0) return -e;
+    if (auto s = leading_sign(e); s && *s < 0) return -e;
     return e;
 }
 
@@ -276,16 +282,13 @@ void set_time_limit_ms(int milliseconds) { gb::set_time_limit_ms(milliseconds); 
 int time_limit_ms() { return gb::time_limit_ms(); }
 
 Expr expand(const Expr& e) {
-    if (e.is_boolean())
-        return e;
+    if (e.is_boolean()) return e;
     return from_node(gb::expand(to_node(e)));
 }
 
 Expr factor(const Expr& e) {
-    if (e.is_boolean() || e.is_number())
-        return e;
-    if (e.kind() == Kind::Equality)
-        return Expr::eq(factor(e.lhs()), factor(e.rhs()));
+    if (e.is_boolean() || e.is_number()) return e;
+    if (e.kind() == Kind::Equality) return Expr::eq(factor(e.lhs()), factor(e.rhs()));
     std::vector<gb::Node> parts;
     flatten_product(gb::factor(to_node(e)), parts);
 
@@ -323,12 +326,9 @@ Expr factor(const Expr& e) {
         }
     }
     const Expr c = Expr::rational(coeff);
-    if (rest.is_one())
-        return c;
-    if (coeff == 1)
-        return rest;
-    if (rest.is_add())
-        return keep_coefficient(c, rest);
+    if (rest.is_one()) return c;
+    if (coeff == 1) return rest;
+    if (rest.is_add()) return keep_coefficient(c, rest);
     return Expr::mul({c, rest});
 }
 
@@ -337,11 +337,9 @@ Expr gcd(const Expr& a, const Expr& b) {
 }
 
 Expr gcd(const ExprList& terms) {
-    if (terms.empty())
-        return Expr(0);
+    if (terms.empty()) return Expr(0);
     Expr g = positive_leading(terms.front());
-    for (size_t i = 1; i < terms.size(); ++i)
-        g = gcd(g, terms[i]);
+    for (size_t i = 1; i < terms.size(); ++i) g = gcd(g, terms[i]);
     return g;
 }
 
@@ -350,8 +348,7 @@ Expr lcm(const Expr& a, const Expr& b) {
 }
 
 Expr cancel(const Expr& e) {
-    if (e.is_boolean())
-        return e;
+    if (e.is_boolean()) return e;
     return from_node(gb::normal(to_node(e)));
 }
 
@@ -361,39 +358,41 @@ Division divide(const Expr& a, const Expr& b, const Expr& var) {
 }
 
 Expr simplify(const Expr& e) {
-    if (e.is_boolean() || e.is_rational() || e.is_symbol())
-        return e;
-    return from_node(gb::simplify(to_node(e)));
+    if (e.is_boolean() || e.is_rational() || e.is_symbol()) return e;
+    const gb::Node n = to_node(e);
+    Expr best = from_node(gb::simplify(n));
+    // Giac's simplify rewrites trigonometric sums through tan ((1 - tan(x)**2)/...);
+    // collecting them into multiple angles often reads shorter (cos(2*x)).
+    if (has_trig(e)) {
+        const Expr collected = from_node(gb::trig_collect(n));
+        if (node_count(collected) < node_count(best)) best = collected;
+    }
+    // As the usual simplify does: a result much longer than the input is not simpler.
+    if (node_count(best) * 10 > node_count(e) * 17) return e;
+    return best;
 }
 
 ExprList solve(const Expr& equation, const Expr& var) {
-    if (equation.is_boolean())
-        return {};
+    if (equation.is_boolean()) return {};
     return from_nodes(gb::solve(to_node(equation), to_node(require_symbol(var)), false));
 }
 
 ExprList solve_complex(const Expr& equation, const Expr& var) {
-    if (equation.is_boolean())
-        return {};
+    if (equation.is_boolean()) return {};
     return from_nodes(gb::solve(to_node(equation), to_node(require_symbol(var)), true));
 }
 
 std::vector<ExprList> solve_system(const ExprList& equations, const ExprList& vars) {
     std::vector<gb::Node> eqs, vs;
     for (const Expr& e : equations) {
-        if (e.is_true())
-            continue;
-        if (e.is_false())
-            return {};
+        if (e.is_true()) continue;
+        if (e.is_false()) return {};
         eqs.push_back(to_node(e));
     }
-    for (const Expr& v : vars)
-        vs.push_back(to_node(require_symbol(v)));
-    if (eqs.empty())
-        return {};
+    for (const Expr& v : vars) vs.push_back(to_node(require_symbol(v)));
+    if (eqs.empty()) return {};
     std::vector<ExprList> out;
-    for (const auto& sol : gb::solve_system(eqs, vs))
-        out.push_back(from_nodes(sol));
+    for (const auto& sol : gb::solve_system(eqs, vs)) out.push_back(from_nodes(sol));
     return out;
 }
 
@@ -413,12 +412,14 @@ Expr integrate(const Expr& e, const Expr& var, const Expr& lower, const Expr& up
         const Expr b = upper.is_float() ? Expr::exact(upper.float_value()) : upper;
         return math::evalf(integrate(e, var, a, b), 15);
     }
-    return from_node(gb::integrate(to_node(e), to_node(require_symbol(var)), to_node(lower),
-                                   to_node(upper)));
+    return from_node(
+        gb::integrate(to_node(e), to_node(require_symbol(var)), to_node(lower), to_node(upper)));
 }
 
 Expr limit(const Expr& e, const Expr& var, const Expr& point, Direction direction) {
-    const int dir = direction == Direction::FromAbove ? 1 : direction == Direction::FromBelow ? -1 : 0;
+    const int dir = direction == Direction::FromAbove   ? 1
+                    : direction == Direction::FromBelow ? -1
+                                                        : 0;
     return from_node(gb::limit(to_node(e), to_node(require_symbol(var)), to_node(point), dir));
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 // Left side minus right side of an equality; an expression stands for expression = 0.
 Expr difference(const Expr& equation) {
-    if (equation.kind() == Kind::Equality)
-        return equation.lhs() - equation.rhs();
+    if (equation.kind() == Kind::Equality) return equation.lhs() - equation.rhs();
     if (equation.is_boolean())
         throw ValueError(QStringLiteral("the equation is already decided: it has no unknown"));
     return equation;
@@ -23,8 +22,7 @@ Expr difference(const Expr& equation) {
 QList<SolutionMap> solve_equation(const QString& text) {
     const Expr equation = parse_equation(text);
     const ExprList symbols = variables_in(equation);
-    if (symbols.empty())
-        return {};
+    if (symbols.empty()) return {};
     const Expr& unknown = symbols.front();
     QList<SolutionMap> out;
     for (const Expr& root : cas::solve_complex(equation, unknown))
@@ -34,8 +32,7 @@ QList<SolutionMap> solve_equation(const QString& text) {
 
 Expr solve_linear(const Expr& equation, const Expr& symbol) {
     const ExprList roots = cas::solve_complex(equation, symbol);
-    if (roots.empty())
-        throw ValueError(QStringLiteral("لا يوجد حل للمعادلة الخطية"));
+    if (roots.empty()) throw ValueError(QStringLiteral("لا يوجد حل للمعادلة الخطية"));
     return roots.front();
 }
 
@@ -47,8 +44,7 @@ QuadraticSolution solve_quadratic(const Expr& equation, const Expr& symbol) {
     QuadraticSolution out;
     out.discriminant = b * b - Expr(4) * a * c;
     out.discriminant_again = out.discriminant;
-    for (const Expr& r : cas::solve_complex(equation, symbol))
-        out.roots.append(r);
+    for (const Expr& r : cas::solve_complex(equation, symbol)) out.roots.append(r);
     return out;
 }
 
@@ -56,8 +52,7 @@ SolutionMap solve_system(const QList<Expr>& equations, const QList<Expr>& symbol
     const ExprList eqs(equations.begin(), equations.end());
     const ExprList vars(symbols.begin(), symbols.end());
     const std::vector<ExprList> solutions = cas::solve_system(eqs, vars);
-    if (solutions.empty())
-        return {};
+    if (solutions.empty()) return {};
     SolutionMap out;
     for (size_t i = 0; i < vars.size() && i < solutions.front().size(); ++i)
         out.append({vars[i], solutions.front()[i]});
@@ -71,8 +66,7 @@ Expr differentiate(const QString& text, const Expr& symbol, int order) {
 Expr integrate(const QString& text, const Expr& symbol,
                const std::optional<std::pair<Expr, Expr>>& limits) {
     const Expr f = parse_expr_robust(text);
-    if (limits)
-        return cas::integrate(f, symbol, limits->first, limits->second);
+    if (limits) return cas::integrate(f, symbol, limits->first, limits->second);
     return cas::integrate(f, symbol);
 }
 
@@ -92,16 +86,10 @@ Expr compute_limit(const QString& text, const Expr& symbol, const Expr& point) {
     return cas::limit(parse_expr_robust(text), symbol, point, cas::Direction::FromAbove);
 }
 
-Expr simplify_expr(const QString& text) {
-    return cas::simplify(parse_expr_robust(text));
-}
+Expr simplify_expr(const QString& text) { return cas::simplify(parse_expr_robust(text)); }
 
-Expr factor_expr(const QString& text) {
-    return cas::factor(parse_expr_robust(text));
-}
+Expr factor_expr(const QString& text) { return cas::factor(parse_expr_robust(text)); }
 
-Expr expand_expr(const QString& text) {
-    return math::expand(parse_expr_robust(text));
-}
+Expr expand_expr(const QString& text) { return math::expand(parse_expr_robust(text)); }
 
 }  // namespace qirvano::math

@@ -358,9 +358,24 @@ std::optional<Expr> numeric_power(const Expr& b, const Expr& e) {
     return Expr::mul(parts);
 }
 
-// (base, exponent) as products combine them; exp(a) counts as E**a.
+// A number known to be real and above zero (3, pi, sqrt(2), pi**3).
+bool is_positive_number(const Expr& e) {
+    if (e.is_number_literal()) return num_sign(e) > 0;
+    if (!e.is_number()) return false;
+    if (e.kind() == Kind::Pi || e.kind() == Kind::E) return true;
+    if (e.is_pow() && e.args()[1].is_rational()) return is_positive_number(e.args()[0]);
+    if (e.is_function("exp")) return e.args()[0].is_number_literal();
+    return false;
+}
+
+// (base, exponent) as products combine them; exp(a) counts as E**a and (1/2)**x as 2**(-x).
 std::pair<Expr, Expr> base_exp(const Expr& e) {
-    if (e.is_pow()) return {e.args()[0], e.args()[1]};
+    if (e.is_pow()) {
+        const Expr& b = e.args()[0];
+        if (b.kind() == Kind::Rational && b.rational_value().get_num() == 1 && !e.args()[1].is_rational())
+            return {Expr::integer(mpz_class(b.rational_value().get_den())), -e.args()[1]};
+        return {e.args()[0], e.args()[1]};
+    }
     if (e.is_function("exp")) return {Expr::e(), e.args()[0]};
     return {e, s_one()};
 }
@@ -691,7 +706,7 @@ Expr Expr::mul(const ExprList& in) {
         auto it = index.find(b);
         if (it == index.end()) {
             index.emplace(b, powers.size());
-            powers.push_back({b, {e}, f});
+            powers.push_back({b, {e}, f.is_pow() && !f.args()[0].equals(b) ? make_pow_raw(b, e) : f});
         } else {
             powers[it->second].exps.push_back(e);
         }
@@ -775,10 +790,20 @@ Expr Expr::pow(const Expr& b, const Expr& e) {
     if (b.is_pow()) {
         const Expr& b2 = b.args()[0];
         const Expr& e2 = b.args()[1];
-        if (e.is_integer() || (b2.is_rational() && b2.rational_value() > 0 && e.is_rational()))
-            return pow(b2, e2 * e);
+        if (e.is_integer()) return pow(b2, e2 * e);
+        // A positive base with a real exponent combines with any outer exponent:
+        // sqrt(2)**x is 2**(x/2), (1/(1 + E))**x is (1 + E)**(-x).
+        if (e2.is_rational()) {
+            bool positive = b2.is_rational() && b2.rational_value() > 0;
+            if (!positive && b2.is_number()) {
+                auto v = eval_complex(b2);
+                positive = v && v->imag() == 0 && v->real() > 0 && std::isfinite(v->real());
+            }
+            if (positive) return pow(b2, e2 * e);
+        }
     }
-    if (b.is_function("exp") && e.is_integer()) return exp(b.args()[0] * e);
+    if (b.is_function("exp") && (e.is_integer() || b.args()[0].is_rational()))
+        return exp(b.args()[0] * e);
     if (b.is_mul()) {
         if (e.is_integer()) {
             ExprList parts;
@@ -786,11 +811,22 @@ Expr Expr::pow(const Expr& b, const Expr& e) {
             return mul(parts);
         }
         if (e.is_rational()) {
-            auto [c, rest] = as_coeff_mul(b);
-            if (c.is_rational() && !c.is_one() && !c.is_minus_one()) {
-                mpq_class a = abs(c.rational_value());
-                Expr sign = c.rational_value() < 0 ? s_minus_one() : s_one();
-                return mul({pow(rational(a), e), pow(sign * rest, e)});
+            // Positive factors leave the root: sqrt(4*x) is 2*sqrt(x), sqrt(pi**3*x) is
+            // pi**(3/2)*sqrt(x); a negative coefficient leaves its size and keeps its sign.
+            ExprList out, keep;
+            for (const Expr& f : b.args()) {
+                if (f.is_rational() && f.rational_value() < 0 && !f.is_minus_one()) {
+                    out.push_back(pow(rational(mpq_class(-f.rational_value())), e));
+                    keep.push_back(s_minus_one());
+                } else if (is_positive_number(f)) {
+                    out.push_back(pow(f, e));
+                } else {
+                    keep.push_back(f);
+                }
+            }
+            if (!out.empty()) {
+                out.push_back(pow(mul(keep), e));
+                return mul(out);
             }
         }
     }

@@ -19,6 +19,11 @@ struct Node {
 // infinities): these are folded together by sums and products.
 bool is_numeric_kind(Kind k);
 
+// A leading minus that could be taken out: a negative literal, a product with a negative
+// coefficient, or a sum with more negative terms than positive ones (on a tie, the sum that
+// sorts after its negation: 1 - x is -(x - 1), x - 1 stays).
+bool could_extract_minus_sign(const Expr& e);
+
 // Builds a node as given, without any rule (the caller guarantees canonical form).
 Expr make_raw(Kind kind, ExprList args, const QString& name = QString());
 

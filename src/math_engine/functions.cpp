@@ -11,11 +11,7 @@ namespace {
 
 Expr apply_raw(const QString& name, const Expr& arg) { return make_raw(Kind::Function, {arg}, name); }
 
-bool minus_sign(const Expr& e) {
-    if (e.is_number_literal() || e.kind() == Kind::NegativeInfinity) return e.is_negative_literal();
-    if (e.is_mul()) return e.args()[0].is_negative_literal();
-    return false;
-}
+bool minus_sign(const Expr& e) { return could_extract_minus_sign(e); }
 
 // The rational c with e == c*pi, if any.
 std::optional<mpq_class> pi_multiple(const Expr& e) {
@@ -58,24 +54,35 @@ Expr eval_float(const QString& name, const Expr& arg) {
     return apply_raw(name, arg);
 }
 
-// sin(x + 2*k*pi) is sin(x): drops whole turns from a sum.
-Expr drop_turns(const Expr& arg) {
-    if (!arg.is_add()) return arg;
+// Whole multiples of pi inside a sum: sin(x + 2*pi) is sin(x), sin(x + pi) is -sin(x),
+// tan(x + pi) is tan(x). Gives the reduced argument and whether the value changes sign.
+std::pair<Expr, bool> drop_turns(const QString& name, const Expr& arg) {
+    if (!arg.is_add()) return {arg, false};
+    const bool half_period = name == "tan" || name == "cot";
     ExprList keep;
-    bool changed = false;
+    bool changed = false, negate = false;
     for (const Expr& t : arg.args()) {
         auto c = pi_multiple(t);
-        if (c && c->get_den() == 1 && mpz_even_p(c->get_num_mpz_t())) {
+        if (c && c->get_den() == 1) {
             changed = true;
+            if (!half_period && mpz_odd_p(c->get_num_mpz_t())) negate = !negate;
             continue;
         }
         keep.push_back(t);
     }
-    return changed ? Expr::add(keep) : arg;
+    if (!changed) return {arg, false};
+    return {Expr::add(keep), negate};
 }
 
+Expr trig_reduced(const QString& name, const Expr& arg);
+
 Expr trig(const QString& name, const Expr& arg0) {
-    Expr arg = drop_turns(arg0);
+    auto [arg, negate] = drop_turns(name, arg0);
+    Expr v = trig_reduced(name, arg);
+    return negate ? -v : v;
+}
+
+Expr trig_reduced(const QString& name, const Expr& arg) {
     if (arg.is_float()) return eval_float(name, arg);
     if (auto c = pi_multiple(arg)) {
         std::optional<Expr> s = sin_table(*c), co = cos_table(*c);
@@ -173,17 +180,33 @@ Expr abs_of(const Expr& x) {
     if (x.is_infinite()) return Expr::infinity();
     if (x.kind() == Kind::ImaginaryUnit) return Expr(1);
     if (x.kind() == Kind::Pi || x.kind() == Kind::E) return x;
-    if (x.is_mul() && x.args()[0].is_number_literal()) {
-        auto [c, rest] = as_coeff_mul(x);
-        Expr inner = abs_of(rest);
-        return abs_of(c) * inner;
+    if (x.is_mul()) {
+        // Numbers known to be positive leave the bars: Abs(-2*E*x) is 2*E*Abs(x).
+        ExprList out, keep;
+        for (const Expr& f : x.args()) {
+            if (f.is_number_literal()) {
+                out.push_back(abs_of(f));
+            } else if (f.kind() == Kind::Pi || f.kind() == Kind::E ||
+                       (f.is_pow() && f.args()[0].is_rational() && f.args()[0].rational_value() > 0 &&
+                        f.args()[1].is_rational())) {
+                out.push_back(f);
+            } else {
+                keep.push_back(f);
+            }
+        }
+        if (!out.empty()) {
+            out.push_back(abs_of(Expr::mul(keep)));
+            return Expr::mul(out);
+        }
     }
+    if (could_extract_minus_sign(x) && x.is_add()) return abs_of(-x);
     if (x.is_number()) {
         auto v = eval_complex(x);
         if (v && v->imag() == 0 && std::isfinite(v->real()) && v->real() != 0)
             return v->real() > 0 ? x : -x;
     }
     if (x.is_function("Abs")) return x;
+    if (x.is_pow() && x.args()[1].is_integer() && x.args()[1].is_negative_literal()) return Expr::pow(abs_of(x.args()[0]), x.args()[1]);
     return apply_raw(QStringLiteral("Abs"), x);
 }
 
@@ -222,6 +245,20 @@ Expr atan(const Expr& x) { return Expr::function(QStringLiteral("atan"), {x}); }
 Expr exp(const Expr& x) { return Expr::function(QStringLiteral("exp"), {x}); }
 Expr log(const Expr& x) { return Expr::function(QStringLiteral("log"), {x}); }
 Expr abs(const Expr& x) { return Expr::function(QStringLiteral("Abs"), {x}); }
+
+bool could_extract_minus_sign(const Expr& e) {
+    if (e.is_number_literal() || e.kind() == Kind::NegativeInfinity) return e.is_negative_literal();
+    if (e.is_mul()) return e.args()[0].is_negative_literal();
+    if (e.is_add()) {
+        int negative = 0;
+        for (const Expr& t : e.args())
+            if (could_extract_minus_sign(t)) ++negative;
+        const int positive = static_cast<int>(e.args().size()) - negative;
+        if (positive != negative) return negative > positive;
+        return sort_compare(e, -e) < 0;
+    }
+    return false;
+}
 
 // ---- Relations ----
 

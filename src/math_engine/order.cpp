@@ -2,6 +2,7 @@
 // by descending degree, factors by kind (numbers, constants, symbols, functions), then name.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/text_helpers.h"
 #include "math_engine/expr.h"
@@ -161,11 +162,18 @@ struct TermInfo {
 };
 
 // x**(p/q) counts as (x**(1/q))**p, x**(2*y) as (x**y)**2: the generator and its exponent.
+// (1/2)**x is looked at as 2**(-x), as the library's base-exponent split does.
+std::pair<Expr, Expr> sort_base_exp(const Expr& p) {
+    const Expr& b = p.args()[0];
+    if (b.kind() == Kind::Rational && b.rational_value().get_num() == 1)
+        return {Expr::integer(mpz_class(b.rational_value().get_den())), -p.args()[1]};
+    return {b, p.args()[1]};
+}
+
 std::pair<Expr, long long> decompose_power(const Expr& f) {
     Expr b = f, e = Expr(1);
     if (f.is_pow()) {
-        b = f.args()[0];
-        e = f.args()[1];
+        std::tie(b, e) = sort_base_exp(f);
     } else if (f.is_function("exp")) {
         b = Expr::e();
         e = f.args()[0];
@@ -202,14 +210,8 @@ int sort_compare(const Expr& a, const Expr& b) {
     auto [cb, rb] = bn ? std::make_pair(Expr(1), b) : key_split(b);
     Expr ea = Expr(1), eb = Expr(1);
     Expr xa = ra, xb = rb;
-    if (!an && xa.is_pow()) {
-        ea = xa.args()[1];
-        xa = xa.args()[0];
-    }
-    if (!bn && xb.is_pow()) {
-        eb = xb.args()[1];
-        xb = xb.args()[0];
-    }
+    if (!an && xa.is_pow()) std::tie(xa, ea) = sort_base_exp(Expr(xa));
+    if (!bn && xb.is_pow()) std::tie(xb, eb) = sort_base_exp(Expr(xb));
     if (int c = cmp_class(class_key(xa), class_key(xb))) return c;
     // Numbers themselves carry an empty argument part, which sorts before every other.
     if (an != bn) return an ? -1 : 1;

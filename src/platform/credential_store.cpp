@@ -15,6 +15,8 @@ namespace {
 
 enum class JobKind { Read, Write, Remove };
 
+const char* const NO_ANSWER = "no answer from the credential store";
+
 CredentialResult run_job(const QString& service, int timeout_ms, JobKind kind, const QString& entry,
                          const QString& secret) {
     // The store answers through the event loop; settings are loaded before the program's own
@@ -56,7 +58,7 @@ CredentialResult run_job(const QString& service, int timeout_ms, JobKind kind, c
         // A store waiting on a prompt may answer much later; the job then deletes itself.
         job->setAutoDelete(true);
         result.status = CredentialStatus::Unavailable;
-        result.error = QStringLiteral("no answer from the credential store");
+        result.error = QLatin1String(NO_ANSWER);
         return result;
     }
     const QKeychain::Error error = job->error();
@@ -81,16 +83,30 @@ std::atomic<CredentialBackend*> replacement{nullptr};
 KeychainCredentialBackend::KeychainCredentialBackend(QString service, int timeout_ms)
     : service_(std::move(service)), timeout_ms_(timeout_ms) {}
 
+CredentialResult KeychainCredentialBackend::run(int kind, const QString& entry,
+                                                const QString& secret) {
+    // One store that let a call time out (a prompt nobody answers) is not asked again in this
+    // run, so the start-up waits for it once at most.
+    if (unresponsive_.load())
+        return {CredentialStatus::Unavailable,
+                {},
+                QStringLiteral("the credential store did not answer earlier")};
+    CredentialResult r = run_job(service_, timeout_ms_, static_cast<JobKind>(kind), entry, secret);
+    if (r.status == CredentialStatus::Unavailable && r.error == QLatin1String(NO_ANSWER))
+        unresponsive_.store(true);
+    return r;
+}
+
 CredentialResult KeychainCredentialBackend::read(const QString& entry) {
-    return run_job(service_, timeout_ms_, JobKind::Read, entry, {});
+    return run(static_cast<int>(JobKind::Read), entry, {});
 }
 
 CredentialResult KeychainCredentialBackend::write(const QString& entry, const QString& secret) {
-    return run_job(service_, timeout_ms_, JobKind::Write, entry, secret);
+    return run(static_cast<int>(JobKind::Write), entry, secret);
 }
 
 CredentialResult KeychainCredentialBackend::remove(const QString& entry) {
-    return run_job(service_, timeout_ms_, JobKind::Remove, entry, {});
+    return run(static_cast<int>(JobKind::Remove), entry, {});
 }
 
 CredentialBackend& credential_store() {

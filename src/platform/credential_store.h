@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 
 namespace qirvano::platform {
 
@@ -38,8 +39,11 @@ public:
     CredentialResult remove(const QString& entry) override;
 
 private:
+    CredentialResult run(int kind, const QString& entry, const QString& secret);
+
     QString service_;
     int timeout_ms_;
+    std::atomic<bool> unresponsive_{false};
 };
 
 // The store the settings use: the system store unless a test put another in its place.

@@ -2,11 +2,10 @@
 
 #include <exception>
 
-#include "core/errors.h"
-#include "core/logging_config.h"
-
 #include "animation/generator.h"
 #include "arabic_nlp/parser.h"
+#include "core/errors.h"
+#include "core/logging_config.h"
 #include "math_engine/classifier.h"
 #include "solver/solution_engine.h"
 
@@ -16,9 +15,12 @@ namespace {
 
 const QStringList& lesson_hints() {
     static const QStringList hints = {
-        QStringLiteral("gcf"),      QStringLiteral("factor"),
-        QStringLiteral("grouping"), QStringLiteral("trinomial"),
-        QStringLiteral("basic_equations"), QStringLiteral("multi_step_equations"),
+        QStringLiteral("gcf"),
+        QStringLiteral("factor"),
+        QStringLiteral("grouping"),
+        QStringLiteral("trinomial"),
+        QStringLiteral("basic_equations"),
+        QStringLiteral("multi_step_equations"),
     };
     return hints;
 }

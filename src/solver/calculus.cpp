@@ -9,7 +9,6 @@
 #include "solver/steps.h"
 #include "solver/sym.h"
 
-
 namespace qirvano::solver {
 
 using sym::Sym;
@@ -34,7 +33,8 @@ const QRegularExpression& with_respect_phrase() {
 }
 
 const QRegularExpression& function_heading() {
-    static const QRegularExpression re = text::unicode_regex(QStringLiteral("f\\s*\\([^)]*\\)\\s*="));
+    static const QRegularExpression re =
+        text::unicode_regex(QStringLiteral("f\\s*\\([^)]*\\)\\s*="));
     return re;
 }
 
@@ -55,7 +55,8 @@ QString number_words_as_digits(const QString& text) {
 // Words left in the function text ("عندما", "تؤول") are narration, not mathematics: the
 // reader would split each into single-letter unknowns and compute with them.
 QString without_arabic_words(const QString& text) {
-    static const QRegularExpression words(QStringLiteral("[\\x{0621}-\\x{064A}\\x{0640}\\x{064B}-\\x{0652}]+"));
+    static const QRegularExpression words(
+        QStringLiteral("[\\x{0621}-\\x{064A}\\x{0640}\\x{064B}-\\x{0652}]+"));
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     return QString(text).remove(words).replace(spaces, QStringLiteral(" ")).trimmed();
 }
@@ -131,8 +132,8 @@ Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
 
 Solution SolutionEngine::_solve_integral(const Problem& problem) const {
     const bool ar = is_arabic(problem);
-    static const QRegularExpression limits_phrase = text::unicode_regex(QStringLiteral(
-        "(?:from|من)\\s+([0-9.]+)\\s*(?:to|إلى|الى|حتى)\\s+([0-9.]+)"));
+    static const QRegularExpression limits_phrase = text::unicode_regex(
+        QStringLiteral("(?:from|من)\\s+([0-9.]+)\\s*(?:to|إلى|الى|حتى)\\s+([0-9.]+)"));
 
     std::optional<std::pair<double, double>> limits = problem.limits;
     if (!limits) {
@@ -146,11 +147,10 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
     }
 
     auto clean = [&](bool drop_respect) {
-        QString text =
-            remove_all(problem.expression, {"integrate", "integration", "تكامل", "∫"});
+        QString text = remove_all(problem.expression, {"integrate", "integration", "تكامل", "∫"});
         if (limits) {
-            const QString pair = QRegularExpression::escape(limit_text(limits->first)) +
-                                 "\\s+" + QRegularExpression::escape(limit_text(limits->second));
+            const QString pair = QRegularExpression::escape(limit_text(limits->first)) + "\\s+" +
+                                 QRegularExpression::escape(limit_text(limits->second));
             const QRegularExpression bare = text::unicode_regex("(^|\\s)" + pair + "(?=\\s|$)");
             text.replace(bare, QStringLiteral(" "));
         }
@@ -219,7 +219,8 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
 
     static const QRegularExpression target =
         text::unicode_regex(QStringLiteral("([\\w+\\-*/().]+)\\s*->\\s*([\\w+\\-*/().∞]+)"));
-    static const QRegularExpression letters_only = text::unicode_regex(QStringLiteral("^[A-Za-z]+$"));
+    static const QRegularExpression letters_only =
+        text::unicode_regex(QStringLiteral("^[A-Za-z]+$"));
     QString var_name = QStringLiteral("x");
     Sym point = sym::integer(0);
     QString matched;
@@ -241,7 +242,8 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
         text = remove_all(problem.expression, {"limit", "نهاية", "غاية", "lim"});
         if (!matched.isEmpty()) text.remove(matched);
     }
-    static const QRegularExpression arrow = text::unicode_regex(QStringLiteral("x\\s*->\\s*[\\w∞]+"));
+    static const QRegularExpression arrow =
+        text::unicode_regex(QStringLiteral("x\\s*->\\s*[\\w∞]+"));
     text = without_arabic_words(remove_pattern(text, arrow));
     if (text.isEmpty()) {
         return error_solution(problem, CALCULUS,

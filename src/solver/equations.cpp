@@ -1,11 +1,12 @@
 // The general algebra route: input without "=" routed to the bracket solvers or set equal to
 // zero, then equations by degree: linear steps, the quadratic formula, higher degrees.
+#include "solver/equations.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
-#include "solver/equations.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
 #include "solver/sym.h"
@@ -24,11 +25,16 @@ bool reads_negative(const Sym& e) { return sym::str(e).startsWith(u'-'); }
 
 QString ordinal(int n) {
     switch (n) {
-        case 1: return QStringLiteral("الأولى");
-        case 2: return QStringLiteral("الثانية");
-        case 3: return QStringLiteral("الثالثة");
-        case 4: return QStringLiteral("الرابعة");
-        default: return QString::number(n);
+        case 1:
+            return QStringLiteral("الأولى");
+        case 2:
+            return QStringLiteral("الثانية");
+        case 3:
+            return QStringLiteral("الثالثة");
+        case 4:
+            return QStringLiteral("الرابعة");
+        default:
+            return QString::number(n);
     }
 }
 
@@ -55,10 +61,30 @@ std::optional<QString> rounded6(double v) {
 
 }  // namespace
 
+// The double nearest to a terminating decimal: its exact digits read back as a number
+// (GMP's own conversion truncates, which can land one double below).
+double terminating_to_double(const mpq_class& q) {
+    mpz_class den = q.get_den();
+    int twos = 0, fives = 0;
+    while (den % 2 == 0) {
+        den /= 2;
+        ++twos;
+    }
+    while (den % 5 == 0) {
+        den /= 5;
+        ++fives;
+    }
+    const int places = std::max(twos, fives);
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(places));
+    const mpz_class digits = q.get_num() * (scale / q.get_den());
+    return QString::fromStdString(digits.get_str() + "e-" + std::to_string(places)).toDouble();
+}
+
 QString linear_answer_text(const Sym& value) {
     if (auto q = sym::as_rational(value); q && terminates(*q)) {
         if (q->get_den() == 1) return QString::fromStdString(q->get_num().get_str());
-        if (auto d = rounded6(q->get_d())) return *d;
+        if (auto d = rounded6(terminating_to_double(*q))) return *d;
     }
     return sym::str(sym::simplify(value));
 }
@@ -76,9 +102,8 @@ QString expression_route(const QString& expression) {
             QStringLiteral("\\d+(\\.\\d+)?[*×]\\("));
         const bool has_bracketed_sum = bracketed_sum.match(compact).hasMatch();
         const bool any = sym::is_pow_of_sum(parsed) || sym::is_mul_with_sum(parsed) ||
-                         has_bracketed_sum || compact.contains(u")*") ||
-                         compact.contains(u")×") || compact.contains(u")(") ||
-                         number_times_bracket.match(compact).hasMatch();
+                         has_bracketed_sum || compact.contains(u")*") || compact.contains(u")×") ||
+                         compact.contains(u")(") || number_times_bracket.match(compact).hasMatch();
         if (any) {
             if (has_bracketed_sum && SolutionEngine::_split_top_level_sum(compact).size() > 1) {
                 return QStringLiteral("expand_sum");
@@ -163,8 +188,8 @@ StepList linear_equation_steps(const Problem& problem, const Sym& lhs, const Sym
         const QString explanation =
             ar ? (right_unknown ? "الخطوة " + ordinal(n) + ": التخلص من الحد " + vs + " — نطرح " +
                                       vs + " من الطرفين"
-                                : "الخطوة " + ordinal(n) + ": التخلص من العدد " + vs +
-                                      " — نطرح " + vs + " من طرفي المعادلة")
+                                : "الخطوة " + ordinal(n) + ": التخلص من العدد " + vs + " — نطرح " +
+                                      vs + " من طرفي المعادلة")
                : "Step " + QString::number(n) + ": remove " + vs + " — subtract " + vs +
                      " from both sides";
         steps.add("subtract", "subtract_both_sides", explanation, eq_text(L, R), eq_text(L2, R2),
@@ -183,8 +208,8 @@ StepList linear_equation_steps(const Problem& problem, const Sym& lhs, const Sym
             const Sym L2 = sym::simplify(sym::mul(L, i));
             const Sym R2 = sym::simplify(sym::mul(R, i));
             steps.add("multiply", "multiply_both_sides",
-                      ar ? "الخطوة " + ordinal(n) + ": إلغاء القسمة — نضرب طرفي المعادلة في " +
-                               is + "، وهو مقلوب معامل " + x
+                      ar ? "الخطوة " + ordinal(n) + ": إلغاء القسمة — نضرب طرفي المعادلة في " + is +
+                               "، وهو مقلوب معامل " + x
                          : "Step " + QString::number(n) + ": multiply both sides by " + is,
                       eq_text(L, R), eq_text(L2, R2), is,
                       sym::str(L) + " × " + is + " = " + sym::str(R) + " × " + is, {is});
@@ -233,7 +258,8 @@ Solution solve_quadratic(const Problem& problem, const Sym& lhs, const Sym& rhs,
     const Sym a = coeffs.value(0);
     const Sym b = coeffs.size() > 1 ? coeffs[1] : sym::integer(0);
     const Sym c = coeffs.size() > 2 ? coeffs[2] : sym::integer(0);
-    const Sym disc = sym::expand(sym::sub(sym::mul(b, b), sym::mul(sym::integer(4), sym::mul(a, c))));
+    const Sym disc =
+        sym::expand(sym::sub(sym::mul(b, b), sym::mul(sym::integer(4), sym::mul(a, c))));
     const QList<Sym> roots = sym::csolve(lhs, rhs, unknown);
     QStringList printed;
     for (const Sym& r : roots) printed << sym::str(sym::simplify(r));
@@ -252,25 +278,29 @@ Solution solve_quadratic(const Problem& problem, const Sym& lhs, const Sym& rhs,
     // A negative b is bracketed so the line reads as the square of -5, not minus 5 squared.
     const QString b_squared = reads_negative(b) ? "(" + bs + ")" : bs;
     steps.add("discriminant", "show_formula",
-              (ar ? QStringLiteral("المميز Δ = ب² - ٤أجـ = ") : QStringLiteral("المميز Δ = b² - 4ac = ")) + ds,
-              equation, {}, ds, {}, {}, {}, "Δ = " + b_squared + "² - 4·" + as + "·" + cs + " = " + ds);
-    steps.add("result", "final_answer",
-              (ar ? QStringLiteral("الجذران: ") : QStringLiteral("الحلان: ")) + "[" + root_text + "]",
-              equation, x + " = " + root_text);
+              (ar ? QStringLiteral("المميز Δ = ب² - ٤أجـ = ")
+                  : QStringLiteral("المميز Δ = b² - 4ac = ")) +
+                  ds,
+              equation, {}, ds, {}, {}, {},
+              "Δ = " + b_squared + "² - 4·" + as + "·" + cs + " = " + ds);
+    steps.add(
+        "result", "final_answer",
+        (ar ? QStringLiteral("الجذران: ") : QStringLiteral("الحلان: ")) + "[" + root_text + "]",
+        equation, x + " = " + root_text);
 
     bool all_ok = true;
     for (const Sym& r : roots) {
         all_ok = sym::verify_equation(problem.expression, x + " = " + sym::str(r)).passed && all_ok;
     }
     Solution solution = solved_solution(problem, ALGEBRA, steps, x + " = " + root_text);
-    solution.verification = all_ok ? QStringLiteral("✓ الحل صحيح") : QStringLiteral("✗ خطأ في الحل");
+    solution.verification =
+        all_ok ? QStringLiteral("✓ الحل صحيح") : QStringLiteral("✗ خطأ في الحل");
     solution.verification_ok = all_ok;
     solution.method = ar ? QStringLiteral("القانون العام") : QStringLiteral("Quadratic formula");
     return solution;
 }
 
-Solution solve_general(const Problem& problem, const Sym& lhs, const Sym& rhs,
-                       const Sym& unknown) {
+Solution solve_general(const Problem& problem, const Sym& lhs, const Sym& rhs, const Sym& unknown) {
     const QList<Sym> roots = sym::solve(lhs, rhs, unknown);
     if (roots.isEmpty()) return error_solution(problem, ALGEBRA, QStringLiteral("لا يوجد حل"));
     // Every real solution is the answer; each one is checked on its own.

@@ -69,11 +69,10 @@ Solution circle(const Problem& p, const std::vector<double>& n) {
     const QString final_text = ar ? "المساحة = " + area + "، المحيط = " + circumference
                                   : "Area = " + area + ", Circumference = " + circumference;
     StepList steps;
-    steps.add("start", "draw_shape", (ar ? "دائرة نصف قطرها " : "Circle radius ") + r,
-              "r = " + r);
+    steps.add("start", "draw_shape", (ar ? "دائرة نصف قطرها " : "Circle radius ") + r, "r = " + r);
     steps.add("calculate", "show_formula",
-              (ar ? "المساحة = π × " : "Area = π × ") + r + "² = " + area,
-              "المساحة = π" + r + "²", "المساحة = " + area);
+              (ar ? "المساحة = π × " : "Area = π × ") + r + "² = " + area, "المساحة = π" + r + "²",
+              "المساحة = " + area);
     steps.add("calculate", "show_formula",
               (ar ? "المحيط = 2π × " : "Circumference = 2π × ") + r + " = " + circumference,
               "المحيط = 2π" + r, "المحيط = " + circumference);

@@ -84,8 +84,12 @@ QString distributed(const QString& side) {
 class LessonWriter {
 public:
     LessonWriter(const Problem& problem, const Sym& unknown, const Sym& value, StepList& steps)
-        : problem_(problem), unknown_(unknown), value_(value), steps_(steps),
-          x_(sym::str(unknown)), ar_(is_arabic(problem)) {}
+        : problem_(problem),
+          unknown_(unknown),
+          value_(value),
+          steps_(steps),
+          x_(sym::str(unknown)),
+          ar_(is_arabic(problem)) {}
 
     QString eq(const Sym& l, const Sym& r) const { return show(l) + " = " + show(r); }
     QString show(const Sym& e) const { return display(e, unknown_); }
@@ -127,8 +131,8 @@ public:
         if (!ar_) {
             explanation = "Evaluate the remaining side to obtain " + after + ".";
         } else if (final) {
-            explanation = "نحسب " + s + " فنحصل على " + sym::str(R) + "؛ إذن حل المعادلة هو: " +
-                          after + ".";
+            explanation =
+                "نحسب " + s + " فنحصل على " + sym::str(R) + "؛ إذن حل المعادلة هو: " + after + ".";
         } else {
             explanation = "نحسب " + s + " ونبسطه، فتتحول المعادلة إلى " + after + ".";
         }
@@ -146,11 +150,10 @@ private:
         const QString I = WL + " = " + WR;
         const QString P = show(L2) + " = " + WR;
         steps_.add(op.word, op.word + "_both_sides",
-                   ar_ ? op.ar + " من الطرفين." : capitalised(op.en) + " on both sides.",
-                   eq(L, R), I, vs, I, {vs});
+                   ar_ ? op.ar + " من الطرفين." : capitalised(op.en) + " on both sides.", eq(L, R),
+                   I, vs, I, {vs});
         const bool term_move = op.word == u"add" || op.word == u"subtract";
-        const QString explanation =
-            (ar_ && term_move) ? simplify_text + P + "." : simplify_text;
+        const QString explanation = (ar_ && term_move) ? simplify_text + P + "." : simplify_text;
         steps_.add("simplify", "simplify", explanation, I, P, vs, {},
                    {term_move ? simplify_highlight : vs});
         L = L2;
@@ -181,8 +184,7 @@ StepList basic_linear_equation_steps(const Problem& problem, const Sym& lhs, con
             const QString readable_left = readable(left);
             const QString before = readable_left + " = " + readable(right);
             const QString between = distributed(left) + " = " + distributed(right);
-            const QString after =
-                sym::str(sym::expand(lhs)) + " = " + sym::str(sym::expand(rhs));
+            const QString after = sym::str(sym::expand(lhs)) + " = " + sym::str(sym::expand(rhs));
             const qsizetype times = readable_left.indexOf(u'×');
             const QString multiplier =
                 (times >= 0 ? readable_left.left(times) : readable_left).trimmed();

@@ -39,7 +39,6 @@ QList<Sym> symbols(const Equation& eq) {
 QString str(const Sym& e) { return m::to_str(e); }
 Sym symbol(const QString& name) { return m::Expr::symbol(name); }
 Sym integer(long value) { return m::Expr::integer(static_cast<long long>(value)); }
-Sym add(const Sym& a, const Sym& b) { return a + b; }
 Sym sub(const Sym& a, const Sym& b) { return a - b; }
 Sym mul(const Sym& a, const Sym& b) { return a * b; }
 Sym div(const Sym& a, const Sym& b) { return a / b; }
@@ -85,10 +84,6 @@ QList<Sym> poly_coeffs(const Sym& e, const Sym& symbol) {
     return out;
 }
 
-Sym substitute(const Sym& e, const Sym& symbol, const Sym& value) {
-    return m::subs(e, symbol, value);
-}
-
 Sym plus_infinity() { return m::Expr::infinity(); }
 
 Sym exact(const QString& text) { return m::parse_strict(text); }
@@ -102,10 +97,5 @@ bool is_mul_with_sum(const Sym& e) {
     }
     return false;
 }
-
-Sym floating(double value) { return m::Expr::floating(value, 15); }
-Sym evalf(const Sym& e) { return m::evalf(e, 15); }
-
-QString str_float15(double value) { return m::float_full(value, 15); }
 
 }  // namespace qirvano::solver::sym

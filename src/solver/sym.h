@@ -2,9 +2,10 @@
 // solvers read as mathematics and the layer's API is met in one place.
 #pragma once
 
+#include <gmpxx.h>
+
 #include <QList>
 #include <QString>
-#include <gmpxx.h>
 #include <optional>
 
 #include "math_engine/expr.h"
@@ -17,7 +18,7 @@ using Sym = math::Expr;
 Sym parse(const QString& text);
 struct Equation {
     bool decided = false;  // the library settled it to true or false at once
-    Sym whole;  // the equality as read
+    Sym whole;             // the equality as read
     Sym lhs;
     Sym rhs;
 };
@@ -29,7 +30,6 @@ QList<Sym> symbols(const Equation& eq);
 QString str(const Sym& e);
 Sym symbol(const QString& name);
 Sym integer(long value);
-Sym add(const Sym& a, const Sym& b);
 Sym sub(const Sym& a, const Sym& b);
 Sym mul(const Sym& a, const Sym& b);
 Sym div(const Sym& a, const Sym& b);
@@ -57,7 +57,6 @@ Sym diff(const Sym& e, const Sym& symbol);
 Sym antiderivative(const Sym& e, const Sym& symbol);
 // With float limits the result is a float of the layer.
 Sym definite_integral(const Sym& e, const Sym& symbol, double lower, double upper);
-Sym substitute(const Sym& e, const Sym& symbol, const Sym& value);
 Sym limit_from_above(const Sym& e, const Sym& symbol, const Sym& point);
 Sym plus_infinity();
 // The exact value of a number text ("1/2", "-oo" …) by the layer's strict reading.
@@ -65,14 +64,6 @@ Sym exact(const QString& text);
 
 bool is_pow_of_sum(const Sym& e);
 bool is_mul_with_sum(const Sym& e);
-
-// A float of the layer (prints with fifteen significant digits at top level).
-Sym floating(double value);
-// Numeric parts evaluated to floats.
-Sym evalf(const Sym& e);
-
-// The layer's float printing with fifteen significant digits.
-QString str_float15(double value);
 
 }  // namespace qirvano::solver::sym
 
@@ -85,7 +76,6 @@ struct Check {
 };
 Check verify_equation(const QString& equation, const QString& solution);
 Check verify_derivative(const QString& function, const QString& derivative, const QString& var);
-Check verify_integral(const QString& function, const QString& antiderivative,
-                      const QString& var);
+Check verify_integral(const QString& function, const QString& antiderivative, const QString& var);
 
 }  // namespace qirvano::solver::sym

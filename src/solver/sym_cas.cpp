@@ -2,7 +2,6 @@
 #include "core/errors.h"
 #include "math_engine/cas.h"
 #include "solver/sym.h"
-
 #include "verification/verifier.h"
 
 namespace qirvano::solver::sym {
@@ -41,13 +40,11 @@ Check verify_equation(const QString& equation, const QString& solution) {
     const auto r = verification::verify_equation(equation, solution);
     return {r.passed, r.message};
 }
-Check verify_derivative(const QString& function, const QString& derivative,
-                        const QString& var) {
+Check verify_derivative(const QString& function, const QString& derivative, const QString& var) {
     const auto r = verification::verify_derivative(function, derivative, var);
     return {r.passed, r.message};
 }
-Check verify_integral(const QString& function, const QString& antiderivative,
-                      const QString& var) {
+Check verify_integral(const QString& function, const QString& antiderivative, const QString& var) {
     const auto r = verification::verify_integral(function, antiderivative, var);
     return {r.passed, r.message};
 }

@@ -5,15 +5,13 @@
 #include <optional>
 
 #include "core/text_helpers.h"
-#include "solver/numbers.h"
+#include "math_engine/printer.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
 
 namespace qirvano::solver {
 
 namespace {
-
-const QString WORD = QStringLiteral("[\\w]+");
 
 qint64 whole_number(const QString& digits) { return text::western_digits(digits).toLongLong(); }
 
@@ -32,8 +30,8 @@ AgesAnswer solve_ages(const QString& word, qint64 total) {
         const qint64 m = word == u"ضعف" ? 2 : 3;
         a.m = QString::number(m);
         a.one_plus_m = QString::number(1 + m);
-        a.s = print_rational(total, 1 + m);
-        a.k = print_rational(m * total, 1 + m);
+        a.s = math::to_str(math::Expr::rational(total, 1 + m));
+        a.k = math::to_str(math::Expr::rational(m * total, 1 + m));
         return a;
     }
     double m = 0.3333333333333333;
@@ -42,8 +40,8 @@ AgesAnswer solve_ages(const QString& word, qint64 total) {
     a.m = text::float_repr(m);
     a.one_plus_m = text::float_repr(1.0 + m);
     const double s = static_cast<double>(total) / (1.0 + m);
-    a.s = print_float15(s);
-    a.k = print_float15(m * s);
+    a.s = math::float_full(s, 15);
+    a.k = math::float_full(m * s, 15);
     return a;
 }
 
@@ -73,14 +71,13 @@ std::optional<Solution> ages(const Problem& problem, const QString& search) {
     steps.add("write_equation", "write_equation",
               ar ? "س + " + a.m + "س = " + T : "x + " + a.m + "x = " + T,
               "س + " + a.m + "س = " + T);
-    steps.add("simplify", "simplify",
-              ar ? a.one_plus_m + "س = " + T : a.one_plus_m + "x = " + T,
+    steps.add("simplify", "simplify", ar ? a.one_plus_m + "س = " + T : a.one_plus_m + "x = " + T,
               a.one_plus_m + "س = " + T);
     steps.add("result", "final_answer", ar ? "س = " + a.s : "x = " + a.s, {}, "س = " + a.s);
-    steps.add("result", "final_answer",
-              ar ? "عمر " + n2 + " = " + a.s : n2 + "'s age = " + a.s, {}, n2 + " = " + a.s);
-    steps.add("result", "final_answer",
-              ar ? "عمر " + n1 + " = " + a.k : n1 + "'s age = " + a.k, {}, n1 + " = " + a.k);
+    steps.add("result", "final_answer", ar ? "عمر " + n2 + " = " + a.s : n2 + "'s age = " + a.s, {},
+              n2 + " = " + a.s);
+    steps.add("result", "final_answer", ar ? "عمر " + n1 + " = " + a.k : n1 + "'s age = " + a.k, {},
+              n1 + " = " + a.k);
     steps.add("verify", "verify",
               (ar ? QStringLiteral("التحقق: ") : QStringLiteral("Check: ")) + a.s + " + " + a.k +
                   " = " + T + " ✓");
@@ -113,15 +110,15 @@ std::optional<Solution> shopping(const Problem& problem, const QString& search) 
               ar ? "اشترى " + buyer + " " + C + " قطعة" : buyer + " bought " + C + " items");
     steps.add("write", "write_equation", ar ? "سعر القطعة = " + P : "Price per item = " + P,
               "سعر الواحد = " + P);
-    steps.add("calculate", "show_formula",
-              ar ? "المجموع = " + C + " × " + P + " = " + t
-                 : "Total = " + C + " × " + P + " = " + t,
-              C + " × " + P, "المجموع = " + t);
+    steps.add(
+        "calculate", "show_formula",
+        ar ? "المجموع = " + C + " × " + P + " = " + t : "Total = " + C + " × " + P + " = " + t,
+        C + " × " + P, "المجموع = " + t);
     steps.add("write", "write_equation", ar ? "دفع " + D : "Paid " + D);
-    steps.add("calculate", "show_formula",
-              ar ? "الباقي = " + D + " - " + t + " = " + r
-                 : "Change = " + D + " - " + t + " = " + r,
-              D + " - " + t, "الباقي = " + r);
+    steps.add(
+        "calculate", "show_formula",
+        ar ? "الباقي = " + D + " - " + t + " = " + r : "Change = " + D + " - " + t + " = " + r,
+        D + " - " + t, "الباقي = " + r);
     steps.add("result", "final_answer", ar ? "✓ الباقي = " + r : "✓ Change = " + r, {},
               "الباقي = " + r);
     return solved_solution(problem, QStringLiteral("word_problem"), steps,
@@ -130,13 +127,13 @@ std::optional<Solution> shopping(const Problem& problem, const QString& search) 
 
 std::optional<Solution> sum_and_difference(const Problem& problem, const QString& search) {
     static const QRegularExpression number = text::unicode_regex(QStringLiteral("\\d+"));
-    if (number.globalMatch(search).hasNext()) {
-        auto it = number.globalMatch(search);
-        it.next();
-        if (!it.hasNext()) return std::nullopt;
-    } else {
-        return std::nullopt;
+    auto numbers = number.globalMatch(search);
+    int count = 0;
+    while (numbers.hasNext() && count < 2) {
+        numbers.next();
+        ++count;
     }
+    if (count < 2) return std::nullopt;
     static const QRegularExpression diff =
         text::unicode_regex(QStringLiteral("(?:الفرق بينهما|الفرق|فرق)\\s*(\\d+)"));
     static const QRegularExpression sum =
@@ -160,8 +157,7 @@ std::optional<Solution> sum_and_difference(const Problem& problem, const QString
     steps.add("write_equation", "write_equation", ar ? "س - ص = " + D : "x - y = " + D,
               "س - ص = " + D);
     const QString ar_answer = "س = " + X + "، ص = " + Y;
-    steps.add("result", "final_answer", ar ? ar_answer : "x = " + X + ", y = " + Y, {},
-              ar_answer);
+    steps.add("result", "final_answer", ar ? ar_answer : "x = " + X + ", y = " + Y, {}, ar_answer);
     return solved_solution(problem, QStringLiteral("word_problem"), steps,
                            ar ? ar_answer : "x = " + X + ", y = " + Y);
 }

@@ -75,9 +75,8 @@ QList<LessonEntry> build_catalogue() {
                       "حلل المقادير التربيعية بوضوح.", "trinomial"),
         window_lesson(15, "📏", "#06B6D4", "الفترات", "مثّل الفترات واقرأها بسهولة.",
                       "IntervalDialog", "_open_interval"),
-        window_lesson(16, "📏", "#F59E0B", "المتباينات",
-                      "افهم المتباينات وتمثيلها على خط الأعداد.", "InequalityDialog",
-                      "_open_inequality"),
+        window_lesson(16, "📏", "#F59E0B", "المتباينات", "افهم المتباينات وتمثيلها على خط الأعداد.",
+                      "InequalityDialog", "_open_inequality"),
         window_lesson(17, "📐", "#22C55E", "النسب المثلثية والزاوية الأساسية",
                       "تعلم الزوايا والنسب على الدائرة المثلثية.", "TrigRatiosDialog",
                       "_open_trig_ratios"),
@@ -97,9 +96,8 @@ QList<LessonEntry> build_catalogue() {
                       "FractionCalculatorDialog", "_open_fraction_calculator"),
         window_lesson(23, "📐", "#F59E0B", "هندسة الإحداثيات", "ارسم النقاط واقرأ الإحداثيات.",
                       "CoordinateGeometryDialog", "_open_coordinate_geometry"),
-        window_lesson(24, "🎯", "#06B6D4", "حدّد إحداثيات النقطة",
-                      "تدرب على تحديد موضع النقطة بدقة.", "CoordPickerDialog",
-                      "_open_coord_picker", "تحديد الإحداثيات"),
+        window_lesson(24, "🎯", "#06B6D4", "حدّد إحداثيات النقطة", "تدرب على تحديد موضع النقطة بدقة.",
+                      "CoordPickerDialog", "_open_coord_picker", "تحديد الإحداثيات"),
         window_lesson(25, "📈", "#8B5CF6", "ارسم المستقيم", "ارسم المستقيم من معادلته.",
                       "LinearGraphDialog", "_open_linear_graph", "رسم المستقيم"),
         window_lesson(26, "📏", "#14B8A6", "حدد المعادلة", "استخرج معادلة المستقيم من الرسم.",
@@ -117,9 +115,7 @@ QSet<QString> titles_of(std::initializer_list<const char*> titles) {
 
 }  // namespace
 
-QString GradeButtonSpec::text() const {
-    return first_line + QStringLiteral("\n      ") + subtitle;
-}
+QString GradeButtonSpec::text() const { return first_line + QStringLiteral("\n      ") + subtitle; }
 
 const QList<LessonEntry>& lesson_catalogue() {
     static const QList<LessonEntry> catalogue = build_catalogue();
@@ -147,17 +143,17 @@ const QList<GradeButtonSpec>& grade_buttons() {
 QString lesson_grade(const QString& title) {
     static const QList<std::pair<QString, QSet<QString>>> sets = {
         {QStringLiteral("prep1"),
-         titles_of({"الأعداد الكلية", "الأعداد الصحيحة", "أسئلة حول الأعداد الكلية والأعداد الصحيحة",
-                    "ترتيب الأعداد الصحيحة", "الجمع والطرح على خط الأعداد",
-                    "ضرب الأعداد بالإشارات"})},
+         titles_of({"الأعداد الكلية", "الأعداد الصحيحة",
+                    "أسئلة حول الأعداد الكلية والأعداد الصحيحة", "ترتيب الأعداد الصحيحة",
+                    "الجمع والطرح على خط الأعداد", "ضرب الأعداد بالإشارات"})},
         {QStringLiteral("prep2"), titles_of({"المعادلات"})},
         {QStringLiteral("sec1"), titles_of({"الأسس"})},
-        {QStringLiteral("sec2"), titles_of({"الفترات", "المتباينات",
-                                            "النسب المثلثية والزاوية الأساسية",
-                                            "الدوال والنسب المثلثية"})},
-        {QStringLiteral("sec3"), titles_of({"المحددات", "الزوايا المركبة",
-                                            "النسب المثلثية بصورة فريدة",
-                                            "تفاضل حاصل ضرب دالتين"})},
+        {QStringLiteral("sec2"),
+         titles_of({"الفترات", "المتباينات", "النسب المثلثية والزاوية الأساسية",
+                    "الدوال والنسب المثلثية"})},
+        {QStringLiteral("sec3"),
+         titles_of({"المحددات", "الزوايا المركبة", "النسب المثلثية بصورة فريدة",
+                    "تفاضل حاصل ضرب دالتين"})},
     };
     for (const auto& [grade, titles] : sets)
         if (titles.contains(title)) return grade;
@@ -176,10 +172,12 @@ const LessonEntry* find_lesson(const QString& title) {
 }
 
 QString solver_hint_for_lesson(const QString& lesson_key) {
-    static const QSet<QString> hinted = {
-        QStringLiteral("gcf"),      QStringLiteral("factor"),          QStringLiteral("grouping"),
-        QStringLiteral("trinomial"), QStringLiteral("basic_equations"),
-        QStringLiteral("multi_step_equations")};
+    static const QSet<QString> hinted = {QStringLiteral("gcf"),
+                                         QStringLiteral("factor"),
+                                         QStringLiteral("grouping"),
+                                         QStringLiteral("trinomial"),
+                                         QStringLiteral("basic_equations"),
+                                         QStringLiteral("multi_step_equations")};
     return hinted.contains(lesson_key) ? lesson_key : QString();
 }
 

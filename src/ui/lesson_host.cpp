@@ -32,8 +32,7 @@ void fit_to_screen(QDialog* dialog) {
     const int left = std::max(0, client.x() - frame.x());
     const int top = std::max(0, client.y() - frame.y());
     const int right = std::max(0, (frame.x() + frame.width()) - (client.x() + client.width()));
-    const int bottom =
-        std::max(0, (frame.y() + frame.height()) - (client.y() + client.height()));
+    const int bottom = std::max(0, (frame.y() + frame.height()) - (client.y() + client.height()));
     dialog->setWindowState(Qt::WindowNoState);
     dialog->setGeometry(available.x() + left, available.y() + top,
                         std::max(1, available.width() - left - right),
@@ -45,8 +44,8 @@ void fit_to_screen(QDialog* dialog) {
 double lesson_scale_factor(const QRect& available) {
     const int usable_w = std::max(1, available.width() - LESSON_SCREEN_RESERVE);
     const int usable_h = std::max(1, available.height() - LESSON_SCREEN_RESERVE);
-    return std::min({1.0, double(usable_w) / LESSON_DESIGN_WIDTH,
-                     double(usable_h) / LESSON_DESIGN_HEIGHT});
+    return std::min(
+        {1.0, double(usable_w) / LESSON_DESIGN_WIDTH, double(usable_h) / LESSON_DESIGN_HEIGHT});
 }
 
 QString scale_style_sheet_pixels(const QString& css, double factor) {
@@ -167,8 +166,8 @@ QDialog* LessonRegistry::create(const QString& window_class, QWidget* host) cons
     if (it == factories_.constEnd() || !*it)
         throw ValueError(QStringLiteral("No lesson window is built for ") + window_class);
     QDialog* dialog = (*it)(host);
-    if (!dialog) throw ValueError(QStringLiteral("The lesson window could not be built: ") +
-                                  window_class);
+    if (!dialog)
+        throw ValueError(QStringLiteral("The lesson window could not be built: ") + window_class);
     return dialog;
 }
 

@@ -23,8 +23,7 @@ bool call_hook(QObject* object, const char* name, int wanted_args, double value)
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
         if (m.name() != name) continue;
-        if (m.methodType() != QMetaMethod::Method && m.methodType() != QMetaMethod::Slot)
-            continue;
+        if (m.methodType() != QMetaMethod::Method && m.methodType() != QMetaMethod::Slot) continue;
         if (wanted_args == 0 && m.parameterCount() == 0) {
             m.invoke(object, Qt::DirectConnection);
             return true;
@@ -64,7 +63,7 @@ void run_reset_hooks(QObject* object) {
         double value;  // NaN: the parameter type's empty value
     };
     static const Hook hooks[] = {
-        {"stop_animation", 0, 0.0}, {"set_data", 0, 0.0},      {"set_data", 1, std::nan("")},
+        {"stop_animation", 0, 0.0}, {"set_data", 0, 0.0},     {"set_data", 1, std::nan("")},
         {"set_angle", 1, 0.0},      {"clear_points", 0, 0.0}, {"clear_line", 0, 0.0},
         {"clear_geometry", 0, 0.0},
     };

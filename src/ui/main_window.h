@@ -84,7 +84,7 @@ public:
     const QString& current_lesson() const { return _current_lesson; }
     void set_current_lesson(const QString& key) { _current_lesson = key; }
     const std::optional<SolvePackage>& current_package() const { return _current_package; }
-    SolveWorker* current_worker() const { return _worker.data(); }
+    SolveWorker* current_worker() const;
     bool exporting() const { return _exporting; }
     QString current_grade() const { return _current_grade; }
     const QHash<QString, std::pair<LessonCard*, QString>>& lesson_cards() const {

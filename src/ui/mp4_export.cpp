@@ -70,8 +70,7 @@ QStringList silent_video_arguments(const QStringList& images, const QList<int>& 
              << seconds_text(double(counts.value(i, 1)) / fps, 6) << QStringLiteral("-framerate")
              << rate << QStringLiteral("-i") << images[i];
     QString filter;
-    for (qsizetype i = 0; i < images.size(); ++i)
-        filter += QStringLiteral("[%1:v]").arg(i);
+    for (qsizetype i = 0; i < images.size(); ++i) filter += QStringLiteral("[%1:v]").arg(i);
     filter += QStringLiteral("concat=n=%1:v=1:a=0[vout]").arg(images.size());
     args << QStringLiteral("-filter_complex") << filter << QStringLiteral("-map")
          << QStringLiteral("[vout]") << QStringLiteral("-r") << rate << QStringLiteral("-pix_fmt")
@@ -164,14 +163,12 @@ ProcessResult run_process_responsive(const QString& program, const QStringList& 
         keep_painting();
     }
     result.error_output = process.readAllStandardError();
-    result.exit_code =
-        process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
 }
 
 Mp4ExportConfig* mp4_export_config(StepPlayer* player) {
-    auto* config =
-        player->findChild<Mp4ExportConfig*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* config = player->findChild<Mp4ExportConfig*>(QString(), Qt::FindDirectChildrenOnly);
     if (!config) config = new Mp4ExportConfig(player);
     return config;
 }
@@ -229,9 +226,9 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
         }
     }
 
-    const auto read_length = config->clip_duration ? config->clip_duration
-                                                   : std::function<double(const QString&)>(
-                                                         clip_duration_seconds);
+    const auto read_length = config->clip_duration
+                                 ? config->clip_duration
+                                 : std::function<double(const QString&)>(clip_duration_seconds);
     _voice_durations.clear();
     QHash<int, double> lengths;
     for (auto it = clips.constBegin(); it != clips.constEnd(); ++it) {

@@ -23,8 +23,7 @@ QString respace_problem_text(const QString& input, bool gcf_lesson) {
     auto flush_plain = [&] {
         if (plain.isEmpty()) return;
         const QString spaced = arabic_display::space_out_math(
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(plain.constData()),
-                              plain.size()));
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(plain.constData()), plain.size()));
         if (!spaced.isEmpty()) pieces.append(spaced);
         plain.clear();
     };

@@ -56,9 +56,9 @@ SettingsDialog::SettingsDialog(AppSettings& settings_, QWidget* parent)
     _level = make_list({QStringLiteral("مبتدئ"), QStringLiteral("متوسط"), QStringLiteral("متقدم"),
                         QStringLiteral("مدرس")},
                        page);
-    _numerals = make_list({QStringLiteral("تلقائي"), QStringLiteral("عربية (٠-٩)"),
-                           QStringLiteral("إنجليزية (0-9)")},
-                          page);
+    _numerals = make_list(
+        {QStringLiteral("تلقائي"), QStringLiteral("عربية (٠-٩)"), QStringLiteral("إنجليزية (0-9)")},
+        page);
     form->addRow(QStringLiteral("اللغة / Language"), _language);
     form->addRow(QStringLiteral("المظهر / Theme"), _theme);
     form->addRow(QStringLiteral("مستوى الشرح"), _level);
@@ -93,10 +93,10 @@ SettingsDialog::SettingsDialog(AppSettings& settings_, QWidget* parent)
     page = form_tab(_tabs, QStringLiteral("الصوت"), form);
     _voice_enabled = new QCheckBox(QStringLiteral("تفعيل الصوت"), page);
     _voice = make_list(voice::VOICE_NAMES, page);
-    auto* hint = new QLabel(QStringLiteral("اختر صوتاً: أونلاين (netvoice)، أو كريم/كريم") +
-                                QChar(0x200E) +
-                                QStringLiteral(" Piper بدون إنترنت، أو eSpeak NG، أو صوت النظام."),
-                            page);
+    auto* hint =
+        new QLabel(QStringLiteral("اختر صوتاً: أونلاين (netvoice)، أو كريم/كريم") + QChar(0x200E) +
+                       QStringLiteral(" Piper بدون إنترنت، أو eSpeak NG، أو صوت النظام."),
+                   page);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #8FA3BD;"));
     form->addRow(_voice_enabled);
@@ -104,9 +104,8 @@ SettingsDialog::SettingsDialog(AppSettings& settings_, QWidget* parent)
     form->addRow(hint);
 
     page = form_tab(_tabs, QStringLiteral("OCR"), form);
-    _ocr = make_list({QStringLiteral("none"), QStringLiteral("easyocr"),
-                      QStringLiteral("paddleocr")},
-                     page);
+    _ocr = make_list(
+        {QStringLiteral("none"), QStringLiteral("easyocr"), QStringLiteral("paddleocr")}, page);
     form->addRow(QStringLiteral("محرك OCR"), _ocr);
 
     auto* buttons = new QHBoxLayout();

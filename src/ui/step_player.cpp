@@ -533,6 +533,10 @@ void StepPlayer::_show_frame(int index) {
     in_fx->setOpacity(0.0);
     _stack->setCurrentWidget(incoming);
     incoming->verticalScrollBar()->setValue(incoming->verticalScrollBar()->maximum());
+    // The document may finish its layout only on the next turn of the event loop.
+    QTimer::singleShot(0, incoming, [incoming] {
+        incoming->verticalScrollBar()->setValue(incoming->verticalScrollBar()->maximum());
+    });
     _fade_out = new QPropertyAnimation(out_fx, "opacity", this);
     _fade_out->setDuration(180);
     _fade_out->setStartValue(1.0);

@@ -19,16 +19,14 @@ namespace {
 const QString kArrow = QStringLiteral("  \u2190  ");
 
 QString error_text(const std::exception& e) {
-    if (const auto* v = dynamic_cast<const ValueError*>(&e))
-        return v->message();
+    if (const auto* v = dynamic_cast<const ValueError*>(&e)) return v->message();
     return QString::fromUtf8(e.what());
 }
 
 // Zero or free of every symbol: an antiderivative is fixed only up to a constant.
 bool constant_difference(const Expr& difference) {
-    return difference.is_zero() ||
-           (!difference.is_boolean() && !difference.is_relational() &&
-            math::free_symbols(difference).empty());
+    return difference.is_zero() || (!difference.is_boolean() && !difference.is_relational() &&
+                                    math::free_symbols(difference).empty());
 }
 
 }  // namespace
@@ -69,7 +67,8 @@ VerificationResult verify_equation(const QString& equation, const QString& solut
         if (eq.kind() != math::Kind::Equality)
             throw ValueError(QStringLiteral("the equation %1 has no sides to substitute into")
                                  .arg(math::to_str(eq)));
-        const QString written = math::to_str(eq.lhs()) + QStringLiteral(" = ") + math::to_str(eq.rhs());
+        const QString written =
+            math::to_str(eq.lhs()) + QStringLiteral(" = ") + math::to_str(eq.rhs());
         const Expr substituted = math::subs(eq, math::Substitution(values.begin(), values.end()));
         bool passed = false;
         QString detail;
@@ -83,9 +82,10 @@ VerificationResult verify_equation(const QString& equation, const QString& solut
         } else {
             throw ValueError(QStringLiteral("the substituted equation is no longer an equation"));
         }
-        return {passed,
-                passed ? QStringLiteral("\u2713 الحل صحيح") : QStringLiteral("\u2717 الحل غير صحيح"),
-                detail};
+        return {
+            passed,
+            passed ? QStringLiteral("\u2713 الحل صحيح") : QStringLiteral("\u2717 الحل غير صحيح"),
+            detail};
     } catch (const std::exception& e) {
         const QString message = error_text(e);
         LOGGER.warning(QStringLiteral("verify_equation failed: ") + message);
@@ -129,7 +129,8 @@ VerificationResult verify_numeric(NumericValue result, NumericValue expected, do
     const QString shown = expected.integral
                               ? QString::number(static_cast<long long>(expected.value))
                               : text::float_repr(expected.value);
-    return {false, QStringLiteral("\u2717 النتيجة غير صحيحة (متوقع ") + shown + QStringLiteral(")")};
+    return {false,
+            QStringLiteral("\u2717 النتيجة غير صحيحة (متوقع ") + shown + QStringLiteral(")")};
 }
 
 }  // namespace qirvano::verification

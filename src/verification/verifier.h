@@ -25,9 +25,9 @@ struct VerificationResult {
 // A number as the caller wrote it: whole numbers print without a decimal part in the
 // verdict ("2"), other values as floats print ("2.5", "0.3").
 struct NumericValue {
-    NumericValue(int v) : value(v), integral(true) {}        // NOLINT(google-explicit-constructor)
+    NumericValue(int v) : value(v), integral(true) {}  // NOLINT(google-explicit-constructor)
     NumericValue(long long v) : value(static_cast<double>(v)), integral(true) {}  // NOLINT
-    NumericValue(double v) : value(v), integral(false) {}    // NOLINT(google-explicit-constructor)
+    NumericValue(double v) : value(v), integral(false) {}  // NOLINT(google-explicit-constructor)
     double value;
     bool integral;
 };

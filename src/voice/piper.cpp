@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
+#include "core/text_helpers.h"
 #include "voice/piper_download.h"
 
 #ifdef QIRVANO_HAVE_ESPEAK_LIB
@@ -134,10 +135,13 @@ QStringList phonemize(const QString& text, const QString& espeak_voice) {
         // The library drops the clause's closing punctuation; the voices were trained with it
         // and use it for the clause's final intonation.
         const char* end = cursor ? static_cast<const char*>(cursor) : begin + utf8.size();
-        const QString source = QString::fromUtf8(start, end - start).trimmed();
+        static const QString marks = QStringLiteral(".,;:!?\u060C\u061B\u061F");
+        static const QString plain = QStringLiteral(".,;:!?,;?");
+        QString source = QString::fromUtf8(start, end - start).trimmed();
+        // Before the last clause the library has already read one character of the next.
+        if (cursor && !source.isEmpty() && !marks.contains(source.back()))
+            source = text::cp_mid(source, 0, text::cp_length(source) - 1).trimmed();
         if (!source.isEmpty()) {
-            static const QString marks = QStringLiteral(".,;:!?،؛؟");
-            static const QString plain = QStringLiteral(".,;:!?,;?");
             const auto at = marks.indexOf(source.back());
             if (at >= 0) clause += plain[at];
         }

@@ -69,10 +69,14 @@ private slots:
     void cmd_colours_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("name green") << "green" << "#69F0AE";
-        QTest::newRow("name red") << "red" << "#FF5D73";
-        QTest::newRow("hex unchanged") << "#123456" << "#123456";
-        QTest::newRow("unknown text unchanged") << "pink" << "pink";
+        QTest::newRow("name green") << "green"
+                                    << "#69F0AE";
+        QTest::newRow("name red") << "red"
+                                  << "#FF5D73";
+        QTest::newRow("hex unchanged") << "#123456"
+                                       << "#123456";
+        QTest::newRow("unknown text unchanged") << "pink"
+                                                << "pink";
     }
     void cmd_colours() {
         QFETCH(QString, given);
@@ -100,22 +104,14 @@ private slots:
     void three_step_linear_plan() {
         const auto result = AnimationGenerator().generate_with_boundaries(three_step_linear(true));
         const QStringList expected = {
-            "WRITE title|3x + 5 = 20|#FFFF00|1+0",
-            "WRITE eq|3*x + 5 = 20|#FFFF00|1+0",
-            "STEP_ROW step|start|#FFFF00|0.7+0",
-            "SHOW_NOTE text|لدينا المعادلة|#FFFF00|1.8+0",
-            "SHOW_NOTE text|نطرح 5|#FFFF00|1.8+0",
-            "HIGHLIGHT value|5|#FF5D73|0.8+0",
-            "SUBTRACT_BOTH_SIDES |5|#FFFF00|1+0",
-            "TRANSFORM eq|3*x = 15|#FFFF00|1+0.4",
-            "STEP_ROW step|subtract|#FFFF00|0.7+0|5",
-            "SHOW_NOTE text|نقسم على 3|#FFFF00|1.8+0",
-            "HIGHLIGHT value|3|#FFB74D|0.8+0",
-            "DIVIDE_BOTH_SIDES |3|#FFFF00|1+0",
-            "TRANSFORM eq|x = 5|#FFFF00|1+0.4",
-            "STEP_ROW step|divide|#FFFF00|0.7+0|3",
-            "FINAL_ANSWER answer|x = 5|#69F0AE|1+0",
-            "STEP_ROW step|final|#FFFF00|0.7+0",
+            "WRITE title|3x + 5 = 20|#FFFF00|1+0",    "WRITE eq|3*x + 5 = 20|#FFFF00|1+0",
+            "STEP_ROW step|start|#FFFF00|0.7+0",      "SHOW_NOTE text|لدينا المعادلة|#FFFF00|1.8+0",
+            "SHOW_NOTE text|نطرح 5|#FFFF00|1.8+0",    "HIGHLIGHT value|5|#FF5D73|0.8+0",
+            "SUBTRACT_BOTH_SIDES |5|#FFFF00|1+0",     "TRANSFORM eq|3*x = 15|#FFFF00|1+0.4",
+            "STEP_ROW step|subtract|#FFFF00|0.7+0|5", "SHOW_NOTE text|نقسم على 3|#FFFF00|1.8+0",
+            "HIGHLIGHT value|3|#FFB74D|0.8+0",        "DIVIDE_BOTH_SIDES |3|#FFFF00|1+0",
+            "TRANSFORM eq|x = 5|#FFFF00|1+0.4",       "STEP_ROW step|divide|#FFFF00|0.7+0|3",
+            "FINAL_ANSWER answer|x = 5|#69F0AE|1+0",  "STEP_ROW step|final|#FFFF00|0.7+0",
             "VERIFY check|✓ الحل صحيح|#69F0AE|1+0",
         };
         QCOMPARE(describe(result.plan), expected);
@@ -124,7 +120,8 @@ private slots:
         // Narration travels with the title, the written equation, notes and answers.
         QCOMPARE(result.plan.commands[1].voice_text, QStringLiteral("لدينا المعادلة"));
         QCOMPARE(result.plan.commands[14].voice_text, QStringLiteral("x = 5"));
-        QCOMPARE(result.plan.total_duration, AnimationGenerator().generate(three_step_linear(true)).total_duration);
+        QCOMPARE(result.plan.total_duration,
+                 AnimationGenerator().generate(three_step_linear(true)).total_duration);
     }
 
     void endings_data() {
@@ -133,11 +130,13 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("tail");
         QTest::newRow("answer, unconfirmed check ends with final row")
-            << "x = 5" << "✗ خطأ" << false
-            << QStringList{"WRITE", "FINAL_ANSWER", "STEP_ROW"};
+            << "x = 5"
+            << "✗ خطأ" << false << QStringList{"WRITE", "FINAL_ANSWER", "STEP_ROW"};
         QTest::newRow("confirmed check without answer ends with verify")
-            << "" << "✓" << true << QStringList{"WRITE", "VERIFY"};
-        QTest::newRow("neither") << "" << "" << true << QStringList{"WRITE"};
+            << ""
+            << "✓" << true << QStringList{"WRITE", "VERIFY"};
+        QTest::newRow("neither") << ""
+                                 << "" << true << QStringList{"WRITE"};
     }
     void endings() {
         QFETCH(QString, answer);
@@ -161,12 +160,11 @@ private slots:
         QTest::newRow("equation already on the board adds nothing")
             << make_step("simplify", "simplify", "a = b") << "a = b" << QStringList{} << "a = b";
         QTest::newRow("write_equation already on the board: no start row")
-            << make_step("start", "write_equation", "a = b") << "a = b" << QStringList{}
-            << "a = b";
+            << make_step("start", "write_equation", "a = b") << "a = b" << QStringList{} << "a = b";
         QTest::newRow("after equals own before: no transform, no row, despite intermediate")
-            << make_step("subtract", "subtract_both_sides", "a = b", "a = b", "1", {}, "a - 1 = b - 1")
-            << ""
-            << QStringList{"TRANSFORM", "HIGHLIGHT", "SUBTRACT_BOTH_SIDES", "TRANSFORM"}
+            << make_step("subtract", "subtract_both_sides", "a = b", "a = b", "1", {},
+                         "a - 1 = b - 1")
+            << "" << QStringList{"TRANSFORM", "HIGHLIGHT", "SUBTRACT_BOTH_SIDES", "TRANSFORM"}
             << "a - 1 = b - 1";
         QTest::newRow("start with a new after: transform, no row")
             << make_step("start", "generic", "a = b", "c = d") << ""
@@ -204,7 +202,8 @@ private slots:
             make_step("verify", "verify", {}, {}, {}, "التحقق: 10 + 20 = 30 ✓"), QString());
         Q_UNUSED(last);
         QCOMPARE(made.size(), 3);
-        QCOMPARE(describe(made[1]), QStringLiteral("VERIFY check|التحقق: 10 + 20 = 30 ✓|#69F0AE|1+0"));
+        QCOMPARE(describe(made[1]),
+                 QStringLiteral("VERIFY check|التحقق: 10 + 20 = 30 ✓|#69F0AE|1+0"));
         QCOMPARE(describe(made[2]), QStringLiteral("STEP_ROW step|verify|#FFFF00|0.7+0"));
         auto [adds, unused] =
             AnimationGenerator()._step_commands(make_step("multiply", "", {}, {}, "2"), QString());

@@ -1,5 +1,5 @@
-// SolveWorker on a real thread: the order of its queued signals for solved, unsolved and
-// empty problems.
+// The worker threads on real threads: SolveWorker's signal order for solved, unsolved and
+// empty problems, solves running side by side, and RenderWorker's report of a render.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,13 +17,16 @@ private slots:
         QTest::addColumn<QStringList>("states");
         QTest::addColumn<QString>("last_message");
         QTest::addColumn<QString>("status");
-        QTest::newRow("solved") << "2x + 3 = 11" << ""
-                                << QStringList{"parsing", "ready"} << "تم الحل بنجاح"
+        QTest::newRow("solved") << "2x + 3 = 11"
+                                << "" << QStringList{"parsing", "ready"} << "تم الحل بنجاح"
                                 << "ready";
-        QTest::newRow("unsolved") << "5" << "" << QStringList{"parsing", "error"}
-                                  << "لم يتم التعرف على متغيرات" << "error";
-        QTest::newRow("empty") << "" << "" << QStringList{"parsing", "error"}
-                               << "لم يتم إدخال أي مسألة" << "error";
+        QTest::newRow("unsolved") << "5"
+                                  << "" << QStringList{"parsing", "error"}
+                                  << "لم يتم التعرف على متغيرات"
+                                  << "error";
+        QTest::newRow("empty") << ""
+                               << "" << QStringList{"parsing", "error"} << "لم يتم إدخال أي مسألة"
+                               << "error";
     }
     void signal_order() {
         QFETCH(QString, text);
@@ -44,12 +47,11 @@ private slots:
                     messages << message;
                     threads << QThread::currentThreadId();
                 });
-        connect(worker, &SolveWorker::result_ready, &receiver,
-                [&](const SolvePackage& package) {
-                    seen << QStringLiteral("result");
-                    packages << package;
-                    threads << QThread::currentThreadId();
-                });
+        connect(worker, &SolveWorker::result_ready, &receiver, [&](const SolvePackage& package) {
+            seen << QStringLiteral("result");
+            packages << package;
+            threads << QThread::currentThreadId();
+        });
         QSignalSpy finished(worker, &QThread::finished);
         worker->start();
         QVERIFY(finished.wait(30000));
@@ -66,6 +68,78 @@ private slots:
         } else {
             QCOMPARE(packages.first().message, last_message);
         }
+    }
+
+    // Solves started together each get their own answer: the maths layer serialises its
+    // computations, so one run never sees another's state.
+    void side_by_side() {
+        const QList<QPair<QString, QString>> cases = {
+            {"2x + 3 = 11", "x = 4"},
+            {"x^2 - 5x + 6 = 0", "x = 2, 3"},
+            {"مشتقة x^3 + 2x", "3*x**2 + 2"},
+            {"تكامل 3x^2", "x**3 + C"},
+        };
+        QObject receiver;
+        QMap<int, QString> answers;
+        QList<SolveWorker*> workers;
+        for (int i = 0; i < cases.size(); ++i) {
+            auto* worker = new SolveWorker(cases[i].first, AppSettings(), &receiver);
+            connect(worker, &SolveWorker::result_ready, &receiver,
+                    [&answers, i](const SolvePackage& p) {
+                        answers[i] = p.solution ? p.solution->final_answer : p.message;
+                    });
+            workers << worker;
+        }
+        for (auto* w : workers) w->start();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), cases.size(), 60000);
+        for (int i = 0; i < cases.size(); ++i) QCOMPARE(answers[i], cases[i].second);
+        for (auto* w : workers) QVERIFY(w->wait(30000));
+    }
+
+    void render_worker_data() {
+        QTest::addColumn<int>("renderer");  // 0 built-in, 1 a file, 2 throws
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no renderer built in: no file") << 0 << "";
+        QTest::newRow("renderer returns a file") << 1 << "/tmp/sol_0123456789.mp4";
+        QTest::newRow("renderer throws: no file") << 2 << "";
+    }
+    void render_worker() {
+        QFETCH(int, renderer);
+        QFETCH(QString, path);
+        QObject receiver;
+        AnimationPlan plan;
+        plan.total_duration = 1.0;
+        auto* worker =
+            new RenderWorker(plan, "ar", "low", QStringLiteral("current_solution"), &receiver);
+        QString seen_quality;
+        std::optional<QString> seen_name;
+        if (renderer == 1) {
+            worker->set_renderer([&](const AnimationPlan&, const QString&, const QString& quality,
+                                     std::optional<int>, const std::optional<QString>& name) {
+                seen_quality = quality;
+                seen_name = name;
+                return std::optional<QString>(QStringLiteral("/tmp/sol_0123456789.mp4"));
+            });
+        } else if (renderer == 2) {
+            worker->set_renderer([](const AnimationPlan&, const QString&, const QString&,
+                                    std::optional<int>,
+                                    const std::optional<QString>&) -> std::optional<QString> {
+                throw std::runtime_error("encoder missing");
+            });
+        }
+        QStringList order;
+        connect(worker, &RenderWorker::progress, &receiver,
+                [&](const QString& message) { order << message; });
+        connect(worker, &RenderWorker::result_ready, &receiver,
+                [&](const QString& video) { order << QStringLiteral("result:") + video; });
+        worker->start();
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 30000);
+        QCOMPARE(order, (QStringList{"جاري إنشاء الأنيميشن…", "result:" + path}));
+        if (renderer == 1) {
+            QCOMPARE(seen_quality, QStringLiteral("low"));
+            QCOMPARE(seen_name, std::optional<QString>(QStringLiteral("current_solution")));
+        }
+        QVERIFY(worker->wait(30000));
     }
 };
 

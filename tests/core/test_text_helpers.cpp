@@ -173,6 +173,12 @@ private slots:
         const Fraction64 f = qirvano::text::limit_denominator(2, 6, 100);
         QCOMPARE(f.num, 1);
         QCOMPARE(f.den, 3);
+        // Beyond 32 bits, and a negative denominator.
+        const Fraction64 big = qirvano::text::limit_denominator(6000000000LL, -4, 10);
+        QCOMPARE(big.num, -1500000000LL);
+        QCOMPARE(big.den, 1);
+        const Fraction64 wide = qirvano::text::limit_denominator(1, 5000000001LL, 9000000000LL);
+        QCOMPARE(wide.den, 5000000001LL);
         QVERIFY_THROWS_EXCEPTION(std::domain_error, qirvano::text::limit_denominator(1, 0, 10));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, qirvano::text::limit_denominator(0.5, 0));
     }

@@ -17,46 +17,34 @@ Expr X() { return Expr::symbol(QStringLiteral("x")); }
 // Runs one operation named in a table row; "|" separates the operation's arguments.
 QString run(const QString& op, const QString& input) {
     const QStringList a = input.split(QLatin1Char('|'));
-    if (op == "factor")
-        return to_str(cas::factor(P(a[0])));
-    if (op == "factor_expr")
-        return to_str(factor_expr(a[0]));
-    if (op == "expand")
-        return to_str(cas::expand(P(a[0])));
-    if (op == "expand_expr")
-        return to_str(expand_expr(a[0]));
-    if (op == "gcd")
-        return to_str(cas::gcd(P(a[0]), P(a[1])));
+    if (op == "factor") return to_str(cas::factor(P(a[0])));
+    if (op == "factor_expr") return to_str(factor_expr(a[0]));
+    if (op == "expand") return to_str(cas::expand(P(a[0])));
+    if (op == "expand_expr") return to_str(expand_expr(a[0]));
+    if (op == "gcd") return to_str(cas::gcd(P(a[0]), P(a[1])));
     if (op == "gcd_terms") {
         ExprList terms;
-        for (const QString& t : a)
-            terms.push_back(P(t));
+        for (const QString& t : a) terms.push_back(P(t));
         return to_str(cas::gcd(terms));
     }
-    if (op == "cancel")
-        return to_str(cas::cancel(P(a[0])));
+    if (op == "cancel") return to_str(cas::cancel(P(a[0])));
     if (op == "divide") {
         const auto d = cas::divide(P(a[0]), P(a[1]), X());
         return to_str(d.quotient) + " rem " + to_str(d.remainder);
     }
-    if (op == "simplify")
-        return to_str(simplify_expr(a[0]));
-    if (op == "solve")
-        return to_str(cas::solve(parse_equation(a[0]), X()));
-    if (op == "csolve")
-        return to_str(cas::solve_complex(parse_equation(a[0]), X()));
+    if (op == "simplify") return to_str(simplify_expr(a[0]));
+    if (op == "solve") return to_str(cas::solve(parse_equation(a[0]), X()));
+    if (op == "csolve") return to_str(cas::solve_complex(parse_equation(a[0]), X()));
     if (op == "solve_equation") {
         QStringList maps;
         for (const SolutionMap& m : solve_equation(a[0])) {
             QStringList pairs;
-            for (const auto& [k, v] : m)
-                pairs << to_str(k) + ": " + to_str(v);
+            for (const auto& [k, v] : m) pairs << to_str(k) + ": " + to_str(v);
             maps << "{" + pairs.join(", ") + "}";
         }
         return "[" + maps.join(", ") + "]";
     }
-    if (op == "linear")
-        return to_str(solve_linear(parse_equation(a[0]), X()));
+    if (op == "linear") return to_str(solve_linear(parse_equation(a[0]), X()));
     if (op == "quadratic") {
         const QuadraticSolution q = solve_quadratic(parse_equation(a[0]), X());
         return to_str(ExprList(q.roots.begin(), q.roots.end())) + " D=" + to_str(q.discriminant) +
@@ -64,8 +52,7 @@ QString run(const QString& op, const QString& input) {
     }
     if (op == "system") {
         QList<Expr> eqs;
-        for (const QString& t : a)
-            eqs << parse_equation(t);
+        for (const QString& t : a) eqs << parse_equation(t);
         QStringList pairs;
         for (const auto& [k, v] : solve_system(eqs, {X(), Expr::symbol("y")}))
             pairs << to_str(k) + ": " + to_str(v);
@@ -73,15 +60,13 @@ QString run(const QString& op, const QString& input) {
     }
     if (op == "diff")
         return to_str(differentiate(a[0], Expr::symbol(a.value(1, "x")), a.value(2, "1").toInt()));
-    if (op == "integrate")
-        return to_str(integrate(a[0], X()));
-    if (op == "definite")
-        return to_str(integrate(a[0], X(), std::make_pair(P(a[1]), P(a[2]))));
+    if (op == "integrate") return to_str(integrate(a[0], X()));
+    if (op == "definite") return to_str(integrate(a[0], X(), std::make_pair(P(a[1]), P(a[2]))));
     if (op == "definite_float")
-        return to_str(integrate(a[0], X(), std::make_pair(Expr::floating(a[1].toDouble()),
-                                                          Expr::floating(a[2].toDouble()))));
-    if (op == "limit")
-        return to_str(compute_limit(a[0], X(), a[1]));
+        return to_str(integrate(
+            a[0], X(),
+            std::make_pair(Expr::floating(a[1].toDouble()), Expr::floating(a[2].toDouble()))));
+    if (op == "limit") return to_str(compute_limit(a[0], X(), a[1]));
     if (op == "limit_two_sided")
         return to_str(cas::limit(P(a[0]), X(), P(a[1]), cas::Direction::TwoSided));
     if (op == "limit_below")
@@ -130,6 +115,12 @@ private slots:
         row("factor content and x", "factor", "2*x**2 + 4*x", "2*x*(x + 2)");
         row("factor rational content", "factor", "x**2/2 + x", "x*(x + 2)/2");
         row("factor leaves numbers", "factor", "12", "12");
+        row("factor sign out of a difference", "factor", "y^2 - x^2", "-(x - y)*(x + y)");
+        row("factor variable order i before m", "factor", "6*m**2 - m*i - 12*i**2",
+            "-(3*i - 2*m)*(4*i + 3*m)");
+        row("factor cancels a fraction", "factor", "(x+1)/(x^2-1)", "1/(x - 1)");
+        row("factor rational difference of squares", "factor", "x^2 - 1/4",
+            "(2*x - 1)*(2*x + 1)/4");
         row("factor_expr reads pupil text", "factor_expr", "x²-5x+6", "(x - 3)*(x - 2)");
         // Expansion.
         row("expand two brackets", "expand", "(x+1)*(x+2)", "x**2 + 3*x + 2");
@@ -149,6 +140,9 @@ private slots:
         row("divide with remainder", "divide", "x**2 + 1|x - 1", "x + 1 rem 2");
         row("simplify pythagorean identity", "simplify", "sin(x)**2 + cos(x)**2", "1");
         row("simplify quotient", "simplify", "(x**2 - 1)/(x - 1)", "x + 1");
+        row("simplify double angle", "simplify", "cos(x)^2 - sin(x)^2", "cos(2*x)");
+        row("simplify sine product", "simplify", "2*sin(x)*cos(x)", "sin(2*x)");
+        row("simplify keeps a polynomial", "simplify", "x^2 + 2x + 1", "x**2 + 2*x + 1");
         // Solving.
         row("solve quadratic", "csolve", "x**2 - 5*x + 6 = 0", "[2, 3]");
         row("solve complex roots", "csolve", "x**2 + 1 = 0", "[-I, I]");
@@ -212,14 +206,24 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("message");
-        QTest::newRow("linear without solution") << "linear" << "0x = 5"
-                                                 << QString::fromUtf8("لا يوجد حل للمعادلة الخطية");
-        QTest::newRow("quadratic of a non-polynomial") << "quadratic" << "1/x = 2" << "";
-        QTest::newRow("integral without closed form") << "integrate" << "sin(sin(x))" << "";
-        QTest::newRow("bounded limit") << "limit" << "sin(x)|oo" << "";
-        QTest::newRow("two-sided limit that differs") << "limit_two_sided" << "abs(x)/x|0" << "";
-        QTest::newRow("unreadable text") << "integrate" << "2x +* 3"
-                                         << QString::fromUtf8("تعذر تحليل التعبير: 2x +* 3");
+        QTest::newRow("linear without solution")
+            << "linear"
+            << "0x = 5" << QString::fromUtf8("لا يوجد حل للمعادلة الخطية");
+        QTest::newRow("quadratic of a non-polynomial") << "quadratic"
+                                                       << "1/x = 2"
+                                                       << "";
+        QTest::newRow("integral without closed form") << "integrate"
+                                                      << "sin(sin(x))"
+                                                      << "";
+        QTest::newRow("bounded limit") << "limit"
+                                       << "sin(x)|oo"
+                                       << "";
+        QTest::newRow("two-sided limit that differs") << "limit_two_sided"
+                                                      << "abs(x)/x|0"
+                                                      << "";
+        QTest::newRow("unreadable text")
+            << "integrate"
+            << "2x +* 3" << QString::fromUtf8("تعذر تحليل التعبير: 2x +* 3");
     }
     void failures_throw() {
         QFETCH(QString, op);
@@ -230,8 +234,7 @@ private slots:
             QFAIL(qPrintable("no error, got " + got));
         } catch (const qirvano::ValueError& e) {
             QVERIFY(!e.message().isEmpty());
-            if (!message.isEmpty())
-                QCOMPARE(e.message(), message);
+            if (!message.isEmpty()) QCOMPARE(e.message(), message);
         }
     }
 };

@@ -2,7 +2,6 @@
 // every thread must get the results one thread alone gets, with no crash. Built with
 // AddressSanitizer this also catches the heap damage an unguarded Giac causes.
 #include <QTest>
-
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -28,7 +27,8 @@ std::vector<Job> jobs() {
         {"x^2 + 1", [x](const Expr& e) { return Expr::add(cas::solve_complex(e, x)); }},
         {"x^3 - 8", [x](const Expr& e) { return Expr::add(cas::solve_complex(e, x)); }},
         {"x*sin(x)", [x](const Expr& e) { return cas::integrate(e, x); }},
-        {"2x", [x](const Expr& e) {
+        {"2x",
+         [x](const Expr& e) {
              return cas::integrate(e, x, Expr::floating(0.0), Expr::floating(3.0));
          }},
         {"sin(x)/x", [x](const Expr& e) { return cas::limit(e, x, Expr(0)); }},
@@ -56,8 +56,7 @@ private slots:
     void four_threads_agree_with_one() {
         const std::vector<Job> all = jobs();
         QStringList expected;
-        for (const Job& j : all)
-            expected << outcome(j);
+        for (const Job& j : all) expected << outcome(j);
 
         std::atomic<int> mismatches{0};
         std::vector<std::thread> threads;
@@ -66,14 +65,12 @@ private slots:
                 for (int round = 0; round < 25; ++round) {
                     for (size_t k = 0; k < all.size(); ++k) {
                         const size_t i = (k + static_cast<size_t>(t) * 3) % all.size();
-                        if (outcome(all[i]) != expected[static_cast<qsizetype>(i)])
-                            ++mismatches;
+                        if (outcome(all[i]) != expected[static_cast<qsizetype>(i)]) ++mismatches;
                     }
                 }
             });
         }
-        for (std::thread& th : threads)
-            th.join();
+        for (std::thread& th : threads) th.join();
         QCOMPARE(mismatches.load(), 0);
     }
 };

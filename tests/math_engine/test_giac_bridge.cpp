@@ -1,16 +1,16 @@
 // The Giac door on its own: conversion both ways, the lock's time bound, the captured log
 // and the forms the layer refuses.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
-#include <unistd.h>
-
-#include "core/logging_config.h"
-#include "core/paths.h"
 
 #include "core/errors.h"
+#include "core/logging_config.h"
+#include "core/paths.h"
 #include "math_engine/giac/bridge.h"
 
 using namespace qirvano::giac_bridge;
@@ -28,8 +28,7 @@ Node eq(Node l, Node r) { return Node::op(K::Equal, {std::move(l), std::move(r)}
 QString text(const Node& n) { return QString::fromStdString(debug_string(n)); }
 QString texts(const std::vector<Node>& v) {
     QStringList out;
-    for (const Node& n : v)
-        out << text(n);
+    for (const Node& n : v) out << text(n);
     return out.join(QStringLiteral("; "));
 }
 
@@ -72,12 +71,16 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("factor over the rationals only") << "factor x^2-2"
                                                         << "Add(Pow(Symbol(x), 2), -2)";
-        QTest::newRow("real solve has no roots for x^2+1") << "solve x^2+1" << "";
+        QTest::newRow("real solve has no roots for x^2+1") << "solve x^2+1"
+                                                           << "";
         QTest::newRow("complex solve orders -I before I") << "csolve x^2+1"
                                                           << "Mul(-1, I); I";
-        QTest::newRow("real roots ascending") << "solve x^2-5x+6" << "2; 3";
-        QTest::newRow("limit from above") << "limit 1/x at 0+" << "oo";
-        QTest::newRow("definite integral") << "integrate 2x 0..3" << "9";
+        QTest::newRow("real roots ascending") << "solve x^2-5x+6"
+                                              << "2; 3";
+        QTest::newRow("limit from above") << "limit 1/x at 0+"
+                                          << "oo";
+        QTest::newRow("definite integral") << "integrate 2x 0..3"
+                                           << "9";
     }
     void operations() {
         QFETCH(QString, op);

@@ -17,22 +17,50 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("linear equation in Arabic") << "حل المعادلة 2س + 3 = 11" << "" << "algebra" << ""
+        QTest::newRow("linear equation in Arabic") << "حل المعادلة 2س + 3 = 11"
+                                                   << ""
+                                                   << "algebra"
+                                                   << ""
                                                    << "x = 4";
-        QTest::newRow("quadratic") << "x^2 - 5x + 6 = 0" << "" << "algebra" << "" << "x = 2, 3";
-        QTest::newRow("derivative keeps its sub-type over a lesson hint")
-            << "مشتقة x^2" << "gcf" << "calculus" << "derivative" << "2*x";
-        QTest::newRow("derivative in its only symbol") << "مشتقة ص^3" << "" << "calculus" << "derivative"
+        QTest::newRow("quadratic") << "x^2 - 5x + 6 = 0"
+                                   << ""
+                                   << "algebra"
+                                   << ""
+                                   << "x = 2, 3";
+        QTest::newRow("derivative keeps its sub-type over a lesson hint") << "مشتقة x^2"
+                                                                          << "gcf"
+                                                                          << "calculus"
+                                                                          << "derivative"
+                                                                          << "2*x";
+        QTest::newRow("derivative in its only symbol") << "مشتقة ص^3"
+                                                       << ""
+                                                       << "calculus"
+                                                       << "derivative"
                                                        << "3*y**2";
-        QTest::newRow("definite integral") << "تكامل 2x من 0 إلى 3" << "" << "calculus" << "integral"
+        QTest::newRow("definite integral") << "تكامل 2x من 0 إلى 3"
+                                           << ""
+                                           << "calculus"
+                                           << "integral"
                                            << "9.00000000000000";
-        QTest::newRow("basic equations lesson") << "2x + 1 = 7" << "basic_equations" << "algebra"
-                                                << "basic_equations" << "x = 3";
-        QTest::newRow("expand hint is left to the classifier")
-            << "x^2 - 5x + 6 = 0" << "expand" << "algebra" << "" << "x = 2, 3";
-        QTest::newRow("rectangle") << "مستطيل طوله 12 وعرضه 5" << "" << "geometry" << "rectangle"
+        QTest::newRow("basic equations lesson") << "2x + 1 = 7"
+                                                << "basic_equations"
+                                                << "algebra"
+                                                << "basic_equations"
+                                                << "x = 3";
+        QTest::newRow("expand hint is left to the classifier") << "x^2 - 5x + 6 = 0"
+                                                               << "expand"
+                                                               << "algebra"
+                                                               << ""
+                                                               << "x = 2, 3";
+        QTest::newRow("rectangle") << "مستطيل طوله 12 وعرضه 5"
+                                   << ""
+                                   << "geometry"
+                                   << "rectangle"
                                    << "المساحة = 60، المحيط = 34";
-        QTest::newRow("ages") << "عمر الأب ضعف عمر الابن ومجموع عمريهما 30" << "" << "word_problem" << ""
+        QTest::newRow("ages") << "عمر الأب ضعف عمر الابن ومجموع عمريهما 30"
+                              << ""
+                              << "word_problem"
+                              << ""
                               << "عمر الابن = 10، عمر الأب = 20";
     }
     void solves() {
@@ -56,7 +84,8 @@ private slots:
 
     void lesson_hint_fixes_the_kind() {
         SolvePipeline pipeline;
-        const SolvePackage package = pipeline.solve(QStringLiteral("x^2+5x+6"), QStringLiteral("trinomial"));
+        const SolvePackage package =
+            pipeline.solve(QStringLiteral("x^2+5x+6"), QStringLiteral("trinomial"));
         QVERIFY(package.problem);
         QCOMPARE(package.problem->problem_type, QStringLiteral("algebra"));
         QCOMPARE(package.problem->sub_type, QStringLiteral("trinomial"));
@@ -65,15 +94,22 @@ private slots:
     void bad_input_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "لم يتم إدخال أي مسألة";
-        QTest::newRow("blanks only") << "   \t " << "لم يتم إدخال أي مسألة";
-        QTest::newRow("words without mathematics") << "مرحبا كيف حالك" << "";
-        QTest::newRow("unbalanced bracket") << "(x+1" << "";
+        QTest::newRow("empty") << ""
+                               << "لم يتم إدخال أي مسألة";
+        QTest::newRow("blanks only") << "   \t "
+                                     << "لم يتم إدخال أي مسألة";
+        QTest::newRow("words without mathematics") << "مرحبا كيف حالك"
+                                                   << "";
+        QTest::newRow("unbalanced bracket") << "(x+1"
+                                            << "";
         QTest::newRow("5000 characters") << QString(5000, u'x') << "";
         QTest::newRow("control characters") << QStringLiteral("x\u0001\u0002 = \u0007 3") << "";
-        QTest::newRow("names a file reader") << "read(\"/etc/passwd\")" << "";
-        QTest::newRow("names a shell") << "system(\"ls\")" << "";
-        QTest::newRow("lone number") << "5" << "";
+        QTest::newRow("names a file reader") << "read(\"/etc/passwd\")"
+                                             << "";
+        QTest::newRow("names a shell") << "system(\"ls\")"
+                                       << "";
+        QTest::newRow("lone number") << "5"
+                                     << "";
     }
     void bad_input() {
         QFETCH(QString, text);
@@ -84,15 +120,18 @@ private slots:
         QVERIFY(!package.animation_plan);
         if (!message.isEmpty()) QCOMPARE(package.message, message);
         bool arabic = false;
-        for (QChar c : package.message) arabic = arabic || (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF);
+        for (QChar c : package.message)
+            arabic = arabic || (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF);
         QVERIFY2(arabic, qPrintable(package.message));
     }
 
     void one_pipeline_many_solves() {
         SolvePipeline pipeline;
-        QCOMPARE(pipeline.solve(QStringLiteral("x - 3 = 5")).solution->final_answer, QStringLiteral("x = 8"));
+        QCOMPARE(pipeline.solve(QStringLiteral("x - 3 = 5")).solution->final_answer,
+                 QStringLiteral("x = 8"));
         QCOMPARE(pipeline.solve(QString()).status, QStringLiteral("error"));
-        QCOMPARE(pipeline.solve(QStringLiteral("x - 3 = 5")).solution->final_answer, QStringLiteral("x = 8"));
+        QCOMPARE(pipeline.solve(QStringLiteral("x - 3 = 5")).solution->final_answer,
+                 QStringLiteral("x = 8"));
     }
 };
 

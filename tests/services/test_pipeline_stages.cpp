@@ -72,17 +72,30 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<int>("classifier_calls");
-        QTest::newRow("parser calculus sub-type beats a lesson hint")
-            << "diff x^2" << "gcf" << "calculus" << "derivative" << 0;
-        QTest::newRow("lesson hint fixes algebra without the classifier")
-            << "x^2+5x+6" << "trinomial" << "algebra" << "trinomial" << 0;
-        QTest::newRow("every lesson hint counts") << "2x=4" << "multi_step_equations"
-                                                  << "algebra" << "multi_step_equations" << 0;
-        QTest::newRow("expand hint is left to the classifier")
-            << "(x+1)^2" << "expand" << "geometry" << "circle" << 1;
-        QTest::newRow("no hint: classifier") << "x+1" << "" << "geometry" << "circle" << 1;
-        QTest::newRow("word problem without sub-type is classified again")
-            << "story" << "" << "geometry" << "circle" << 1;
+        QTest::newRow("parser calculus sub-type beats a lesson hint") << "diff x^2"
+                                                                      << "gcf"
+                                                                      << "calculus"
+                                                                      << "derivative" << 0;
+        QTest::newRow("lesson hint fixes algebra without the classifier") << "x^2+5x+6"
+                                                                          << "trinomial"
+                                                                          << "algebra"
+                                                                          << "trinomial" << 0;
+        QTest::newRow("every lesson hint counts") << "2x=4"
+                                                  << "multi_step_equations"
+                                                  << "algebra"
+                                                  << "multi_step_equations" << 0;
+        QTest::newRow("expand hint is left to the classifier") << "(x+1)^2"
+                                                               << "expand"
+                                                               << "geometry"
+                                                               << "circle" << 1;
+        QTest::newRow("no hint: classifier") << "x+1"
+                                             << ""
+                                             << "geometry"
+                                             << "circle" << 1;
+        QTest::newRow("word problem without sub-type is classified again") << "story"
+                                                                           << ""
+                                                                           << "geometry"
+                                                                           << "circle" << 1;
     }
     void type_decision() {
         QFETCH(QString, text);
@@ -108,15 +121,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("has_problem");
         QTest::addColumn<bool>("has_solution");
-        QTest::newRow("empty text") << "   " << "لم يتم إدخال أي مسألة" << false << false;
-        QTest::newRow("unread without message") << "unread" << "تعذر فهم المسألة" << false
-                                                << false;
-        QTest::newRow("unsolved without error") << "unsolved" << "تعذر حل المسألة" << true
-                                                << true;
-        QTest::newRow("engine raises") << "engine-throws" << "boom" << false << false;
-        QTest::newRow("engine raises an Arabic message") << "arabic-throws" << "خطأ" << false
-                                                         << false;
-        QTest::newRow("generator raises") << "plan-throws" << "plan failed" << false << false;
+        QTest::newRow("empty text") << "   "
+                                    << "لم يتم إدخال أي مسألة" << false << false;
+        QTest::newRow("unread without message") << "unread"
+                                                << "تعذر فهم المسألة" << false << false;
+        QTest::newRow("unsolved without error") << "unsolved"
+                                                << "تعذر حل المسألة" << true << true;
+        QTest::newRow("engine raises") << "engine-throws"
+                                       << "boom" << false << false;
+        QTest::newRow("engine raises an Arabic message") << "arabic-throws"
+                                                         << "خطأ" << false << false;
+        QTest::newRow("generator raises") << "plan-throws"
+                                          << "plan failed" << false << false;
     }
     void failures() {
         QFETCH(QString, text);

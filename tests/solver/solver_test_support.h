@@ -24,10 +24,9 @@ inline Problem make_problem(const QString& expression, const QString& type = "al
 
 // op | before | between | after | value | explanation | highlights | note | formula | animation
 inline QString describe(const SolutionStep& s) {
-    return QStringList{s.operation,   s.equation_before, s.equation_intermediate,
-                       s.equation_after, s.value,        s.explanation,
-                       s.highlight.join(u';'), s.note,   s.formula,
-                       s.animation}
+    return QStringList{s.operation, s.equation_before, s.equation_intermediate, s.equation_after,
+                       s.value,     s.explanation,     s.highlight.join(u';'),  s.note,
+                       s.formula,   s.animation}
         .join(QStringLiteral(" | "));
 }
 

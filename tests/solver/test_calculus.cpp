@@ -12,8 +12,9 @@ using Limits = std::optional<std::pair<double, double>>;
 Q_DECLARE_METATYPE(Limits)
 
 namespace {
-Solution solve_calculus(const QString& expression, const QString& sub_type, const Limits& limits = {},
-                        const QString& raw = {}, const QString& language = "ar") {
+Solution solve_calculus(const QString& expression, const QString& sub_type,
+                        const Limits& limits = {}, const QString& raw = {},
+                        const QString& language = "ar") {
     Problem p = make_problem(expression, "calculus", sub_type, raw, language);
     p.limits = limits;
     return SolutionEngine().solve(p);
@@ -60,11 +61,13 @@ private slots:
                    "result |  |  | ∫_{0.0}^{3.0} 2*x dx = 9.00000000000000 |  | النتيجة: 9.00000000000000 |  |  |  | final_answer"}
             << "9.00000000000000" << "✓ تم حساب التكامل المحدد";
         QTest::newRow("indefinite integral")
-            << "تكامل 3x^2" << "integral" << Limits{} << "ar"
-            << QStringList{
-                   "start | ∫ 3*x**2 dx |  |  |  | ∫ 3*x**2 dx |  |  |  | write_equation",
-                   "result |  |  | ∫ 3*x**2 dx = x**3 + C |  | النتيجة: x**3 + C |  |  |  | final_answer"}
-            << "x**3 + C" << "✓ التحقق من التكامل صحيح";
+            << "تكامل 3x^2"
+            << "integral" << Limits{} << "ar"
+            << QStringList{"start | ∫ 3*x**2 dx |  |  |  | ∫ 3*x**2 dx |  |  |  | write_equation",
+                           "result |  |  | ∫ 3*x**2 dx = x**3 + C |  | النتيجة: x**3 + C |  |  |  "
+                           "| final_answer"}
+            << "x**3 + C"
+            << "✓ التحقق من التكامل صحيح";
         QTest::newRow("limit with a target")
             << "sin(x)/x x->0" << "limit" << Limits{} << "ar"
             << QStringList{
@@ -103,22 +106,43 @@ private slots:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("result_sub_type");
-        QTest::newRow("function introduced as f(t)") << "f(t) = t^2 + t" << "derivative" << Limits{} << ""
-                                                     << "2*t + 1" << "";
-        QTest::newRow("with respect to t") << "t^3 بالنسبة لt" << "derivative" << Limits{} << ""
-                                           << "3*t**2" << "";
-        QTest::newRow("derivative in its only symbol") << "مشتقة y^3" << "derivative" << Limits{} << ""
-                                                       << "3*y**2" << "";
+        QTest::newRow("function introduced as f(t)") << "f(t) = t^2 + t"
+                                                     << "derivative" << Limits{} << ""
+                                                     << "2*t + 1"
+                                                     << "";
+        QTest::newRow("with respect to t") << "t^3 بالنسبة لt"
+                                           << "derivative" << Limits{} << ""
+                                           << "3*t**2"
+                                           << "";
+        QTest::newRow("derivative in its only symbol") << "مشتقة y^3"
+                                                       << "derivative" << Limits{} << ""
+                                                       << "3*y**2"
+                                                       << "";
         QTest::newRow("limits read from the raw text")
-            << "integrate 2*x من 0 إلى 2" << "integral" << Limits{} << "تكامل 2x من 0 إلى 2"
-            << "4.00000000000000" << "definite_integral";
-        QTest::newRow("definite integral to a third") << "x^2" << "integral" << Limits{{0.0, 2.0}} << ""
-                                                      << "2.66666666666667" << "definite_integral";
-        QTest::newRow("integral in its only symbol") << "t^2" << "integral" << Limits{} << ""
-                                                     << "t**3/3 + C" << "indefinite_integral";
-        QTest::newRow("limit at infinity") << "lim 1/x x->oo" << "limit" << Limits{} << "" << "0" << "";
-        QTest::newRow("limit from above at 0") << "lim 1/x x->0" << "limit" << Limits{} << "" << "oo" << "";
-        QTest::newRow("limit without an arrow is at 0") << "x^2 + 1" << "limit" << Limits{} << "" << "1" << "";
+            << "integrate 2*x من 0 إلى 2"
+            << "integral" << Limits{} << "تكامل 2x من 0 إلى 2"
+            << "4.00000000000000"
+            << "definite_integral";
+        QTest::newRow("definite integral to a third") << "x^2"
+                                                      << "integral" << Limits{{0.0, 2.0}} << ""
+                                                      << "2.66666666666667"
+                                                      << "definite_integral";
+        QTest::newRow("integral in its only symbol") << "t^2"
+                                                     << "integral" << Limits{} << ""
+                                                     << "t**3/3 + C"
+                                                     << "indefinite_integral";
+        QTest::newRow("limit at infinity") << "lim 1/x x->oo"
+                                           << "limit" << Limits{} << ""
+                                           << "0"
+                                           << "";
+        QTest::newRow("limit from above at 0") << "lim 1/x x->0"
+                                               << "limit" << Limits{} << ""
+                                               << "oo"
+                                               << "";
+        QTest::newRow("limit without an arrow is at 0") << "x^2 + 1"
+                                                        << "limit" << Limits{} << ""
+                                                        << "1"
+                                                        << "";
     }
     void answers() {
         QFETCH(QString, expression);
@@ -140,10 +164,15 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<QString>("error");
-        QTest::newRow("integral of nothing") << "تكامل" << "integral" << "لم يتم التعرف على الدالة";
-        QTest::newRow("function against the arrow")
-            << "sin(x)/x->0" << "limit" << "لم يتم التعرف على الدالة أو النهاية";
-        QTest::newRow("unreadable function") << "مشتقة x+*" << "derivative" << "تعذر تحليل التعبير: x+*";
+        QTest::newRow("integral of nothing") << "تكامل"
+                                             << "integral"
+                                             << "لم يتم التعرف على الدالة";
+        QTest::newRow("function against the arrow") << "sin(x)/x->0"
+                                                    << "limit"
+                                                    << "لم يتم التعرف على الدالة أو النهاية";
+        QTest::newRow("unreadable function") << "مشتقة x+*"
+                                             << "derivative"
+                                             << "تعذر تحليل التعبير: x+*";
     }
     void errors() {
         QFETCH(QString, expression);

@@ -66,10 +66,12 @@ private slots:
                    "final | x = 2 |  | x = 2 | 2 | إذن حل المعادلة هو: x = 2 |  |  |  | final_answer"}
             << "x = 2";
         QTest::newRow("x = 4 has start and final only")
-            << "x = 4" << "" << "ar"
-            << QStringList{
-                   "start | x = 4 |  | x = 4 |  | لدينا المعادلة |  |  |  | write_equation",
-                   "final | x = 4 |  | x = 4 | 4 | إذن حل المعادلة هو: x = 4 |  |  |  | final_answer"}
+            << "x = 4"
+            << ""
+            << "ar"
+            << QStringList{"start | x = 4 |  | x = 4 |  | لدينا المعادلة |  |  |  | write_equation",
+                           "final | x = 4 |  | x = 4 | 4 | إذن حل المعادلة هو: x = 4 |  |  |  | "
+                           "final_answer"}
             << "x = 4";
         QTest::newRow("quadratic with negative b bracketed in the discriminant")
             << "x^2 - 5x + 6 = 0" << "" << "ar"
@@ -134,33 +136,65 @@ private slots:
         QTest::addColumn<QString>("verification");
         QTest::addColumn<bool>("verified");
         QTest::addColumn<QString>("method");
-        QTest::newRow("one third stays exact") << "3x = 1" << "" << "x = 1/3" << "" << false << "";
-        QTest::newRow("eighth is a short decimal") << "8x = 1" << "" << "x = 0.125" << "" << false << "";
-        QTest::newRow("decimal read as five quarters") << "x = 1.25" << "" << "x = 1.25" << "" << false << "";
-        QTest::newRow("negative tenth") << "5x = -2" << "" << "x = -0.4" << "" << false << "";
-        QTest::newRow("tiny terminating value in exponent form")
-            << "100000x = 1.5" << "" << "x = 1.5e-05" << "" << false << "";
-        QTest::newRow("value that rounds away shows its exact form")
-            << "2097152x = 1" << "" << "x = 1/2097152" << "" << false << "";
-        QTest::newRow("other letters are constants") << "x + y = 7" << "" << "x = 7 - y" << "" << false << "";
-        QTest::newRow("double root") << "x^2 - 6x + 9 = 0" << "" << "x = 3" << "✓ الحل صحيح" << true
-                                     << "القانون العام";
-        QTest::newRow("complex roots pass their check")
-            << "x^2 + 1 = 0" << "" << "x = -I, I" << "✓ الحل صحيح" << true << "القانون العام";
-        QTest::newRow("cubic with one real root") << "x^3 - 8 = 0" << "" << "x = 2" << "✓ الحل صحيح" << true << "";
-        QTest::newRow("cubic reports every root")
-            << "x^3 - 6x^2 + 11x - 6 = 0" << "" << "x = 1, 2, 3" << "✓ الحل صحيح" << true << "";
+        QTest::newRow("one third stays exact") << "3x = 1"
+                                               << ""
+                                               << "x = 1/3"
+                                               << "" << false << "";
+        QTest::newRow("eighth is a short decimal") << "8x = 1"
+                                                   << ""
+                                                   << "x = 0.125"
+                                                   << "" << false << "";
+        QTest::newRow("decimal read as five quarters") << "x = 1.25"
+                                                       << ""
+                                                       << "x = 1.25"
+                                                       << "" << false << "";
+        QTest::newRow("negative tenth") << "5x = -2"
+                                        << ""
+                                        << "x = -0.4"
+                                        << "" << false << "";
+        QTest::newRow("tiny terminating value in exponent form") << "100000x = 1.5"
+                                                                 << ""
+                                                                 << "x = 1.5e-05"
+                                                                 << "" << false << "";
+        QTest::newRow("value that rounds away shows its exact form") << "2097152x = 1"
+                                                                     << ""
+                                                                     << "x = 1/2097152"
+                                                                     << "" << false << "";
+        QTest::newRow("other letters are constants") << "x + y = 7"
+                                                     << ""
+                                                     << "x = 7 - y"
+                                                     << "" << false << "";
+        QTest::newRow("double root") << "x^2 - 6x + 9 = 0"
+                                     << ""
+                                     << "x = 3"
+                                     << "✓ الحل صحيح" << true << "القانون العام";
+        QTest::newRow("complex roots pass their check") << "x^2 + 1 = 0"
+                                                        << ""
+                                                        << "x = -I, I"
+                                                        << "✓ الحل صحيح" << true << "القانون العام";
+        QTest::newRow("cubic with one real root") << "x^3 - 8 = 0"
+                                                  << ""
+                                                  << "x = 2"
+                                                  << "✓ الحل صحيح" << true << "";
+        QTest::newRow("cubic reports every root") << "x^3 - 6x^2 + 11x - 6 = 0"
+                                                  << ""
+                                                  << "x = 1, 2, 3"
+                                                  << "✓ الحل صحيح" << true << "";
         QTest::newRow("expression without = is set to zero")
-            << "x^2-5x+6" << "" << "x = 2, 3" << "✓ الحل صحيح" << true << "القانون العام";
+            << "x^2-5x+6"
+            << ""
+            << "x = 2, 3"
+            << "✓ الحل صحيح" << true << "القانون العام";
         QTest::newRow("lesson method on a quadratic")
-            << "x^2 - 5x + 6 = 0" << BASIC << "x = 2, 3" << "✓ الحل صحيح" << true
-            << "عزل المجهول باستخدام العملية العكسية";
-        QTest::newRow("multi-step lesson method")
-            << "2*(x+1) + 3 = 9" << MULTI << "x = 2" << "" << false << "حل المعادلات متعددة الخطوات";
-        QTest::newRow("lesson -x = 4") << "-x = 4" << BASIC << "x = -4" << "" << false
-                                       << "عزل المجهول باستخدام العملية العكسية";
+            << "x^2 - 5x + 6 = 0" << BASIC << "x = 2, 3"
+            << "✓ الحل صحيح" << true << "عزل المجهول باستخدام العملية العكسية";
+        QTest::newRow("multi-step lesson method") << "2*(x+1) + 3 = 9" << MULTI << "x = 2"
+                                                  << "" << false << "حل المعادلات متعددة الخطوات";
+        QTest::newRow("lesson -x = 4") << "-x = 4" << BASIC << "x = -4"
+                                       << "" << false << "عزل المجهول باستخدام العملية العكسية";
         QTest::newRow("lesson 2x = 7 answers with the decimal")
-            << "2x = 7" << BASIC << "x = 3.5" << "" << false << "عزل المجهول باستخدام العملية العكسية";
+            << "2x = 7" << BASIC << "x = 3.5"
+            << "" << false << "عزل المجهول باستخدام العملية العكسية";
     }
     void answers() {
         QFETCH(QString, expression);
@@ -200,7 +234,8 @@ private slots:
         QCOMPARE(values, (QStringList{"5", "x", "-1"}));
         QCOMPARE(both.final_answer, QStringLiteral("x = 3"));
 
-        const Solution english = engine.solve(make_problem("3x = 2x + 4", "algebra", BASIC, {}, "en"));
+        const Solution english =
+            engine.solve(make_problem("3x = 2x + 4", "algebra", BASIC, {}, "en"));
         QCOMPARE(english.steps[0].explanation, QStringLiteral("Subtract 2*x on both sides."));
 
         const Solution plain = engine.solve(make_problem("2*(x+1) + 3 = 9", "algebra", MULTI));
@@ -219,10 +254,17 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<QString>("error");
-        QTest::newRow("identity decided false") << "x + 1 = x + 2" << "" << "لم يتم التعرف على متغيرات";
-        QTest::newRow("a lone number") << "5" << "" << "لم يتم التعرف على متغيرات";
-        QTest::newRow("lesson keeps the error") << "x + 1 = x + 2" << BASIC << "لم يتم التعرف على متغيرات";
-        QTest::newRow("unreadable side") << "2x + 3 = 11 = 1" << "" << "تعذر تحليل التعبير: 11 = 1";
+        QTest::newRow("identity decided false") << "x + 1 = x + 2"
+                                                << ""
+                                                << "لم يتم التعرف على متغيرات";
+        QTest::newRow("a lone number") << "5"
+                                       << ""
+                                       << "لم يتم التعرف على متغيرات";
+        QTest::newRow("lesson keeps the error")
+            << "x + 1 = x + 2" << BASIC << "لم يتم التعرف على متغيرات";
+        QTest::newRow("unreadable side") << "2x + 3 = 11 = 1"
+                                         << ""
+                                         << "تعذر تحليل التعبير: 11 = 1";
     }
     void errors() {
         QFETCH(QString, expression);
@@ -245,13 +287,20 @@ private slots:
     void routing_data() {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("route");
-        QTest::newRow("common bracket") << "3(x+1)+5(x+1)" << "factor";
-        QTest::newRow("no text before the second bracket") << "(x+1)+(x+1)" << "expand_sum";
-        QTest::newRow("power of a sum") << "(x+2)^2" << "expand";
-        QTest::newRow("sum of bracket products") << "2(x+3)-4(x-1)" << "expand_sum";
-        QTest::newRow("bracket product") << "(a+1)(a-1)" << "expand";
-        QTest::newRow("plain polynomial") << "x^2-5x+6" << "equation";
-        QTest::newRow("unreadable") << "x+*" << "equation";
+        QTest::newRow("common bracket") << "3(x+1)+5(x+1)"
+                                        << "factor";
+        QTest::newRow("no text before the second bracket") << "(x+1)+(x+1)"
+                                                           << "expand_sum";
+        QTest::newRow("power of a sum") << "(x+2)^2"
+                                        << "expand";
+        QTest::newRow("sum of bracket products") << "2(x+3)-4(x-1)"
+                                                 << "expand_sum";
+        QTest::newRow("bracket product") << "(a+1)(a-1)"
+                                         << "expand";
+        QTest::newRow("plain polynomial") << "x^2-5x+6"
+                                          << "equation";
+        QTest::newRow("unreadable") << "x+*"
+                                    << "equation";
     }
     void routing() {
         QFETCH(QString, expression);
@@ -265,11 +314,13 @@ private slots:
         QTest::addColumn<QStringList>("pieces");
         QTest::newRow("number times bracket") << "3*(x-2)" << true << QStringList{"3", "(x-2)"};
         QTest::newRow("two brackets") << "(a+1)(a-1)" << true << QStringList{"(a+1)", "(a-1)"};
-        QTest::newRow("monomial stays whole") << "-2*y*(y+4)" << true << QStringList{"-2*y", "(y+4)"};
+        QTest::newRow("monomial stays whole")
+            << "-2*y*(y+4)" << true << QStringList{"-2*y", "(y+4)"};
         QTest::newRow("power sign") << "(a+b)**3" << true << QStringList{"(a+b)**3"};
         QTest::newRow("bracket then letter") << "(x+1)y" << true << QStringList{"(x+1)", "y"};
         QTest::newRow("spaced star") << "(x+1) * (x-1)" << true << QStringList{"(x+1) * (x-1)"};
-        QTest::newRow("sum of products") << "5*(b-1)+2*(b+3)" << false << QStringList{"5*(b-1)", "2*(b+3)"};
+        QTest::newRow("sum of products")
+            << "5*(b-1)+2*(b+3)" << false << QStringList{"5*(b-1)", "2*(b+3)"};
         QTest::newRow("leading minus") << "-x+2" << false << QStringList{"-x", "2"};
         QTest::newRow("plus minus") << "x+-3" << false << QStringList{"x", "-3"};
         QTest::newRow("exponent sign splits") << "x**-1" << false << QStringList{"x**", "-1"};

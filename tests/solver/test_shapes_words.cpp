@@ -43,11 +43,13 @@ private slots:
                    "result |  |  | مساحة القطاع = 18.8496، طول القوس = 6.2832 |  | مساحة القطاع = 18.8496، طول القوس = 6.2832 |  |  |  | final_answer"}
             << "مساحة القطاع = 18.8496، طول القوس = 6.2832";
         QTest::newRow("triangle 3 4 5 is right-angled")
-            << "geometry" << "triangle" << "مثلث أضلاعه 3 و 4 و 5"
-            << QStringList{
-                   "start |  |  |  |  | مثلث أضلاعه 3.0, 4.0, 5.0 |  |  |  | draw_shape",
-                   " |  |  |  |  | المثلث قائم الزاوية |  |  |  | explain",
-                   "result |  |  | المحيط = 12.0 |  | محيط المثلث = 12.0 |  |  |  | final_answer"}
+            << "geometry"
+            << "triangle"
+            << "مثلث أضلاعه 3 و 4 و 5"
+            << QStringList{"start |  |  |  |  | مثلث أضلاعه 3.0, 4.0, 5.0 |  |  |  | draw_shape",
+                           " |  |  |  |  | المثلث قائم الزاوية |  |  |  | explain",
+                           "result |  |  | المحيط = 12.0 |  | محيط المثلث = 12.0 |  |  |  | "
+                           "final_answer"}
             << "المحيط = 12.0";
         QTest::newRow("statistics of five values")
             << "statistics" << "" << "1, 2, 3, 4, 5"
@@ -72,14 +74,18 @@ private slots:
                    "verify |  |  |  |  | التحقق: 10 + 20 = 30 ✓ |  |  |  | verify"}
             << "عمر الابن = 10، عمر الأب = 20";
         QTest::newRow("shopping change")
-            << "word_problem" << "" << "اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 20"
-            << QStringList{
-                   "start |  |  |  |  | اشترى الطالب 3 قطعة |  |  |  | write_equation",
-                   "write | سعر الواحد = 5 |  |  |  | سعر القطعة = 5 |  |  |  | write_equation",
-                   "calculate | 3 × 5 |  | المجموع = 15 |  | المجموع = 3 × 5 = 15 |  |  |  | show_formula",
-                   "write |  |  |  |  | دفع 20 |  |  |  | write_equation",
-                   "calculate | 20 - 15 |  | الباقي = 5 |  | الباقي = 20 - 15 = 5 |  |  |  | show_formula",
-                   "result |  |  | الباقي = 5 |  | ✓ الباقي = 5 |  |  |  | final_answer"}
+            << "word_problem"
+            << ""
+            << "اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 20"
+            << QStringList{"start |  |  |  |  | اشترى الطالب 3 قطعة |  |  |  | write_equation",
+                           "write | سعر الواحد = 5 |  |  |  | سعر القطعة = 5 |  |  |  | "
+                           "write_equation",
+                           "calculate | 3 × 5 |  | المجموع = 15 |  | المجموع = 3 × 5 = 15 |  |  |  "
+                           "| show_formula",
+                           "write |  |  |  |  | دفع 20 |  |  |  | write_equation",
+                           "calculate | 20 - 15 |  | الباقي = 5 |  | الباقي = 20 - 15 = 5 |  |  |  "
+                           "| show_formula",
+                           "result |  |  | الباقي = 5 |  | ✓ الباقي = 5 |  |  |  | final_answer"}
             << "الباقي = 5";
         QTest::newRow("sum and difference")
             << "word_problem" << "" << "عددان مجموعهما 20 والفرق بينهما 4"
@@ -111,22 +117,47 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("circle radius 3") << "geometry" << "circle" << "دائرة نصف قطرها 3" << "ar"
+        QTest::newRow("circle radius 3") << "geometry"
+                                         << "circle"
+                                         << "دائرة نصف قطرها 3"
+                                         << "ar"
                                          << "المساحة = 9*pi، المحيط = 6*pi";
-        QTest::newRow("circle in English") << "geometry" << "circle" << "circle radius 2.5" << "en"
+        QTest::newRow("circle in English") << "geometry"
+                                           << "circle"
+                                           << "circle radius 2.5"
+                                           << "en"
                                            << "Area = 25*pi/4, Circumference = 5*pi";
-        QTest::newRow("triangle without right angle") << "geometry" << "triangle" << "مثلث 2 3 4" << "ar"
+        QTest::newRow("triangle without right angle") << "geometry"
+                                                      << "triangle"
+                                                      << "مثلث 2 3 4"
+                                                      << "ar"
                                                       << "المحيط = 9.0";
-        QTest::newRow("triangle in English") << "geometry" << "triangle" << "triangle 3 4 5" << "en"
+        QTest::newRow("triangle in English") << "geometry"
+                                             << "triangle"
+                                             << "triangle 3 4 5"
+                                             << "en"
                                              << "Perimeter = 12.0";
-        QTest::newRow("ages with half is a float") << "word_problem" << "" << "عمر الابن نصف عمر الأب ومجموع عمريهما 30"
-                                                   << "ar" << "عمر الأب = 20.0000000000000، عمر الابن = 10.0000000000000";
-        QTest::newRow("change may be negative") << "word_problem" << ""
-                                                << "اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 10" << "ar"
+        QTest::newRow("ages with half is a float")
+            << "word_problem"
+            << ""
+            << "عمر الابن نصف عمر الأب ومجموع عمريهما 30"
+            << "ar"
+            << "عمر الأب = 20.0000000000000، عمر الابن = 10.0000000000000";
+        QTest::newRow("change may be negative") << "word_problem"
+                                                << ""
+                                                << "اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 10"
+                                                << "ar"
                                                 << "الباقي = -5";
-        QTest::newRow("Arabic-Indic digits") << "word_problem" << "" << "عددان مجموعهما ٢٠ والفرق بينهما ٤"
-                                             << "ar" << "س = 12.0، ص = 8.0";
-        QTest::newRow("story falls back to algebra") << "word_problem" << "" << "2x + 3 = 11" << "ar" << "x = 4";
+        QTest::newRow("Arabic-Indic digits") << "word_problem"
+                                             << ""
+                                             << "عددان مجموعهما ٢٠ والفرق بينهما ٤"
+                                             << "ar"
+                                             << "س = 12.0، ص = 8.0";
+        QTest::newRow("story falls back to algebra") << "word_problem"
+                                                     << ""
+                                                     << "2x + 3 = 11"
+                                                     << "ar"
+                                                     << "x = 4";
     }
     void answers() {
         QFETCH(QString, type);
@@ -144,11 +175,21 @@ private slots:
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown shape") << "geometry" << "hexagon" << "سداسي 3" << "تعذر التعرف على المسألة الهندسية";
-        QTest::newRow("rectangle needs two numbers") << "geometry" << "rectangle" << "مستطيل بلا أبعاد"
+        QTest::newRow("unknown shape") << "geometry"
+                                       << "hexagon"
+                                       << "سداسي 3"
+                                       << "تعذر التعرف على المسألة الهندسية";
+        QTest::newRow("rectangle needs two numbers") << "geometry"
+                                                     << "rectangle"
+                                                     << "مستطيل بلا أبعاد"
                                                      << "تعذر التعرف على المسألة الهندسية";
-        QTest::newRow("statistics without numbers") << "statistics" << "" << "المتوسط" << "لم يتم العثور على أرقام";
-        QTest::newRow("story that is no mathematics") << "word_problem" << "" << "قصة بلا أرقام"
+        QTest::newRow("statistics without numbers") << "statistics"
+                                                    << ""
+                                                    << "المتوسط"
+                                                    << "لم يتم العثور على أرقام";
+        QTest::newRow("story that is no mathematics") << "word_problem"
+                                                      << ""
+                                                      << "قصة بلا أرقام"
                                                       << "تعذر تحليل التعبير: قصة بلا أرقام";
     }
     void errors() {
@@ -168,15 +209,36 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("error");
-        QTest::newRow("calculus without sub-type takes the algebra route")
-            << "calculus" << "" << "x^2 - 4 = 0" << "x = -2, 2" << "";
-        QTest::newRow("trigonometry takes the algebra route") << "trigonometry" << "" << "2x = 4" << "x = 2" << "";
-        QTest::newRow("any other type takes the algebra route") << "linear_algebra" << "" << "x + 1 = 3" << "x = 2" << "";
-        QTest::newRow("definite_integral contains integral")
-            << "calculus" << "definite_integral" << "x^2" << "x**3/3 + C" << "";
-        QTest::newRow("expansion goes to its own solver") << "algebra" << "expand" << "(x+2)^2" << "" << "غير مدعوم بعد";
-        QTest::newRow("a failure keeps the problem's type")
-            << "calculus" << "derivative" << "x+*" << "" << "تعذر تحليل التعبير: x+*";
+        QTest::newRow("calculus without sub-type takes the algebra route") << "calculus"
+                                                                           << ""
+                                                                           << "x^2 - 4 = 0"
+                                                                           << "x = -2, 2"
+                                                                           << "";
+        QTest::newRow("trigonometry takes the algebra route") << "trigonometry"
+                                                              << ""
+                                                              << "2x = 4"
+                                                              << "x = 2"
+                                                              << "";
+        QTest::newRow("any other type takes the algebra route") << "linear_algebra"
+                                                                << ""
+                                                                << "x + 1 = 3"
+                                                                << "x = 2"
+                                                                << "";
+        QTest::newRow("definite_integral contains integral") << "calculus"
+                                                             << "definite_integral"
+                                                             << "x^2"
+                                                             << "x**3/3 + C"
+                                                             << "";
+        QTest::newRow("expansion goes to its own solver") << "algebra"
+                                                          << "expand"
+                                                          << "(x+2)^2"
+                                                          << ""
+                                                          << "غير مدعوم بعد";
+        QTest::newRow("a failure keeps the problem's type") << "calculus"
+                                                            << "derivative"
+                                                            << "x+*"
+                                                            << ""
+                                                            << "تعذر تحليل التعبير: x+*";
     }
     void dispatch() {
         QFETCH(QString, type);

@@ -15,6 +15,10 @@
 #include "ui/board_fx.h"
 #include "ui/step_player.h"
 
+#if __has_include("app/voice_gen_worker.h") && __has_include("voice/tts.h")
+#include "voice/tts.h"
+#define HAVE_SYSTEM_NARRATION 1
+#endif
 #if __has_include("services/pipeline.h")
 #include "services/pipeline.h"
 #define HAVE_PIPELINE 1
@@ -123,13 +127,27 @@ private slots:
         }
     }
 
+    void narrated_run_plays_to_the_end_data() {
+        QTest::addColumn<bool>("system_worker");
+        QTest::newRow("espeak-ng program worker") << false;
+#ifdef HAVE_SYSTEM_NARRATION
+        QTest::newRow("the system's narration worker with the eSpeak NG voice") << true;
+#endif
+    }
     void narrated_run_plays_to_the_end() {
+        QFETCH(bool, system_worker);
         if (QStandardPaths::findExecutable("espeak-ng").isEmpty())
             QSKIP("espeak-ng is not installed");
         QTemporaryDir clips;
-        StepPlayer player(true, "espeak", "eSpeak NG");
-        player.set_narration_worker_factory(
-            [&clips](const QStringList& texts, const QString&, const QString&, QObject* parent) {
+        QString voice_name = "eSpeak NG";
+#ifdef HAVE_SYSTEM_NARRATION
+        for (const auto& entry : voice::VOICE_CATALOG)
+            if (entry.engine == "espeak") voice_name = entry.display;
+#endif
+        StepPlayer player(true, "espeak", voice_name);
+        if (!system_worker)
+            player.set_narration_worker_factory([&clips](const QStringList& texts, const QString&,
+                                                         const QString&, QObject* parent) {
                 return new EspeakWorker(texts, clips.path(), parent);
             });
         QSignalSpy finished(&player, &StepPlayer::finished);

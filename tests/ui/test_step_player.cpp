@@ -1,5 +1,6 @@
 // The step player's timing, readout, playback, narration waits and seeks, driven tick by tick
 // with a fake narration worker and a fake audio output.
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include <atomic>
 
 #include "ui/board_fx.h"
+#include "ui/media_duration.h"
 #include "ui/step_player.h"
 
 using namespace qirvano;
@@ -171,6 +173,25 @@ private slots:
         p.jump_to_step(99);
         QCOMPARE(p.counter_label()->text(), QString("✓  الإجابة النهائية"));
         QVERIFY(p.explanation_label()->isHidden());
+    }
+
+    void cross_fade_and_repeated_step_signal() {
+        StepPlayer p;
+        QSignalSpy changed(&p, &StepPlayer::step_changed);
+        p.load_solution(two_step_solution());
+        QTextBrowser* first = p.visible_view();
+        p.next_step();
+        QTextBrowser* second = p.visible_view();
+        QVERIFY(first != second);
+        p._finish_transition();
+        auto opacity = [](QWidget* w) {
+            return static_cast<QGraphicsOpacityEffect*>(w->graphicsEffect())->opacity();
+        };
+        QCOMPARE(opacity(second), 1.0);
+        QCOMPARE(opacity(first), 0.0);
+        p.jump_to_step(1);  // the frame on show again: announced again
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(changed.last().first().toInt(), 1);
     }
 
     void playback_without_narration() {
@@ -384,6 +405,32 @@ private slots:
         r.player.stop();
         r.player.play();
         QVERIFY(r.player.is_playing());
+    }
+
+    void clip_durations_from_the_container() {
+        QTemporaryDir dir;
+        // One second of 8 kHz mono 16-bit silence.
+        const int rate = 8000, bytes = rate * 2;
+        QByteArray wav("RIFF");
+        auto u32 = [&wav](quint32 v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&wav](quint16 v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+        u32(36 + bytes);
+        wav.append("WAVEfmt ");
+        u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+        wav.append("data");
+        u32(bytes);
+        wav.append(QByteArray(bytes, '\0'));
+        QFile f(dir.filePath("one.wav"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(wav);
+        f.close();
+        QCOMPARE(clip_duration_seconds(f.fileName()), 1.0);
+        QCOMPARE(clip_duration_seconds(dir.filePath("missing.wav")), 0.0);
+        QFile junk(dir.filePath("junk.wav"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not audio at all");
+        junk.close();
+        QCOMPARE(clip_duration_seconds(junk.fileName()), 0.0);
     }
 
     void unreadable_clip_times_as_silent_step() {

@@ -25,31 +25,46 @@ private slots:
         QTest::addColumn<QString>("solution");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("named solution") << "2x + 3 = 11" << "x = 4" << true << kRight;
-        QTest::newRow("bare value, one symbol") << "2x + 3 = 11" << "4" << true << kRight;
-        QTest::newRow("wrong value") << "2x + 3 = 11" << "x = 5" << false << kWrong;
-        QTest::newRow("two symbols") << "x + y = 7" << "x = 3, y = 4" << true << kRight;
-        QTest::newRow("bare value, two symbols") << "x + y = 7" << "3" << false << kUnknown;
-        QTest::newRow("another letter leaves it unchanged") << "2x + 3 = 11" << "y = 5" << false
-                                                            << kWrong;
-        QTest::newRow("trailing comma, one symbol") << "2x + 3 = 11" << "x = 4," << false
-                                                    << kFailed;
-        QTest::newRow("empty piece, one symbol") << "2x + 3 = 11" << "4, , 4" << false << kFailed;
-        QTest::newRow("empty piece, two symbols") << "x + y = 7" << "x = 3, , y = 4" << true
-                                                  << kRight;
-        QTest::newRow("implied product refused") << "x - 2*y = 0" << "x = 2y" << false << kFailed;
-        QTest::newRow("explicit product accepted") << "x - 2*y = 0" << "x = 2*y" << true << kRight;
-        QTest::newRow("exact decimal") << "2x = 5" << "x = 2.5" << true << kRight;
-        QTest::newRow("later piece replaces earlier") << "2x + 3 = 11" << "x = 5, x = 4" << true
-                                                      << kRight;
-        QTest::newRow("irrational root") << "x^2 - 2 = 0" << "x = sqrt(2)" << true << kRight;
+        QTest::newRow("named solution") << "2x + 3 = 11"
+                                        << "x = 4" << true << kRight;
+        QTest::newRow("bare value, one symbol") << "2x + 3 = 11"
+                                                << "4" << true << kRight;
+        QTest::newRow("wrong value") << "2x + 3 = 11"
+                                     << "x = 5" << false << kWrong;
+        QTest::newRow("two symbols") << "x + y = 7"
+                                     << "x = 3, y = 4" << true << kRight;
+        QTest::newRow("bare value, two symbols") << "x + y = 7"
+                                                 << "3" << false << kUnknown;
+        QTest::newRow("another letter leaves it unchanged") << "2x + 3 = 11"
+                                                            << "y = 5" << false << kWrong;
+        QTest::newRow("trailing comma, one symbol") << "2x + 3 = 11"
+                                                    << "x = 4," << false << kFailed;
+        QTest::newRow("empty piece, one symbol") << "2x + 3 = 11"
+                                                 << "4, , 4" << false << kFailed;
+        QTest::newRow("empty piece, two symbols") << "x + y = 7"
+                                                  << "x = 3, , y = 4" << true << kRight;
+        QTest::newRow("implied product refused") << "x - 2*y = 0"
+                                                 << "x = 2y" << false << kFailed;
+        QTest::newRow("explicit product accepted") << "x - 2*y = 0"
+                                                   << "x = 2*y" << true << kRight;
+        QTest::newRow("exact decimal") << "2x = 5"
+                                       << "x = 2.5" << true << kRight;
+        QTest::newRow("later piece replaces earlier") << "2x + 3 = 11"
+                                                      << "x = 5, x = 4" << true << kRight;
+        QTest::newRow("irrational root") << "x^2 - 2 = 0"
+                                         << "x = sqrt(2)" << true << kRight;
         QTest::newRow("root that needs simplifying") << "x^2 - 5x + 3 = 0"
                                                      << "x = 5/2 - sqrt(13)/2" << true << kRight;
-        QTest::newRow("complex root") << "x^2 + 1 = 0" << "x = -I" << true << kRight;
-        QTest::newRow("cubic root") << "x^3 - 8 = 0" << "x = 2" << true << kRight;
-        QTest::newRow("empty solution") << "2x + 3 = 11" << "" << false << kFailed;
-        QTest::newRow("unreadable equation") << "2x +* = 11" << "x = 4" << false << kFailed;
-        QTest::newRow("decided equation") << "x + 1 = x + 2" << "x = 1" << false << kFailed;
+        QTest::newRow("complex root") << "x^2 + 1 = 0"
+                                      << "x = -I" << true << kRight;
+        QTest::newRow("cubic root") << "x^3 - 8 = 0"
+                                    << "x = 2" << true << kRight;
+        QTest::newRow("empty solution") << "2x + 3 = 11"
+                                        << "" << false << kFailed;
+        QTest::newRow("unreadable equation") << "2x +* = 11"
+                                             << "x = 4" << false << kFailed;
+        QTest::newRow("decided equation") << "x + 1 = x + 2"
+                                          << "x = 1" << false << kFailed;
     }
     void equation() {
         QFETCH(QString, equation);
@@ -65,13 +80,16 @@ private slots:
         QTest::addColumn<QString>("equation");
         QTest::addColumn<QString>("solution");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("decided true") << "2x + 3 = 11" << "x = 4"
-                                      << QString::fromUtf8("2*x + 3 = 11  ←  True");
-        QTest::newRow("decided false") << "2x + 3 = 11" << "x = 5"
-                                       << QString::fromUtf8("2*x + 3 = 11  ←  False");
-        QTest::newRow("still an equation") << "2x + 3 = 11" << "y = 5"
-                                           << QString::fromUtf8("2*x + 3 = 11  ←  2*x + 3 = 11");
-        QTest::newRow("nothing recognised") << "x + y = 7" << "3" << "";
+        QTest::newRow("decided true") << "2x + 3 = 11"
+                                      << "x = 4" << QString::fromUtf8("2*x + 3 = 11  ←  True");
+        QTest::newRow("decided false") << "2x + 3 = 11"
+                                       << "x = 5" << QString::fromUtf8("2*x + 3 = 11  ←  False");
+        QTest::newRow("still an equation")
+            << "2x + 3 = 11"
+            << "y = 5" << QString::fromUtf8("2*x + 3 = 11  ←  2*x + 3 = 11");
+        QTest::newRow("nothing recognised") << "x + y = 7"
+                                            << "3"
+                                            << "";
     }
     void equation_detail() {
         QFETCH(QString, equation);
@@ -99,8 +117,7 @@ private slots:
         QFETCH(int, symbols);
         QFETCH(QString, expected);
         qirvano::math::ExprList syms{Expr::symbol("x")};
-        if (symbols == 2)
-            syms.push_back(Expr::symbol("y"));
+        if (symbols == 2) syms.push_back(Expr::symbol("y"));
         QStringList got;
         for (const auto& [k, v] : _parse_solution(text, syms))
             got << qirvano::math::to_str(k) + "=" + qirvano::math::to_str(v);
@@ -115,15 +132,28 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString ok = QString::fromUtf8("✓ التحقق من الاشتقاق صحيح");
         const QString bad = QString::fromUtf8("✗ الاشتقاق غير صحيح");
-        QTest::newRow("constant difference") << "x^2 + 3" << "2x" << "x" << true << ok;
-        QTest::newRow("sum") << "x^3 + 2x" << "3*x**2 + 2" << "x" << true << ok;
-        QTest::newRow("logarithm") << "ln(x)" << "1/x" << "x" << true << ok;
-        QTest::newRow("other variable") << "t^2" << "2t" << "t" << true << ok;
-        QTest::newRow("wrong") << "x^2" << "3x" << "x" << false << bad;
-        QTest::newRow("unreadable") << "x^2" << "2x +*" << "x" << false
-                                    << QString::fromUtf8("تعذر التحقق من الاشتقاق");
-        QTest::newRow("no closed form back") << "x" << "sin(sin(x))" << "x" << false
-                                             << QString::fromUtf8("تعذر التحقق من الاشتقاق");
+        QTest::newRow("constant difference") << "x^2 + 3"
+                                             << "2x"
+                                             << "x" << true << ok;
+        QTest::newRow("sum") << "x^3 + 2x"
+                             << "3*x**2 + 2"
+                             << "x" << true << ok;
+        QTest::newRow("logarithm") << "ln(x)"
+                                   << "1/x"
+                                   << "x" << true << ok;
+        QTest::newRow("other variable") << "t^2"
+                                        << "2t"
+                                        << "t" << true << ok;
+        QTest::newRow("wrong") << "x^2"
+                               << "3x"
+                               << "x" << false << bad;
+        QTest::newRow("unreadable") << "x^2"
+                                    << "2x +*"
+                                    << "x" << false << QString::fromUtf8("تعذر التحقق من الاشتقاق");
+        QTest::newRow("no closed form back")
+            << "x"
+            << "sin(sin(x))"
+            << "x" << false << QString::fromUtf8("تعذر التحقق من الاشتقاق");
     }
     void derivative() {
         QFETCH(QString, function);
@@ -143,12 +173,16 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString ok = QString::fromUtf8("✓ التحقق من التكامل صحيح");
         const QString bad = QString::fromUtf8("✗ التكامل غير صحيح");
-        QTest::newRow("cos to sin") << "cos(x)" << "sin(x)" << true << ok;
-        QTest::newRow("difference 2x is not constant") << "cos(x)" << "sin(x) + x^2" << false << bad;
-        QTest::newRow("difference 1 is constant") << "cos(x)" << "sin(x) + x" << true << ok;
-        QTest::newRow("polynomial") << "3x^2" << "x**3" << true << ok;
-        QTest::newRow("unreadable") << "3x^2" << ")(" << false
-                                    << QString::fromUtf8("تعذر التحقق من التكامل");
+        QTest::newRow("cos to sin") << "cos(x)"
+                                    << "sin(x)" << true << ok;
+        QTest::newRow("difference 2x is not constant") << "cos(x)"
+                                                       << "sin(x) + x^2" << false << bad;
+        QTest::newRow("difference 1 is constant") << "cos(x)"
+                                                  << "sin(x) + x" << true << ok;
+        QTest::newRow("polynomial") << "3x^2"
+                                    << "x**3" << true << ok;
+        QTest::newRow("unreadable") << "3x^2"
+                                    << ")(" << false << QString::fromUtf8("تعذر التحقق من التكامل");
     }
     void integral() {
         QFETCH(QString, function);
@@ -166,14 +200,14 @@ private slots:
         QTest::addColumn<bool>("integral");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("float rounding within tolerance") << 0.1 + 0.2 << 0.3 << false << true
-                                                         << QString::fromUtf8("✓ النتيجة صحيحة");
-        QTest::newRow("whole expected printed whole") << 1.0 << 2.0 << true << false
-                                                      << QString::fromUtf8("✗ النتيجة غير صحيحة (متوقع 2)");
-        QTest::newRow("float expected printed as float") << 1.0 << 2.5 << false << false
-                                                         << QString::fromUtf8("✗ النتيجة غير صحيحة (متوقع 2.5)");
-        QTest::newRow("difference equal to tolerance fails") << 1.0 << 1.5 << false << false
-                                                             << QString::fromUtf8("✗ النتيجة غير صحيحة (متوقع 1.5)");
+        QTest::newRow("float rounding within tolerance")
+            << 0.1 + 0.2 << 0.3 << false << true << QString::fromUtf8("✓ النتيجة صحيحة");
+        QTest::newRow("whole expected printed whole")
+            << 1.0 << 2.0 << true << false << QString::fromUtf8("✗ النتيجة غير صحيحة (متوقع 2)");
+        QTest::newRow("float expected printed as float")
+            << 1.0 << 2.5 << false << false << QString::fromUtf8("✗ النتيجة غير صحيحة (متوقع 2.5)");
+        QTest::newRow("difference equal to tolerance fails")
+            << 1.0 << 1.5 << false << false << QString::fromUtf8("✗ النتيجة غير صحيحة (متوقع 1.5)");
     }
     void numeric() {
         QFETCH(double, result);

@@ -7,22 +7,36 @@
 
 #include "math_engine/giac/bridge.h"
 
-#include "math_engine/giac/giac_include.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
-#include <cstring>
 #include <sstream>
 #include <thread>
 
 #include "core/errors.h"
 #include "core/logging_config.h"
+#include "math_engine/giac/giac_include.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: Giac's global tables hold pointers shifted into packed words that the
+// leak checker cannot follow, and its inline header code loads gens at 4-byte offsets.
+// Both are Giac's own; the suppressions keep reports to this program's faults.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgiac.so\n"; }
+extern "C" const char* __ubsan_default_options() {
+    static const std::string options = [] {
+        std::string file = __FILE__;
+        file = file.substr(0, file.find_last_of('/') + 1) + "sanitizer.supp";
+        return "print_stacktrace=1:suppressions=" + file;
+    }();
+    return options.c_str();
+}
+#endif
 
 namespace qirvano::giac_bridge {
 
@@ -87,21 +101,20 @@ Node Node::func(std::string name, Node arg) {
 }
 
 bool Node::operator==(const Node& o) const {
-    if (kind != o.kind)
-        return false;
+    if (kind != o.kind) return false;
     switch (kind) {
-    case Kind::Integer:
-        return num == o.num;
-    case Kind::Rational:
-        return num == o.num && den == o.den;
-    case Kind::Float:
-        return value == o.value;
-    case Kind::Symbol:
-        return name == o.name;
-    case Kind::Func:
-        return name == o.name && args == o.args;
-    default:
-        return args == o.args;
+        case Kind::Integer:
+            return num == o.num;
+        case Kind::Rational:
+            return num == o.num && den == o.den;
+        case Kind::Float:
+            return value == o.value;
+        case Kind::Symbol:
+            return name == o.name;
+        case Kind::Func:
+            return name == o.name && args == o.args;
+        default:
+            return args == o.args;
     }
 }
 
@@ -110,54 +123,53 @@ std::string debug_string(const Node& n) {
         std::string s = head;
         s += "(";
         for (size_t i = 0; i < n.args.size(); ++i) {
-            if (i)
-                s += ", ";
+            if (i) s += ", ";
             s += debug_string(n.args[i]);
         }
         return s + ")";
     };
     switch (n.kind) {
-    case Node::Kind::Integer:
-        return n.num;
-    case Node::Kind::Rational:
-        return n.num + "/" + n.den;
-    case Node::Kind::Float: {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", n.value);
-        return std::string("Float(") + buf + ")";
-    }
-    case Node::Kind::Symbol:
-        return "Symbol(" + n.name + ")";
-    case Node::Kind::Pi:
-        return "pi";
-    case Node::Kind::E:
-        return "E";
-    case Node::Kind::I:
-        return "I";
-    case Node::Kind::PlusInf:
-        return "oo";
-    case Node::Kind::MinusInf:
-        return "-oo";
-    case Node::Kind::ComplexInf:
-        return "zoo";
-    case Node::Kind::NaN:
-        return "nan";
-    case Node::Kind::Add:
-        return list("Add");
-    case Node::Kind::Mul:
-        return list("Mul");
-    case Node::Kind::Pow:
-        return list("Pow");
-    case Node::Kind::Func:
-        return list(n.name.c_str());
-    case Node::Kind::Equal:
-        return list("Eq");
-    case Node::Kind::List:
-        return list("List");
-    case Node::Kind::True:
-        return "True";
-    case Node::Kind::False:
-        return "False";
+        case Node::Kind::Integer:
+            return n.num;
+        case Node::Kind::Rational:
+            return n.num + "/" + n.den;
+        case Node::Kind::Float: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", n.value);
+            return std::string("Float(") + buf + ")";
+        }
+        case Node::Kind::Symbol:
+            return "Symbol(" + n.name + ")";
+        case Node::Kind::Pi:
+            return "pi";
+        case Node::Kind::E:
+            return "E";
+        case Node::Kind::I:
+            return "I";
+        case Node::Kind::PlusInf:
+            return "oo";
+        case Node::Kind::MinusInf:
+            return "-oo";
+        case Node::Kind::ComplexInf:
+            return "zoo";
+        case Node::Kind::NaN:
+            return "nan";
+        case Node::Kind::Add:
+            return list("Add");
+        case Node::Kind::Mul:
+            return list("Mul");
+        case Node::Kind::Pow:
+            return list("Pow");
+        case Node::Kind::Func:
+            return list(n.name.c_str());
+        case Node::Kind::Equal:
+            return list("Eq");
+        case Node::Kind::List:
+            return list("List");
+        case Node::Kind::True:
+            return "True";
+        case Node::Kind::False:
+            return "False";
     }
     return "?";
 }
@@ -248,14 +260,11 @@ Engine& engine() {
 
 void flush_log(Engine& en) {
     std::string text = en.log.str();
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     en.log.str(std::string());
     en.log.clear();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    if (!text.empty())
-        LOGGER.debug(QStringLiteral("giac: ") + QString::fromStdString(text));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!text.empty()) LOGGER.debug(QStringLiteral("giac: ") + QString::fromStdString(text));
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -288,8 +297,7 @@ auto call(const char* what, F&& f) -> decltype(f(static_cast<const giac::context
     if (fired || (failed && error.find("user interruption") != std::string::npos))
         fail(std::string(what) + ": computation interrupted after " +
              std::to_string(g_time_limit_ms.load()) + " ms");
-    if (failed)
-        fail(error);
+    if (failed) fail(error);
     return std::move(*result);
 }
 
@@ -302,20 +310,16 @@ struct Names {
 };
 
 void collect_symbols(const Node& n, std::set<std::string>& out) {
-    if (n.kind == Node::Kind::Symbol)
-        out.insert(n.name);
-    for (const Node& a : n.args)
-        collect_symbols(a, out);
+    if (n.kind == Node::Kind::Symbol) out.insert(n.name);
+    for (const Node& a : n.args) collect_symbols(a, out);
 }
 
 Names make_names(std::initializer_list<const Node*> nodes,
                  const std::vector<Node>* more = nullptr) {
     std::set<std::string> all;
-    for (const Node* n : nodes)
-        collect_symbols(*n, all);
+    for (const Node* n : nodes) collect_symbols(*n, all);
     if (more)
-        for (const Node& n : *more)
-            collect_symbols(n, all);
+        for (const Node& n : *more) collect_symbols(n, all);
     Names names;
     int i = 0;
     for (const std::string& s : all) {
@@ -328,8 +332,7 @@ Names make_names(std::initializer_list<const Node*> nodes,
 }
 
 giac::gen int_gen(const std::string& digits) {
-    if (digits.size() < 10)
-        return giac::gen(std::stoi(digits));
+    if (digits.size() < 10) return giac::gen(std::stoi(digits));
     mpz_t z;
     if (mpz_init_set_str(z, digits.c_str(), 10) != 0) {
         mpz_clear(z);
@@ -356,8 +359,7 @@ const giac::unary_function_ptr* function_of(const std::string& name) {
 giac::vecteur to_vecteur(const std::vector<giac::gen>& v) {
     giac::vecteur out;
     out.reserve(v.size());
-    for (const giac::gen& g : v)
-        out.push_back(g);
+    for (const giac::gen& g : v) out.push_back(g);
     return out;
 }
 
@@ -370,77 +372,70 @@ giac::gen to_gen(const Node& n, const Names& names, const giac::context* ctx) {
     auto args = [&]() {
         std::vector<giac::gen> v;
         v.reserve(n.args.size());
-        for (const Node& a : n.args)
-            v.push_back(to_gen(a, names, ctx));
+        for (const Node& a : n.args) v.push_back(to_gen(a, names, ctx));
         return v;
     };
     switch (n.kind) {
-    case K::Integer:
-        return int_gen(n.num);
-    case K::Rational:
-        return giac::rdiv(int_gen(n.num), int_gen(n.den), ctx);
-    case K::Float:
-        return giac::gen(n.value);
-    case K::Symbol:
-        return giac::gen(giac::identificateur(names.to_giac.at(n.name)));
-    case K::Pi:
-        return giac::cst_pi;
-    case K::E:
-        return giac::symbolic(giac::at_exp, giac::gen(1));
-    case K::I:
-        return giac::cst_i;
-    case K::PlusInf:
-        return giac::plus_inf;
-    case K::MinusInf:
-        return giac::minus_inf;
-    case K::ComplexInf:
-        return giac::unsigned_inf;
-    case K::NaN:
-        return giac::undef;
-    case K::Add: {
-        auto v = args();
-        if (v.empty())
-            return giac::gen(0);
-        if (v.size() == 1)
-            return v[0];
-        return giac::symbolic(giac::at_plus, seq(v));
-    }
-    case K::Mul: {
-        auto v = args();
-        if (v.empty())
-            return giac::gen(1);
-        if (v.size() == 1)
-            return v[0];
-        return giac::symbolic(giac::at_prod, seq(v));
-    }
-    case K::Pow: {
-        if (n.args.size() != 2)
-            fail("power needs two arguments");
-        auto v = args();
-        return giac::symb_pow(v[0], v[1]);
-    }
-    case K::Func: {
-        const giac::unary_function_ptr* f = function_of(n.name);
-        if (!f || n.args.size() != 1)
-            fail("function " + n.name + " is not supported by the algebra engine");
-        return giac::symbolic(f, to_gen(n.args[0], names, ctx));
-    }
-    case K::Equal: {
-        if (n.args.size() != 2)
-            fail("an equation needs two sides");
-        auto v = args();
-        return giac::symb_equal(v[0], v[1]);
-    }
-    case K::List: {
-        auto v = args();
-        return giac::gen(to_vecteur(v));
-    }
-    case K::True:
-    case K::False: {
-        giac::gen g(n.kind == K::True ? 1 : 0);
-        g.subtype = giac::_INT_BOOLEAN;
-        return g;
-    }
+        case K::Integer:
+            return int_gen(n.num);
+        case K::Rational:
+            return giac::rdiv(int_gen(n.num), int_gen(n.den), ctx);
+        case K::Float:
+            return giac::gen(n.value);
+        case K::Symbol:
+            return giac::gen(giac::identificateur(names.to_giac.at(n.name)));
+        case K::Pi:
+            return giac::cst_pi;
+        case K::E:
+            return giac::symbolic(giac::at_exp, giac::gen(1));
+        case K::I:
+            return giac::cst_i;
+        case K::PlusInf:
+            return giac::plus_inf;
+        case K::MinusInf:
+            return giac::minus_inf;
+        case K::ComplexInf:
+            return giac::unsigned_inf;
+        case K::NaN:
+            return giac::undef;
+        case K::Add: {
+            auto v = args();
+            if (v.empty()) return giac::gen(0);
+            if (v.size() == 1) return v[0];
+            return giac::symbolic(giac::at_plus, seq(v));
+        }
+        case K::Mul: {
+            auto v = args();
+            if (v.empty()) return giac::gen(1);
+            if (v.size() == 1) return v[0];
+            return giac::symbolic(giac::at_prod, seq(v));
+        }
+        case K::Pow: {
+            if (n.args.size() != 2) fail("power needs two arguments");
+            auto v = args();
+            return giac::symb_pow(v[0], v[1]);
+        }
+        case K::Func: {
+            const giac::unary_function_ptr* f = function_of(n.name);
+            if (!f || n.args.size() != 1)
+                fail("function " + n.name + " is not supported by the algebra engine");
+            return giac::symbolic(f, to_gen(n.args[0], names, ctx));
+        }
+        case K::Equal: {
+            if (n.args.size() != 2) fail("an equation needs two sides");
+            auto v = args();
+            return giac::symb_equal(v[0], v[1]);
+        }
+        case K::List: {
+            auto v = args();
+            return giac::gen(to_vecteur(v));
+        }
+        case K::True:
+        case K::False: {
+            giac::gen g(n.kind == K::True ? 1 : 0);
+            g.subtype = giac::_INT_BOOLEAN;
+            return g;
+        }
     }
     fail("unknown node");
 }
@@ -461,13 +456,9 @@ std::string zint_digits(const giac::gen& g) {
     return out;
 }
 
-Node neg(Node n) {
-    return Node::op(Node::Kind::Mul, {Node::integer(-1), std::move(n)});
-}
+Node neg(Node n) { return Node::op(Node::Kind::Mul, {Node::integer(-1), std::move(n)}); }
 
-bool is_zero_node(const Node& n) {
-    return n.kind == Node::Kind::Integer && n.num == "0";
-}
+bool is_zero_node(const Node& n) { return n.kind == Node::Kind::Integer && n.num == "0"; }
 
 Node from_gen(const giac::gen& g, const Names& names, const giac::context* ctx);
 
@@ -475,8 +466,7 @@ std::vector<Node> from_args(const giac::gen& feuille, const Names& names,
                             const giac::context* ctx) {
     std::vector<Node> out;
     if (feuille.type == giac::_VECT) {
-        for (const giac::gen& a : *feuille._VECTptr)
-            out.push_back(from_gen(a, names, ctx));
+        for (const giac::gen& a : *feuille._VECTptr) out.push_back(from_gen(a, names, ctx));
     } else {
         out.push_back(from_gen(feuille, names, ctx));
     }
@@ -493,8 +483,7 @@ const char* name_of(const giac::unary_function_ptr& f) {
         {giac::at_tanh, "tanh"},
     };
     for (const auto& [ptr, name] : table)
-        if (f == *ptr)
-            return name;
+        if (f == *ptr) return name;
     return nullptr;
 }
 
@@ -504,52 +493,43 @@ Node from_symbolic(const giac::gen& g, const Names& names, const giac::context* 
     using K = Node::Kind;
     if (f == giac::at_plus) {
         std::vector<Node> a = from_args(s.feuille, names, ctx);
-        if (a.size() == 1)
-            return a[0].kind == K::ComplexInf ? Node::constant(K::PlusInf) : a[0];
+        if (a.size() == 1) return a[0].kind == K::ComplexInf ? Node::constant(K::PlusInf) : a[0];
         return Node::op(K::Add, std::move(a));
     }
-    if (f == giac::at_prod)
-        return Node::op(K::Mul, from_args(s.feuille, names, ctx));
+    if (f == giac::at_prod) return Node::op(K::Mul, from_args(s.feuille, names, ctx));
     if (f == giac::at_neg) {
         Node a = from_gen(s.feuille, names, ctx);
-        if (a.kind == K::ComplexInf || a.kind == K::PlusInf)
-            return Node::constant(K::MinusInf);
-        if (a.kind == K::MinusInf)
-            return Node::constant(K::PlusInf);
+        if (a.kind == K::ComplexInf || a.kind == K::PlusInf) return Node::constant(K::MinusInf);
+        if (a.kind == K::MinusInf) return Node::constant(K::PlusInf);
         return neg(std::move(a));
     }
     if (f == giac::at_inv)
         return Node::op(K::Pow, {from_gen(s.feuille, names, ctx), Node::integer(-1)});
     if (f == giac::at_pow) {
         std::vector<Node> a = from_args(s.feuille, names, ctx);
-        if (a.size() != 2)
-            fail("malformed power from the algebra engine");
+        if (a.size() != 2) fail("malformed power from the algebra engine");
         return Node::op(K::Pow, std::move(a));
     }
     if (f == giac::at_sqrt)
         return Node::op(K::Pow, {from_gen(s.feuille, names, ctx), Node::rational("1", "2")});
     if (f == giac::at_division) {
         std::vector<Node> a = from_args(s.feuille, names, ctx);
-        if (a.size() != 2)
-            fail("malformed quotient from the algebra engine");
+        if (a.size() != 2) fail("malformed quotient from the algebra engine");
         return Node::op(K::Mul, {a[0], Node::op(K::Pow, {a[1], Node::integer(-1)})});
     }
     if (f == giac::at_binary_minus) {
         std::vector<Node> a = from_args(s.feuille, names, ctx);
-        if (a.size() != 2)
-            fail("malformed difference from the algebra engine");
+        if (a.size() != 2) fail("malformed difference from the algebra engine");
         return Node::op(K::Add, {a[0], neg(a[1])});
     }
     if (f == giac::at_equal || f == giac::at_same) {
         std::vector<Node> a = from_args(s.feuille, names, ctx);
-        if (a.size() != 2)
-            fail("malformed equation from the algebra engine");
+        if (a.size() != 2) fail("malformed equation from the algebra engine");
         return Node::op(K::Equal, std::move(a));
     }
     if (f == giac::at_surd || f == giac::at_NTHROOT) {
         std::vector<Node> a = from_args(s.feuille, names, ctx);
-        if (a.size() != 2)
-            fail("malformed root from the algebra engine");
+        if (a.size() != 2) fail("malformed root from the algebra engine");
         // surd(x, n) and NTHROOT(n, x) both stand for the real n-th root of x.
         Node base = f == giac::at_surd ? a[0] : a[1];
         Node index = f == giac::at_surd ? a[1] : a[0];
@@ -557,101 +537,89 @@ Node from_symbolic(const giac::gen& g, const Names& names, const giac::context* 
     }
     if (f == giac::at_log10) {
         Node a = from_gen(s.feuille, names, ctx);
-        return Node::op(K::Mul, {Node::func("log", a),
-                                 Node::op(K::Pow, {Node::func("log", Node::integer(10)),
-                                                   Node::integer(-1)})});
+        return Node::op(
+            K::Mul, {Node::func("log", a),
+                     Node::op(K::Pow, {Node::func("log", Node::integer(10)), Node::integer(-1)})});
     }
     if (const char* name = name_of(f)) {
         Node a = from_gen(s.feuille, names, ctx);
-        if (f == giac::at_exp && a.kind == K::Integer && a.num == "1")
-            return Node::constant(K::E);
+        if (f == giac::at_exp && a.kind == K::Integer && a.num == "1") return Node::constant(K::E);
         return Node::func(name, std::move(a));
     }
-    fail(std::string("the algebra engine gave a form this layer cannot use: ") +
-         f.ptr()->s);
+    fail(std::string("the algebra engine gave a form this layer cannot use: ") + f.ptr()->s);
 }
 
 Node from_gen(const giac::gen& g, const Names& names, const giac::context* ctx) {
     using K = Node::Kind;
     switch (g.type) {
-    case giac::_INT_:
-        if (g.subtype == giac::_INT_BOOLEAN)
-            return Node::constant(g.val ? K::True : K::False);
-        return Node::integer(static_cast<long long>(g.val));
-    case giac::_ZINT:
-        return Node::integer(zint_digits(g));
-    case giac::_DOUBLE_:
-        return Node::real(g._DOUBLE_val);
-    case giac::_REAL:
-    case giac::_FLOAT_: {
-        giac::gen d = giac::evalf_double(g, 1, ctx);
-        if (d.type != giac::_DOUBLE_)
-            fail("the algebra engine gave a number this layer cannot use");
-        return Node::real(d._DOUBLE_val);
-    }
-    case giac::_FRAC: {
-        const giac::gen& num = g._FRACptr->num;
-        const giac::gen& den = g._FRACptr->den;
-        Node n = from_gen(num, names, ctx);
-        Node d = from_gen(den, names, ctx);
-        if (n.kind == K::Integer && d.kind == K::Integer) {
-            if (!d.num.empty() && d.num[0] == '-') {
-                d.num.erase(0, 1);
-                n.num = n.num[0] == '-' ? n.num.substr(1) : "-" + n.num;
-            }
-            if (d.num == "1")
-                return n;
-            return Node::rational(n.num, d.num);
+        case giac::_INT_:
+            if (g.subtype == giac::_INT_BOOLEAN) return Node::constant(g.val ? K::True : K::False);
+            return Node::integer(static_cast<long long>(g.val));
+        case giac::_ZINT:
+            return Node::integer(zint_digits(g));
+        case giac::_DOUBLE_:
+            return Node::real(g._DOUBLE_val);
+        case giac::_REAL:
+        case giac::_FLOAT_: {
+            giac::gen d = giac::evalf_double(g, 1, ctx);
+            if (d.type != giac::_DOUBLE_)
+                fail("the algebra engine gave a number this layer cannot use");
+            return Node::real(d._DOUBLE_val);
         }
-        return Node::op(K::Mul, {n, Node::op(K::Pow, {d, Node::integer(-1)})});
-    }
-    case giac::_CPLX: {
-        Node re = from_gen(*g._CPLXptr, names, ctx);
-        Node im = from_gen(*(g._CPLXptr + 1), names, ctx);
-        Node imag = im.kind == K::Integer && im.num == "1"
-                        ? Node::constant(K::I)
-                        : Node::op(K::Mul, {im, Node::constant(K::I)});
-        if (is_zero_node(re))
-            return imag;
-        return Node::op(K::Add, {re, imag});
-    }
-    case giac::_IDNT: {
-        const std::string id = g._IDNTptr->id_name;
-        auto it = names.to_caller.find(id);
-        if (it != names.to_caller.end())
-            return Node::symbol(it->second);
-        if (id == "pi")
-            return Node::constant(K::Pi);
-        if (id == "infinity")
-            return Node::constant(K::ComplexInf);
-        if (id == "undef")
-            return Node::constant(K::NaN);
-        fail("the algebra engine introduced a name this layer cannot use: " + id);
-    }
-    case giac::_SYMB:
-        return from_symbolic(g, names, ctx);
-    case giac::_VECT: {
-        std::vector<Node> items;
-        for (const giac::gen& a : *g._VECTptr)
-            items.push_back(from_gen(a, names, ctx));
-        return Node::op(K::List, std::move(items));
-    }
-    default:
-        break;
+        case giac::_FRAC: {
+            const giac::gen& num = g._FRACptr->num;
+            const giac::gen& den = g._FRACptr->den;
+            Node n = from_gen(num, names, ctx);
+            Node d = from_gen(den, names, ctx);
+            if (n.kind == K::Integer && d.kind == K::Integer) {
+                if (!d.num.empty() && d.num[0] == '-') {
+                    d.num.erase(0, 1);
+                    n.num = n.num[0] == '-' ? n.num.substr(1) : "-" + n.num;
+                }
+                if (d.num == "1") return n;
+                return Node::rational(n.num, d.num);
+            }
+            return Node::op(K::Mul, {n, Node::op(K::Pow, {d, Node::integer(-1)})});
+        }
+        case giac::_CPLX: {
+            Node re = from_gen(*g._CPLXptr, names, ctx);
+            Node im = from_gen(*(g._CPLXptr + 1), names, ctx);
+            Node imag = im.kind == K::Integer && im.num == "1"
+                            ? Node::constant(K::I)
+                            : Node::op(K::Mul, {im, Node::constant(K::I)});
+            if (is_zero_node(re)) return imag;
+            return Node::op(K::Add, {re, imag});
+        }
+        case giac::_IDNT: {
+            const std::string id = g._IDNTptr->id_name;
+            auto it = names.to_caller.find(id);
+            if (it != names.to_caller.end()) return Node::symbol(it->second);
+            if (id == "pi") return Node::constant(K::Pi);
+            if (id == "infinity") return Node::constant(K::ComplexInf);
+            if (id == "undef") return Node::constant(K::NaN);
+            fail("the algebra engine introduced a name this layer cannot use: " + id);
+        }
+        case giac::_SYMB:
+            return from_symbolic(g, names, ctx);
+        case giac::_VECT: {
+            std::vector<Node> items;
+            for (const giac::gen& a : *g._VECTptr) items.push_back(from_gen(a, names, ctx));
+            return Node::op(K::List, std::move(items));
+        }
+        default:
+            break;
     }
     fail("the algebra engine gave a value of a type this layer cannot use");
 }
 
 bool contains_sommet(const giac::gen& g, const giac::unary_function_ptr* f) {
     if (g.type == giac::_SYMB) {
-        if (g._SYMBptr->sommet == *f)
-            return true;
+        if (g._SYMBptr->sommet == *f) return true;
         return contains_sommet(g._SYMBptr->feuille, f);
     }
     if (g.type == giac::_VECT) {
         for (const giac::gen& a : *g._VECTptr)
-            if (contains_sommet(a, f))
-                return true;
+            if (contains_sommet(a, f)) return true;
     }
     return false;
 }
@@ -665,8 +633,7 @@ void reject_unevaluated(const giac::gen& g, const char* what) {
         {giac::at_solve, "the equation could not be solved"},
     };
     for (const auto& [f, message] : bad)
-        if (contains_sommet(g, f))
-            fail(std::string(what) + ": " + message);
+        if (contains_sommet(g, f)) fail(std::string(what) + ": " + message);
 }
 
 std::vector<giac::gen> as_vector(const giac::gen& g) {
@@ -678,8 +645,7 @@ std::vector<giac::gen> as_vector(const giac::gen& g) {
 std::optional<std::complex<double>> numeric(const giac::gen& g, const giac::context* ctx) {
     try {
         giac::gen v = giac::evalf_double(g, 1, ctx);
-        if (v.type == giac::_DOUBLE_)
-            return std::complex<double>(v._DOUBLE_val, 0.0);
+        if (v.type == giac::_DOUBLE_) return std::complex<double>(v._DOUBLE_val, 0.0);
         if (v.type == giac::_CPLX) {
             giac::gen re = giac::evalf_double(*v._CPLXptr, 1, ctx);
             giac::gen im = giac::evalf_double(*(v._CPLXptr + 1), 1, ctx);
@@ -703,23 +669,18 @@ std::vector<giac::gen> order_roots(std::vector<giac::gen> roots, const giac::con
     for (size_t i = 0; i < roots.size(); ++i)
         items.push_back({roots[i], numeric(roots[i], ctx), i});
     auto rank = [](const Item& it) {
-        if (!it.v)
-            return 2;
+        if (!it.v) return 2;
         return std::abs(it.v->imag()) <= 1e-12 * std::max(1.0, std::abs(it.v->real())) ? 0 : 1;
     };
     std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         int ra = rank(a), rb = rank(b);
-        if (ra != rb)
-            return ra < rb;
-        if (ra == 2)
-            return a.index < b.index;
-        if (a.v->real() != b.v->real())
-            return a.v->real() < b.v->real();
+        if (ra != rb) return ra < rb;
+        if (ra == 2) return a.index < b.index;
+        if (a.v->real() != b.v->real()) return a.v->real() < b.v->real();
         return a.v->imag() < b.v->imag();
     });
     std::vector<giac::gen> out;
-    for (const Item& it : items)
-        out.push_back(it.g);
+    for (const Item& it : items) out.push_back(it.g);
     return out;
 }
 
@@ -728,13 +689,9 @@ std::vector<giac::gen> order_roots(std::vector<giac::gen> roots, const giac::con
 // ---------------------------------------------------------------------------------------
 // Public operations
 
-void set_time_limit_ms(int milliseconds) {
-    g_time_limit_ms.store(std::max(1, milliseconds));
-}
+void set_time_limit_ms(int milliseconds) { g_time_limit_ms.store(std::max(1, milliseconds)); }
 
-int time_limit_ms() {
-    return g_time_limit_ms.load();
-}
+int time_limit_ms() { return g_time_limit_ms.load(); }
 
 Node expand(const Node& e) {
     return call("expand", [&](const giac::context* ctx) {
@@ -755,7 +712,8 @@ Node factor(const Node& e) {
 Node gcd(const Node& a, const Node& b) {
     return call("gcd", [&](const giac::context* ctx) {
         Names names = make_names({&a, &b});
-        giac::gen r = giac::_gcd(giac::makesequence(build(a, names, ctx), build(b, names, ctx)), ctx);
+        giac::gen r =
+            giac::_gcd(giac::makesequence(build(a, names, ctx), build(b, names, ctx)), ctx);
         return from_gen(r, names, ctx);
     });
 }
@@ -763,7 +721,8 @@ Node gcd(const Node& a, const Node& b) {
 Node lcm(const Node& a, const Node& b) {
     return call("lcm", [&](const giac::context* ctx) {
         Names names = make_names({&a, &b});
-        giac::gen r = giac::_lcm(giac::makesequence(build(a, names, ctx), build(b, names, ctx)), ctx);
+        giac::gen r =
+            giac::_lcm(giac::makesequence(build(a, names, ctx), build(b, names, ctx)), ctx);
         return from_gen(r, names, ctx);
     });
 }
@@ -784,22 +743,28 @@ Node simplify(const Node& e) {
     });
 }
 
+Node trig_collect(const Node& e) {
+    return call("tcollect", [&](const giac::context* ctx) {
+        Names names = make_names({&e});
+        giac::gen r = giac::tcollect(build(e, names, ctx), ctx);
+        return from_gen(r, names, ctx);
+    });
+}
+
 std::pair<Node, Node> quorem(const Node& a, const Node& b, const Node& var) {
     return call("quorem", [&](const giac::context* ctx) {
         Names names = make_names({&a, &b, &var});
         giac::gen r = giac::_quorem(
             giac::makesequence(build(a, names, ctx), build(b, names, ctx), build(var, names, ctx)),
             ctx);
-        if (r.type != giac::_VECT || r._VECTptr->size() != 2)
-            fail("polynomial division failed");
+        if (r.type != giac::_VECT || r._VECTptr->size() != 2) fail("polynomial division failed");
         return std::make_pair(from_gen((*r._VECTptr)[0], names, ctx),
                               from_gen((*r._VECTptr)[1], names, ctx));
     });
 }
 
 std::vector<Node> solve(const Node& equation, const Node& var, bool complex_roots) {
-    if (var.kind != Node::Kind::Symbol)
-        fail("solve needs a symbol to solve for");
+    if (var.kind != Node::Kind::Symbol) fail("solve needs a symbol to solve for");
     return call("solve", [&](const giac::context* ctx) {
         Names names = make_names({&equation, &var});
         giac::gen args = giac::makesequence(build(equation, names, ctx), build(var, names, ctx));
@@ -815,36 +780,29 @@ std::vector<Node> solve(const Node& equation, const Node& var, bool complex_root
 std::vector<std::vector<Node>> solve_system(const std::vector<Node>& equations,
                                             const std::vector<Node>& vars) {
     for (const Node& v : vars)
-        if (v.kind != Node::Kind::Symbol)
-            fail("solve needs symbols to solve for");
+        if (v.kind != Node::Kind::Symbol) fail("solve needs symbols to solve for");
     return call("solve", [&](const giac::context* ctx) {
         std::vector<Node> all = equations;
         all.insert(all.end(), vars.begin(), vars.end());
         Names names = make_names({}, &all);
         giac::vecteur eqs, vs;
-        for (const Node& e : equations)
-            eqs.push_back(build(e, names, ctx));
-        for (const Node& v : vars)
-            vs.push_back(build(v, names, ctx));
+        for (const Node& e : equations) eqs.push_back(build(e, names, ctx));
+        for (const Node& v : vars) vs.push_back(build(v, names, ctx));
         giac::gen r = giac::_solve(giac::makesequence(giac::gen(eqs), giac::gen(vs)), ctx);
         reject_unevaluated(r, "solve");
         std::vector<std::vector<Node>> out;
         for (const giac::gen& sol : as_vector(r)) {
             std::vector<Node> values;
-            for (const giac::gen& v : as_vector(sol))
-                values.push_back(from_gen(v, names, ctx));
-            if (values.size() == vars.size())
-                out.push_back(std::move(values));
+            for (const giac::gen& v : as_vector(sol)) values.push_back(from_gen(v, names, ctx));
+            if (values.size() == vars.size()) out.push_back(std::move(values));
         }
         return out;
     });
 }
 
 Node diff(const Node& e, const Node& var, int order) {
-    if (order < 0)
-        fail("the order of a derivative cannot be negative");
-    if (order == 0)
-        return e;
+    if (order < 0) fail("the order of a derivative cannot be negative");
+    if (order == 0) return e;
     return call("diff", [&](const giac::context* ctx) {
         Names names = make_names({&e, &var});
         giac::gen f = build(e, names, ctx);
@@ -858,8 +816,8 @@ Node diff(const Node& e, const Node& var, int order) {
 Node integrate(const Node& e, const Node& var) {
     return call("integrate", [&](const giac::context* ctx) {
         Names names = make_names({&e, &var});
-        giac::gen r = giac::_integrate(
-            giac::makesequence(build(e, names, ctx), build(var, names, ctx)), ctx);
+        giac::gen r =
+            giac::_integrate(giac::makesequence(build(e, names, ctx), build(var, names, ctx)), ctx);
         reject_unevaluated(r, "integrate");
         return from_gen(r, names, ctx);
     });
@@ -868,10 +826,10 @@ Node integrate(const Node& e, const Node& var) {
 Node integrate(const Node& e, const Node& var, const Node& lower, const Node& upper) {
     return call("integrate", [&](const giac::context* ctx) {
         Names names = make_names({&e, &var, &lower, &upper});
-        giac::gen r = giac::_integrate(
-            giac::makesequence(build(e, names, ctx), build(var, names, ctx),
-                               build(lower, names, ctx), build(upper, names, ctx)),
-            ctx);
+        giac::gen r =
+            giac::_integrate(giac::makesequence(build(e, names, ctx), build(var, names, ctx),
+                                                build(lower, names, ctx), build(upper, names, ctx)),
+                             ctx);
         reject_unevaluated(r, "integrate");
         return from_gen(r, names, ctx);
     });
@@ -886,9 +844,10 @@ Node limit(const Node& e, const Node& var, const Node& point, int direction) {
         const bool infinite = point.kind == Node::Kind::PlusInf ||
                               point.kind == Node::Kind::MinusInf ||
                               point.kind == Node::Kind::ComplexInf;
-        giac::gen r = (infinite || direction == 0)
-                          ? giac::_limit(giac::makesequence(f, v, p), ctx)
-                          : giac::_limit(giac::makesequence(f, v, p, giac::gen(direction > 0 ? 1 : -1)), ctx);
+        giac::gen r =
+            (infinite || direction == 0)
+                ? giac::_limit(giac::makesequence(f, v, p), ctx)
+                : giac::_limit(giac::makesequence(f, v, p, giac::gen(direction > 0 ? 1 : -1)), ctx);
         reject_unevaluated(r, "limit");
         return from_gen(r, names, ctx);
     });
@@ -906,8 +865,7 @@ Node substitute(const Node& e, const Node& var, const Node& value) {
 std::optional<std::complex<double>> evalf(const Node& e) {
     return call("evalf", [&](const giac::context* ctx) {
         Names names = make_names({&e});
-        if (!names.to_giac.empty())
-            return std::optional<std::complex<double>>();
+        if (!names.to_giac.empty()) return std::optional<std::complex<double>>();
         return numeric(build(e, names, ctx), ctx);
     });
 }

@@ -14,10 +14,10 @@ namespace qirvano::giac_bridge {
 // big integers and rationals cross without loss; symbols keep the caller's own names.
 struct Node {
     enum class Kind {
-        Integer,     // num: decimal digits with an optional leading "-"
-        Rational,    // num / den in lowest terms, den > 1
-        Float,       // value
-        Symbol,      // name (UTF-8, any text)
+        Integer,   // num: decimal digits with an optional leading "-"
+        Rational,  // num / den in lowest terms, den > 1
+        Float,     // value
+        Symbol,    // name (UTF-8, any text)
         Pi,
         E,
         I,
@@ -27,10 +27,10 @@ struct Node {
         NaN,         // undefined
         Add,
         Mul,
-        Pow,         // args: base, exponent
-        Func,        // name: "sin", "cos", "tan", "cot", "sec", "csc", "asin", "acos",
-                     // "atan", "log", "exp", "Abs", "sign", "sinh", "cosh", "tanh"
-        Equal,       // args: left, right
+        Pow,    // args: base, exponent
+        Func,   // name: "sin", "cos", "tan", "cot", "sec", "csc", "asin", "acos",
+                // "atan", "log", "exp", "Abs", "sign", "sinh", "cosh", "tanh"
+        Equal,  // args: left, right
         List,
         True,
         False,
@@ -76,6 +76,8 @@ Node lcm(const Node& a, const Node& b);
 // Rational simplification to one reduced fraction.
 Node normal(const Node& e);
 Node simplify(const Node& e);
+// Products and powers of sines and cosines collected into sums of multiple angles.
+Node trig_collect(const Node& e);
 // Polynomial division of a by b in var: quotient and remainder.
 std::pair<Node, Node> quorem(const Node& a, const Node& b, const Node& var);
 
