@@ -14,9 +14,9 @@ namespace qirvano::arabic_nlp {
 namespace {
 
 NumberTable rows(
-    std::initializer_list<std::pair<qint64, std::initializer_list<const char16_t*>>> spec) {
+    std::initializer_list<std::pair<qint64, std::initializer_list<const char16_t*>>> table_rows) {
     NumberTable table;
-    for (const auto& [value, forms] : spec)
+    for (const auto& [value, forms] : table_rows)
         for (const char16_t* form : forms) table.append({QString::fromUtf16(form), value});
     return table;
 }

@@ -503,6 +503,7 @@ VariableReplacement replace_variables(const QString& text) {
 }
 
 QString calculus_hint(const QString& normalized) {
+    // "integration" is read as the classifier reads it, so that its limits are taken out.
     static const QList<QPair<QString, QRegularExpression>> rows = [] {
         const auto whole = [](const QString& words) {
             return unicode_regex(QStringLiteral("(?<!\\w)(?:") + words + QStringLiteral(")(?!\\w)"),
@@ -510,7 +511,7 @@ QString calculus_hint(const QString& normalized) {
         };
         return QList<QPair<QString, QRegularExpression>>{
             {u"derivative"_qs, whole(u"diff|derivative|مشتقة|اشتقاق|differentiate"_qs)},
-            {u"integral"_qs, whole(u"integrate|integral|تكامل"_qs)},
+            {u"integral"_qs, whole(u"integrate|integration|integral|تكامل"_qs)},
             {u"limit"_qs, whole(u"limit|نهاية|غاية|lim"_qs)},
         };
     }();

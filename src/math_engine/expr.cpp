@@ -192,11 +192,9 @@ int structural_compare(const Expr& a, const Expr& b) {
     return 0;
 }
 
-bool canonical_less(const Expr& a, const Expr& b) {
-    int c = sort_compare(a, b);
-    if (c != 0) return c < 0;
-    return structural_compare(a, b) < 0;
-}
+// Storage order of terms and factors: any fixed total order makes equal trees identical;
+// the printed order is worked out when printing (ordered_terms, ordered_factors).
+bool canonical_less(const Expr& a, const Expr& b) { return structural_compare(a, b) < 0; }
 
 Expr make_mul_raw(const Expr& coeff, ExprList factors) {
     // factors: non-numeric, already sorted
@@ -461,7 +459,8 @@ Expr Expr::from_decimal(const QString& text) {
         t = t.mid(1);
     }
     QString mant = t, expo;
-    int epos = t.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    int epos = t.indexOf('e');
+    if (epos < 0) epos = t.indexOf('E');
     if (epos >= 0) {
         mant = t.left(epos);
         expo = t.mid(epos + 1);

@@ -362,7 +362,7 @@ QString card_html(const BoardRequest& r) {
 
 QString _build_board_html(const BoardRequest& r) {
     QString html = QStringLiteral(
-        "<div style=\"direction:rtl; text-align:right; line-height:1.2; "
+        "<div dir=\"rtl\" style=\"direction:rtl; line-height:1.2; "
         "font-family:'Segoe UI','Tahoma','Arial'; padding:6px 12px 12px 12px;\">");
     for (const HistoryRow& row : r.history) html += history_row_html(row, r.colouring);
     if (!r.current_eq.isEmpty()) html += card_html(r);

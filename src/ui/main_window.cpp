@@ -70,12 +70,12 @@ const KeySpec KEYPAD[] = {
 };
 
 QString key_style(const QString& a) {
-    return QStringLiteral(
-               "QPushButton{background:#142541;border:1px solid %199;color:%1;border-radius:9px;"
-               "padding:0px;font-size:13px;font-weight:800;}"
-               "QPushButton:hover{background:%128;border:2px solid %1;color:#FFFFFF;}"
-               "QPushButton:pressed{background:%1;border:2px solid %1;color:#08111F;}")
-        .arg(a);
+    QString css = QStringLiteral(
+        "QPushButton{background:#142541;border:1px solid @A99;color:@A;border-radius:9px;"
+        "padding:0px;font-size:13px;font-weight:800;}"
+        "QPushButton:hover{background:@A28;border:2px solid @A;color:#FFFFFF;}"
+        "QPushButton:pressed{background:@A;border:2px solid @A;color:#08111F;}");
+    return css.replace(QStringLiteral("@A"), a);
 }
 
 QFont keypad_font(int points) {

@@ -1,5 +1,7 @@
 // Starts the built program as a child process with a private per-user root and checks what
 // a user would see on disk and in the exit code.
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -104,6 +106,26 @@ private slots:
         QVERIFY(read_all(root() + "/data/" + kept.first()).startsWith("this is not a database"));
         QVERIFY(read_all(log_path()).contains("Damaged history database kept as"));
         stop(*p);
+    }
+
+    void locked_history_database_only_warns() {
+        QDir().mkpath(root() + "/data");
+        const QByteArray path = (root() + "/data/dunevale_ai.db").toUtf8();
+        sqlite3* holder = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder,
+                              "CREATE TABLE t(x); PRAGMA locking_mode=EXCLUSIVE; "
+                              "BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        auto p = start();
+        QVERIFY(wait_started(*p));
+        const QByteArray log = read_all(log_path());
+        QVERIFY(log.contains("| WARNING  | dunevale | History database unavailable"));
+        QVERIFY(!log.contains("Damaged history database"));  // locked is not damaged
+        stop(*p);
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
     }
 
     void unwritable_settings_file_only_warns() {

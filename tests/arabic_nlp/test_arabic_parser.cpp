@@ -57,6 +57,10 @@ private slots:
                                                  << "x**2"
                                                  << "en" << QStringList{} << "calculus"
                                                  << "integral" << Limits(std::pair{0.0, 2.0});
+        QTest::newRow("integration keyword") << u"integration of x from 0 to 1"_qs << ""
+                                             << "x"
+                                             << "en" << QStringList{} << "calculus"
+                                             << "integral" << Limits(std::pair{0.0, 1.0});
         QTest::newRow("limits in typed decimal form") << u"integral of x from 1.0 to 2.5"_qs << ""
                                                       << "x"
                                                       << "en" << QStringList{} << "calculus"

@@ -251,6 +251,44 @@ private slots:
         QCOMPARE(s.error, error);
         QCOMPARE(s.solved, error.isEmpty());
     }
+
+    // Cheap robustness: every prefix and suffix of worked inputs, under every family,
+    // comes back as a Solution (solved or with an error), never as an escaped failure.
+    void every_prefix_and_suffix_returns() {
+        const QStringList inputs = {"3*(x+2) = 12",
+                                    "x^2 - 5x + 6 = 0",
+                                    "مشتقة x^3 + 2x",
+                                    "sin(x)/x x->0",
+                                    "تكامل 2x من 0 إلى 3",
+                                    "عمر الأب ضعف عمر الابن ومجموع عمريهما 30",
+                                    "اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 20",
+                                    "(x+1)(x-1)",
+                                    "f(t) = t^2"};
+        const QList<QPair<QString, QString>> kinds = {{"algebra", ""},
+                                                      {"algebra", "basic_equations"},
+                                                      {"algebra", "multi_step_equations"},
+                                                      {"calculus", "derivative"},
+                                                      {"calculus", "integral"},
+                                                      {"calculus", "limit"},
+                                                      {"geometry", "triangle"},
+                                                      {"statistics", ""},
+                                                      {"word_problem", ""}};
+        SolutionEngine engine;
+        int solved = 0;
+        for (const QString& input : inputs) {
+            for (qsizetype n = 0; n <= input.size(); ++n) {
+                for (const QString& piece : {input.left(n), input.mid(n)}) {
+                    for (const auto& [type, sub] : kinds) {
+                        const Solution s = engine.solve(make_problem(piece, type, sub));
+                        QVERIFY(!s.solved || !s.final_answer.isEmpty());
+                        QVERIFY(s.solved || s.steps.isEmpty());
+                        solved += s.solved;
+                    }
+                }
+            }
+        }
+        QVERIFY(solved > 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShapesWords)
