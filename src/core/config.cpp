@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <variant>
 
@@ -204,8 +205,7 @@ QByteArray AppSettings::to_json() const {
     for (size_t i = 0; i < FIELDS.size(); ++i) {
         const Field& f = FIELDS[i];
         const bool secret = std::any_of(SECRETS.begin(), SECRETS.end(), [&](const Secret& sec) {
-            return std::get_if<QString AppSettings::*>(&f.member) &&
-                   *std::get_if<QString AppSettings::*>(&f.member) == sec.member;
+            return std::strcmp(sec.entry, f.name) == 0;
         });
         out += QStringLiteral("  ") + json_string(QLatin1String(f.name)) + QStringLiteral(": ") +
                (secret ? QStringLiteral("\"\"") : json_value(*this, f));

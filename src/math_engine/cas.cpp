@@ -24,10 +24,16 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Expr <-> bridge node
 
-gb::Node to_node(const Expr& e) {
+// Giac recurses over a tree as deep as it is; far deeper than any typed mathematics, a
+// tree is refused here instead of overflowing the stack there.
+constexpr int kMaxDepth = 400;
+
+gb::Node to_node(const Expr& e, int depth = 0) {
+    if (depth > kMaxDepth)
+        throw ValueError(QStringLiteral("the expression is nested too deeply for the algebra engine"));
     auto children = [&]() {
         std::vector<gb::Node> out;
-        for (const Expr& a : e.args()) out.push_back(to_node(a));
+        for (const Expr& a : e.args()) out.push_back(to_node(a, depth + 1));
         return out;
     };
     switch (e.kind()) {
@@ -66,7 +72,7 @@ gb::Node to_node(const Expr& e) {
                     QStringLiteral("%1 with %2 arguments is not supported by the algebra engine")
                         .arg(e.name())
                         .arg(e.args().size()));
-            return gb::Node::func(e.name().toStdString(), to_node(e.args()[0]));
+            return gb::Node::func(e.name().toStdString(), to_node(e.args()[0], depth + 1));
         case Kind::True:
             return gb::Node::constant(NK::True);
         case Kind::False:
@@ -379,7 +385,20 @@ ExprList solve(const Expr& equation, const Expr& var) {
 
 ExprList solve_complex(const Expr& equation, const Expr& var) {
     if (equation.is_boolean()) return {};
-    return from_nodes(gb::solve(to_node(equation), to_node(require_symbol(var)), true));
+    const gb::Node eq = to_node(equation);
+    const gb::Node v = to_node(require_symbol(var));
+    try {
+        return from_nodes(gb::solve(eq, v, true));
+    } catch (const ValueError& e) {
+        // Complex solving cannot isolate some real-only forms (abs(x) = 1); the real
+        // roots are still roots. A computation stopped by the time bound is not retried.
+        if (e.message().contains(QLatin1String("interrupted"))) throw;
+        try {
+            return from_nodes(gb::solve(eq, v, false));
+        } catch (const ValueError&) {
+            throw e;
+        }
+    }
 }
 
 std::vector<ExprList> solve_system(const ExprList& equations, const ExprList& vars) {

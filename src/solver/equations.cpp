@@ -319,4 +319,28 @@ Solution solve_general(const Problem& problem, const Sym& lhs, const Sym& rhs, c
     return solution;
 }
 
+QList<SolutionStep> SolutionEngine::_linear_equation_steps(const Problem& problem,
+                                                           const Sym& equation, const Sym& unknown,
+                                                           const Sym& value) const {
+    return linear_equation_steps(problem, equation.lhs(), equation.rhs(), unknown, value).steps();
+}
+
+QList<SolutionStep> SolutionEngine::_basic_linear_equation_steps(const Problem& problem,
+                                                                 const Sym& equation,
+                                                                 const Sym& unknown,
+                                                                 const Sym& value) const {
+    return basic_linear_equation_steps(problem, equation.lhs(), equation.rhs(), unknown, value)
+        .steps();
+}
+
+Solution SolutionEngine::_solve_quadratic(const Problem& problem, const Sym& equation,
+                                          const Sym& unknown) const {
+    return solve_quadratic(problem, equation.lhs(), equation.rhs(), unknown);
+}
+
+Solution SolutionEngine::_solve_general(const Problem& problem, const Sym& equation,
+                                        const Sym& unknown) const {
+    return solve_general(problem, equation.lhs(), equation.rhs(), unknown);
+}
+
 }  // namespace qirvano::solver

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "math_engine/expr.h"
 #include "models/records.h"
 
 namespace qirvano::solver {
@@ -26,6 +27,19 @@ public:
     // Input without "=" is routed to the bracket solvers or set equal to zero; equations go
     // by degree to the linear steps, the quadratic formula or the higher-degree solver.
     Solution _solve_algebra(const Problem& problem) const;
+    // The equation route's pieces, given the parsed equality, its unknown and (for the
+    // linear steps) the solved value.
+    QList<SolutionStep> _linear_equation_steps(const Problem& problem, const math::Expr& equation,
+                                               const math::Expr& unknown,
+                                               const math::Expr& value) const;
+    QList<SolutionStep> _basic_linear_equation_steps(const Problem& problem,
+                                                     const math::Expr& equation,
+                                                     const math::Expr& unknown,
+                                                     const math::Expr& value) const;
+    Solution _solve_quadratic(const Problem& problem, const math::Expr& equation,
+                              const math::Expr& unknown) const;
+    Solution _solve_general(const Problem& problem, const math::Expr& equation,
+                            const math::Expr& unknown) const;
     Solution _solve_derivative(const Problem& problem) const;
     Solution _solve_integral(const Problem& problem) const;
     Solution _solve_limit(const Problem& problem) const;

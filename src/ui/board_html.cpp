@@ -361,6 +361,9 @@ QString card_html(const BoardRequest& r) {
 }  // namespace
 
 QString _build_board_html(const BoardRequest& r) {
+    // Qt's rich text mirrors "text-align:right" to the left edge inside right-to-left blocks
+    // and ignores the CSS direction; the dir attribute makes every block right-to-left, and
+    // their natural alignment is then the right edge, whatever script a badge starts with.
     QString html = QStringLiteral(
         "<div dir=\"rtl\" style=\"direction:rtl; line-height:1.2; "
         "font-family:'Segoe UI','Tahoma','Arial'; padding:6px 12px 12px 12px;\">");

@@ -154,6 +154,9 @@ private slots:
         row("solve linear", "csolve", "2x + 3 = 11", "[4]");
         row("solve linear fraction", "csolve", "2x = 7", "[7/2]");
         row("solve with a parameter", "csolve", "a*x + b = 0", "[-b/a]");
+        row("solve trigonometric", "csolve", "sin(x) = 1/2", "[pi/6, 5*pi/6]");
+        row("solve absolute value falls back to real", "csolve", "abs(x) = 1", "[-1, 1]");
+        row("solve identity has no list", "csolve", "0 = 0", "[]");
         row("solve_equation maps", "solve_equation", "x^2 - 5x + 6 = 0", "[{x: 2}, {x: 3}]");
         row("solve_equation two symbols", "solve_equation", "x + y = 7", "[{x: 7 - y}]");
         row("solve_equation decided", "solve_equation", "x + 1 = x + 2", "[]");
@@ -236,6 +239,13 @@ private slots:
             QVERIFY(!e.message().isEmpty());
             if (!message.isEmpty()) QCOMPARE(e.message(), message);
         }
+    }
+
+    void deep_trees_are_refused_not_overflowed() {
+        Expr e = X();
+        for (int i = 0; i < 5000; ++i)
+            e = sin(e);
+        QVERIFY_THROWS_EXCEPTION(qirvano::ValueError, cas::diff(e, X()));
     }
 };
 

@@ -161,6 +161,17 @@ private slots:
         QVERIFY(log.readAll().contains("giac: "));
     }
 
+    // A complex solve that throws leaves Giac in complex mode; the next real solve must
+    // still be real.
+    void settings_survive_a_failed_call() {
+        const Node x = sym("x");
+        QVERIFY_THROWS_EXCEPTION(qirvano::ValueError,
+                                 solve(eq(Node::func("Abs", x), num(1)), x, true));
+        QCOMPARE(texts(solve(eq(add({pw(x, num(2)), num(1)}), num(0)), x, false)), QString());
+        QCOMPARE(text(factor(add({pw(x, num(2)), num(-2)}))),
+                 QStringLiteral("Add(Pow(Symbol(x), 2), -2)"));
+    }
+
     void runaway_work_is_interrupted() {
         const int before = time_limit_ms();
         set_time_limit_ms(50);

@@ -160,7 +160,7 @@ private slots:
     void empty_board_is_container_alone() {
         const QString html = _build_board_html({});
         QVERIFY(html.startsWith(
-            "<div style=\"direction:rtl; text-align:right; line-height:1.2; "
+            "<div dir=\"rtl\" style=\"direction:rtl; line-height:1.2; "
             "font-family:'Segoe UI','Tahoma','Arial'; padding:6px 12px 12px 12px;\">"));
         QCOMPARE(html.count("<div"), 1);
         QVERIFY(html.endsWith("</div>"));

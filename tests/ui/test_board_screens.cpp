@@ -113,9 +113,11 @@ private slots:
         for (int i : picks) {
             player.jump_to_step(player.frames()[i].step_index);
             while (player.current_frame() < i) player.next_step();
-            player._finish_transition();
-            player.board()->_on_pulse_value(0.5);  // the glow at its strongest
             QCoreApplication::processEvents();
+            // Pictures of the settled board: fades and the strip's slide ended, glow at its peak.
+            player._finish_transition();
+            player.strip()->_on_slide_value(double(player.strip()->current()));
+            player.board()->_on_pulse_value(0.5);
             const QImage img = player.grab().toImage();
             const QString path =
                 QString("%1/board_frame_%2.png").arg(dir).arg(i, 2, 10, QChar('0'));

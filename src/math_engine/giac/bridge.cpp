@@ -276,6 +276,10 @@ template <class F>
 auto call(const char* what, F&& f) -> decltype(f(static_cast<const giac::context*>(nullptr))) {
     Engine& en = engine();
     std::lock_guard<std::mutex> guard(en.lock);
+    // csolve switches complex mode on and leaves it on when it throws; every call starts
+    // from the same settings.
+    giac::complex_mode(false, en.ctx);
+    giac::withsqrt(false, en.ctx);
     en.watchdog.arm(g_time_limit_ms.load());
     std::string error;
     bool failed = false;
