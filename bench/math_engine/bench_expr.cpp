@@ -14,12 +14,12 @@ namespace {
 
 const QStringList& examples() {
     static const QStringList texts = {
-        QStringLiteral("2x^2 − 3x"),       QStringLiteral("x²+1"),
-        QStringLiteral("3(x+1)+5(x+1)"),   QStringLiteral("0.25x"),
-        QStringLiteral("2sin(x)"),         QStringLiteral("√(16)"),
-        QStringLiteral("2(x+3)-4(x-1)"),   QStringLiteral("(a+1)(a-1)"),
-        QStringLiteral("x^2-5x+6"),        QStringLiteral("5*(b-1)+2*(b+3)"),
-        QStringLiteral("-2*y*(y+4)"),      QStringLiteral("(x+2)^2")};
+        QStringLiteral("2x^2 − 3x"),     QStringLiteral("x²+1"),
+        QStringLiteral("3(x+1)+5(x+1)"), QStringLiteral("0.25x"),
+        QStringLiteral("2sin(x)"),       QStringLiteral("√(16)"),
+        QStringLiteral("2(x+3)-4(x-1)"), QStringLiteral("(a+1)(a-1)"),
+        QStringLiteral("x^2-5x+6"),      QStringLiteral("5*(b-1)+2*(b+3)"),
+        QStringLiteral("-2*y*(y+4)"),    QStringLiteral("(x+2)^2")};
     return texts;
 }
 

@@ -1,10 +1,9 @@
 // Arbitrary text into the robust reader and the equation reader: they either give an
 // expression that prints, or fail with the reader's error; nothing else, and no output.
-#include <cstddef>
-#include <cstdint>
-
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 
 #include "core/errors.h"
 #include "core/logging_config.h"

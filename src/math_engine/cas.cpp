@@ -299,7 +299,6 @@ Expr factor(const Expr& e) {
     flatten_product(gb::factor(to_node(e)), parts);
 
     mpq_class coeff = 1;
-    ExprList others;  // numeric factors that are not rational (sqrt(2)) stay as factors
     ExprList factors;
     for (const gb::Node& p : parts) {
         Expr f = from_node(p);
@@ -318,8 +317,8 @@ Expr factor(const Expr& e) {
         }
         factors.push_back(Expr::pow(base, exponent));
     }
-    // Giac keeps a -1 inside a sum it could not split ("-a + 2"); the sign rule above
-    // moved it out, and any factor left negative by a whole-term rewrite is caught here.
+    // A number that surfaced while the factors were rebuilt joins the coefficient, so the
+    // product reads number first and is never distributed back over a lone sum.
     Expr rest = factors.empty() ? Expr(1) : Expr::mul(factors);
     if (rest.is_rational()) {
         coeff *= rest.rational_value();

@@ -25,19 +25,19 @@ std::size_t mix(std::size_t h, std::size_t v) {
 std::size_t hash_node(const Node& n) {
     std::size_t h = std::hash<int>()(static_cast<int>(n.kind));
     switch (n.kind) {
-    case Kind::Integer:
-    case Kind::Rational:
-        h = mix(h, std::hash<std::string>()(n.q.get_str()));
-        break;
-    case Kind::Float:
-        h = mix(h, std::hash<double>()(n.f));
-        break;
-    case Kind::Symbol:
-    case Kind::Function:
-        h = mix(h, qHash(n.name));
-        break;
-    default:
-        break;
+        case Kind::Integer:
+        case Kind::Rational:
+            h = mix(h, std::hash<std::string>()(n.q.get_str()));
+            break;
+        case Kind::Float:
+            h = mix(h, std::hash<double>()(n.f));
+            break;
+        case Kind::Symbol:
+        case Kind::Function:
+            h = mix(h, qHash(n.name));
+            break;
+        default:
+            break;
     }
     for (const Expr& a : n.args) h = mix(h, a.hash());
     return h;
@@ -80,33 +80,33 @@ bool is_finite_literal(const Expr& e) {
 
 double num_double(const Expr& e) {
     switch (e.kind()) {
-    case Kind::Integer:
-    case Kind::Rational:
-        return e.rational_value().get_d();
-    case Kind::Float:
-        return e.float_value();
-    case Kind::Infinity:
-        return HUGE_VAL;
-    case Kind::NegativeInfinity:
-        return -HUGE_VAL;
-    default:
-        return std::nan("");
+        case Kind::Integer:
+        case Kind::Rational:
+            return e.rational_value().get_d();
+        case Kind::Float:
+            return e.float_value();
+        case Kind::Infinity:
+            return HUGE_VAL;
+        case Kind::NegativeInfinity:
+            return -HUGE_VAL;
+        default:
+            return std::nan("");
     }
 }
 
 int num_sign(const Expr& e) {
     switch (e.kind()) {
-    case Kind::Integer:
-    case Kind::Rational:
-        return sgn(e.rational_value());
-    case Kind::Float:
-        return e.float_value() > 0 ? 1 : (e.float_value() < 0 ? -1 : 0);
-    case Kind::Infinity:
-        return 1;
-    case Kind::NegativeInfinity:
-        return -1;
-    default:
-        return 0;
+        case Kind::Integer:
+        case Kind::Rational:
+            return sgn(e.rational_value());
+        case Kind::Float:
+            return e.float_value() > 0 ? 1 : (e.float_value() < 0 ? -1 : 0);
+        case Kind::Infinity:
+            return 1;
+        case Kind::NegativeInfinity:
+            return -1;
+        default:
+            return 0;
     }
 }
 
@@ -165,18 +165,20 @@ void reject_logic(const Expr& e) {
 // canonical whatever the printing key says.
 int structural_compare(const Expr& a, const Expr& b) {
     if (a.node() == b.node()) return 0;
-    if (a.kind() != b.kind()) return static_cast<int>(a.kind()) < static_cast<int>(b.kind()) ? -1 : 1;
+    if (a.kind() != b.kind())
+        return static_cast<int>(a.kind()) < static_cast<int>(b.kind()) ? -1 : 1;
     switch (a.kind()) {
-    case Kind::Integer:
-    case Kind::Rational:
-        return cmp(a.rational_value(), b.rational_value());
-    case Kind::Float:
-        if (a.float_value() != b.float_value()) return a.float_value() < b.float_value() ? -1 : 1;
-        return a.float_dps() < b.float_dps() ? -1 : (a.float_dps() > b.float_dps() ? 1 : 0);
-    case Kind::Symbol:
-        return a.name().compare(b.name());
-    default:
-        break;
+        case Kind::Integer:
+        case Kind::Rational:
+            return cmp(a.rational_value(), b.rational_value());
+        case Kind::Float:
+            if (a.float_value() != b.float_value())
+                return a.float_value() < b.float_value() ? -1 : 1;
+            return a.float_dps() < b.float_dps() ? -1 : (a.float_dps() > b.float_dps() ? 1 : 0);
+        case Kind::Symbol:
+            return a.name().compare(b.name());
+        default:
+            break;
     }
     if (a.kind() == Kind::Function) {
         int c = a.name().compare(b.name());
@@ -234,8 +236,8 @@ std::pair<mpz_class, mpz_class> extract_power(const mpz_class& n, unsigned long 
 }
 
 bool power_too_big(const mpq_class& base, long exponent) {
-    double bits = std::max(mpz_sizeinbase(base.get_num_mpz_t(), 2),
-                           mpz_sizeinbase(base.get_den_mpz_t(), 2));
+    double bits =
+        std::max(mpz_sizeinbase(base.get_num_mpz_t(), 2), mpz_sizeinbase(base.get_den_mpz_t(), 2));
     return bits * std::fabs(static_cast<double>(exponent)) > kMaxPowerBits;
 }
 
@@ -300,7 +302,7 @@ std::optional<Expr> numeric_power(const Expr& b, const Expr& e) {
         if (b.kind() == Kind::NegativeInfinity && e.is_integer()) {
             if (num_sign(e) < 0) return s_zero();
             return mpz_odd_p(e.rational_value().get_num_mpz_t()) ? Expr::negative_infinity()
-                                                                   : Expr::infinity();
+                                                                 : Expr::infinity();
         }
         if (e.kind() == Kind::Infinity && is_finite_literal(b)) {
             double v = std::fabs(num_double(b));
@@ -343,7 +345,8 @@ std::optional<Expr> numeric_power(const Expr& b, const Expr& e) {
     }
     if (bq == 1) return s_one();
     // b**(p/q) = b**k * b**(s/q) with 0 < s < q; the denominator is made rational.
-    long k = p >= 0 ? p / static_cast<long>(q) : -((-p + static_cast<long>(q) - 1) / static_cast<long>(q));
+    long k = p >= 0 ? p / static_cast<long>(q)
+                    : -((-p + static_cast<long>(q) - 1) / static_cast<long>(q));
     unsigned long s = static_cast<unsigned long>(p - k * static_cast<long>(q));
     if (power_too_big(bq, k)) return std::nullopt;
     ExprList parts;
@@ -370,7 +373,8 @@ bool is_positive_number(const Expr& e) {
 std::pair<Expr, Expr> base_exp(const Expr& e) {
     if (e.is_pow()) {
         const Expr& b = e.args()[0];
-        if (b.kind() == Kind::Rational && b.rational_value().get_num() == 1 && !e.args()[1].is_rational())
+        if (b.kind() == Kind::Rational && b.rational_value().get_num() == 1 &&
+            !e.args()[1].is_rational())
             return {Expr::integer(mpz_class(b.rational_value().get_den())), -e.args()[1]};
         return {e.args()[0], e.args()[1]};
     }
@@ -382,16 +386,16 @@ std::pair<Expr, Expr> base_exp(const Expr& e) {
 
 bool is_numeric_kind(Kind k) {
     switch (k) {
-    case Kind::Integer:
-    case Kind::Rational:
-    case Kind::Float:
-    case Kind::Infinity:
-    case Kind::NegativeInfinity:
-    case Kind::ComplexInfinity:
-    case Kind::NaN:
-        return true;
-    default:
-        return false;
+        case Kind::Integer:
+        case Kind::Rational:
+        case Kind::Float:
+        case Kind::Infinity:
+        case Kind::NegativeInfinity:
+        case Kind::ComplexInfinity:
+        case Kind::NaN:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -586,15 +590,15 @@ bool Expr::is_true() const { return kind() == Kind::True; }
 bool Expr::is_false() const { return kind() == Kind::False; }
 bool Expr::is_relational() const {
     switch (kind()) {
-    case Kind::Equality:
-    case Kind::Unequality:
-    case Kind::StrictLess:
-    case Kind::LessEqual:
-    case Kind::StrictGreater:
-    case Kind::GreaterEqual:
-        return true;
-    default:
-        return false;
+        case Kind::Equality:
+        case Kind::Unequality:
+        case Kind::StrictLess:
+        case Kind::LessEqual:
+        case Kind::StrictGreater:
+        case Kind::GreaterEqual:
+            return true;
+        default:
+            return false;
     }
 }
 bool Expr::is_infinite() const {
@@ -603,20 +607,20 @@ bool Expr::is_infinite() const {
 }
 bool Expr::is_number() const {
     switch (kind()) {
-    case Kind::Symbol:
-    case Kind::True:
-    case Kind::False:
-        return false;
-    case Kind::Function:
-        // An undefined function (f(2)) is not a number; the table's functions are.
-        break;
-    default:
-        if (is_relational()) return false;
-        break;
+        case Kind::Symbol:
+        case Kind::True:
+        case Kind::False:
+            return false;
+        case Kind::Function:
+            // An undefined function (f(2)) is not a number; the table's functions are.
+            break;
+        default:
+            if (is_relational()) return false;
+            break;
     }
     if (kind() == Kind::Function) {
-        static const QStringList known = {"sin",  "cos",  "tan",  "cot", "sec", "csc", "asin",
-                                          "acos", "atan", "exp",  "log", "Abs"};
+        static const QStringList known = {"sin",  "cos",  "tan",  "cot", "sec", "csc",
+                                          "asin", "acos", "atan", "exp", "log", "Abs"};
         if (!known.contains(name())) return false;
     }
     for (const Expr& a : args())
@@ -705,7 +709,8 @@ Expr Expr::mul(const ExprList& in) {
         auto it = index.find(b);
         if (it == index.end()) {
             index.emplace(b, powers.size());
-            powers.push_back({b, {e}, f.is_pow() && !f.args()[0].equals(b) ? make_pow_raw(b, e) : f});
+            powers.push_back(
+                {b, {e}, f.is_pow() && !f.args()[0].equals(b) ? make_pow_raw(b, e) : f});
         } else {
             powers[it->second].exps.push_back(e);
         }
@@ -910,7 +915,8 @@ void collect_symbols(const Expr& e, ExprList& out) {
 ExprList free_symbols(const Expr& e) {
     ExprList out;
     collect_symbols(e, out);
-    std::sort(out.begin(), out.end(), [](const Expr& a, const Expr& b) { return a.name() < b.name(); });
+    std::sort(out.begin(), out.end(),
+              [](const Expr& a, const Expr& b) { return a.name() < b.name(); });
     return out;
 }
 
@@ -926,17 +932,17 @@ namespace {
 // Rebuilds a node of the same kind from new children, through the rules.
 Expr rebuild(const Expr& e, const ExprList& args) {
     switch (e.kind()) {
-    case Kind::Add:
-        return Expr::add(args);
-    case Kind::Mul:
-        return Expr::mul(args);
-    case Kind::Pow:
-        return Expr::pow(args[0], args[1]);
-    case Kind::Function:
-        return Expr::function(e.name(), args);
-    default:
-        if (e.is_relational()) return Expr::relational(e.kind(), args[0], args[1]);
-        return e;
+        case Kind::Add:
+            return Expr::add(args);
+        case Kind::Mul:
+            return Expr::mul(args);
+        case Kind::Pow:
+            return Expr::pow(args[0], args[1]);
+        case Kind::Function:
+            return Expr::function(e.name(), args);
+        default:
+            if (e.is_relational()) return Expr::relational(e.kind(), args[0], args[1]);
+            return e;
     }
 }
 
@@ -957,81 +963,80 @@ Expr subs(const Expr& e, const Substitution& pairs) {
     return changed ? rebuild(e, args) : e;
 }
 
-Expr subs(const Expr& e, const Expr& old, const Expr& value) { return subs(e, Substitution{{old, value}}); }
+Expr subs(const Expr& e, const Expr& old, const Expr& value) {
+    return subs(e, Substitution{{old, value}});
+}
 
 // ---- Numeric evaluation ----
 
 std::optional<std::complex<double>> eval_complex(const Expr& e) {
     using C = std::complex<double>;
     switch (e.kind()) {
-    case Kind::Integer:
-    case Kind::Rational:
-        return C(e.rational_value().get_d(), 0.0);
-    case Kind::Float:
-        return C(e.float_value(), 0.0);
-    case Kind::Pi:
-        return C(M_PI, 0.0);
-    case Kind::E:
-        return C(M_E, 0.0);
-    case Kind::ImaginaryUnit:
-        return C(0.0, 1.0);
-    case Kind::Infinity:
-        return C(HUGE_VAL, 0.0);
-    case Kind::NegativeInfinity:
-        return C(-HUGE_VAL, 0.0);
-    case Kind::Add: {
-        C s = 0;
-        for (const Expr& a : e.args()) {
-            auto v = eval_complex(a);
-            if (!v) return std::nullopt;
-            s += *v;
+        case Kind::Integer:
+        case Kind::Rational:
+            return C(e.rational_value().get_d(), 0.0);
+        case Kind::Float:
+            return C(e.float_value(), 0.0);
+        case Kind::Pi:
+            return C(M_PI, 0.0);
+        case Kind::E:
+            return C(M_E, 0.0);
+        case Kind::ImaginaryUnit:
+            return C(0.0, 1.0);
+        case Kind::Infinity:
+            return C(HUGE_VAL, 0.0);
+        case Kind::NegativeInfinity:
+            return C(-HUGE_VAL, 0.0);
+        case Kind::Add: {
+            C s = 0;
+            for (const Expr& a : e.args()) {
+                auto v = eval_complex(a);
+                if (!v) return std::nullopt;
+                s += *v;
+            }
+            return s;
         }
-        return s;
-    }
-    case Kind::Mul: {
-        C s = 1;
-        for (const Expr& a : e.args()) {
-            auto v = eval_complex(a);
-            if (!v) return std::nullopt;
-            s *= *v;
+        case Kind::Mul: {
+            C s = 1;
+            for (const Expr& a : e.args()) {
+                auto v = eval_complex(a);
+                if (!v) return std::nullopt;
+                s *= *v;
+            }
+            return s;
         }
-        return s;
-    }
-    case Kind::Pow: {
-        auto b = eval_complex(e.args()[0]);
-        auto x = eval_complex(e.args()[1]);
-        if (!b || !x) return std::nullopt;
-        if (b->imag() == 0 && x->imag() == 0 && (b->real() >= 0 || e.args()[1].is_integer()))
-            return C(std::pow(b->real(), x->real()), 0.0);
-        if (b->imag() == 0 && x->imag() == 0 && e.args()[1].is_rational() &&
-            e.args()[1].rational_value().get_den() % 2 == 1 && false)
+        case Kind::Pow: {
+            auto b = eval_complex(e.args()[0]);
+            auto x = eval_complex(e.args()[1]);
+            if (!b || !x) return std::nullopt;
+            if (b->imag() == 0 && x->imag() == 0 && (b->real() >= 0 || e.args()[1].is_integer()))
+                return C(std::pow(b->real(), x->real()), 0.0);
+            return std::pow(*b, *x);
+        }
+        case Kind::Function: {
+            if (e.args().size() != 1) return std::nullopt;
+            auto v = eval_complex(e.args()[0]);
+            if (!v) return std::nullopt;
+            const QString& n = e.name();
+            C z = *v;
+            bool real = z.imag() == 0;
+            double r = z.real();
+            if (n == "sin") return real ? C(std::sin(r)) : std::sin(z);
+            if (n == "cos") return real ? C(std::cos(r)) : std::cos(z);
+            if (n == "tan") return real ? C(std::tan(r)) : std::tan(z);
+            if (n == "cot") return real ? C(1.0 / std::tan(r)) : 1.0 / std::tan(z);
+            if (n == "sec") return real ? C(1.0 / std::cos(r)) : 1.0 / std::cos(z);
+            if (n == "csc") return real ? C(1.0 / std::sin(r)) : 1.0 / std::sin(z);
+            if (n == "asin") return real && std::fabs(r) <= 1 ? C(std::asin(r)) : std::asin(z);
+            if (n == "acos") return real && std::fabs(r) <= 1 ? C(std::acos(r)) : std::acos(z);
+            if (n == "atan") return real ? C(std::atan(r)) : std::atan(z);
+            if (n == "exp") return real ? C(std::exp(r)) : std::exp(z);
+            if (n == "log") return real && r > 0 ? C(std::log(r)) : std::log(z);
+            if (n == "Abs") return C(std::abs(z));
             return std::nullopt;
-        return std::pow(*b, *x);
-    }
-    case Kind::Function: {
-        if (e.args().size() != 1) return std::nullopt;
-        auto v = eval_complex(e.args()[0]);
-        if (!v) return std::nullopt;
-        const QString& n = e.name();
-        C z = *v;
-        bool real = z.imag() == 0;
-        double r = z.real();
-        if (n == "sin") return real ? C(std::sin(r)) : std::sin(z);
-        if (n == "cos") return real ? C(std::cos(r)) : std::cos(z);
-        if (n == "tan") return real ? C(std::tan(r)) : std::tan(z);
-        if (n == "cot") return real ? C(1.0 / std::tan(r)) : 1.0 / std::tan(z);
-        if (n == "sec") return real ? C(1.0 / std::cos(r)) : 1.0 / std::cos(z);
-        if (n == "csc") return real ? C(1.0 / std::sin(r)) : 1.0 / std::sin(z);
-        if (n == "asin") return real && std::fabs(r) <= 1 ? C(std::asin(r)) : std::asin(z);
-        if (n == "acos") return real && std::fabs(r) <= 1 ? C(std::acos(r)) : std::acos(z);
-        if (n == "atan") return real ? C(std::atan(r)) : std::atan(z);
-        if (n == "exp") return real ? C(std::exp(r)) : std::exp(z);
-        if (n == "log") return real && r > 0 ? C(std::log(r)) : std::log(z);
-        if (n == "Abs") return C(std::abs(z));
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 

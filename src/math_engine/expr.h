@@ -111,32 +111,32 @@ public:
     // Significant digits a Float prints with (15 unless given).
     int float_dps() const;
 
-    bool is_integer() const;        // an Integer literal
-    bool is_rational() const;       // an Integer or Rational literal
-    bool is_float() const;          // a Float literal
-    bool is_number_literal() const; // Integer, Rational or Float
-    bool is_zero() const;           // the literal 0 (or 0.0)
-    bool is_one() const;            // the literal 1
-    bool is_minus_one() const;      // the literal -1
+    bool is_integer() const;           // an Integer literal
+    bool is_rational() const;          // an Integer or Rational literal
+    bool is_float() const;             // a Float literal
+    bool is_number_literal() const;    // Integer, Rational or Float
+    bool is_zero() const;              // the literal 0 (or 0.0)
+    bool is_one() const;               // the literal 1
+    bool is_minus_one() const;         // the literal -1
     bool is_negative_literal() const;  // a numeric literal below zero (or -oo)
     bool is_symbol() const;
     bool is_add() const;
     bool is_mul() const;
     bool is_pow() const;
-    bool is_function() const;       // any function application
+    bool is_function() const;                   // any function application
     bool is_function(const char* fname) const;  // application of that name
-    bool is_boolean() const;        // True or False
+    bool is_boolean() const;                    // True or False
     bool is_true() const;
     bool is_false() const;
-    bool is_relational() const;     // Equality ... GreaterEqual, undecided
-    bool is_infinite() const;       // oo, -oo or zoo
+    bool is_relational() const;  // Equality ... GreaterEqual, undecided
+    bool is_infinite() const;    // oo, -oo or zoo
     // Holds no free symbol and is not a relation/boolean (pi + 1, sqrt(2), 3).
     bool is_number() const;
 
-    const Expr& lhs() const;        // left side of a relation
-    const Expr& rhs() const;        // right side of a relation
-    const Expr& base() const;       // base of a power (the expression itself otherwise)
-    Expr exponent() const;          // exponent of a power (1 otherwise)
+    const Expr& lhs() const;   // left side of a relation
+    const Expr& rhs() const;   // right side of a relation
+    const Expr& base() const;  // base of a power (the expression itself otherwise)
+    Expr exponent() const;     // exponent of a power (1 otherwise)
 
     // Structural equality (the same tree).
     bool equals(const Expr& other) const;
@@ -177,8 +177,8 @@ Expr asin(const Expr& x);
 Expr acos(const Expr& x);
 Expr atan(const Expr& x);
 Expr exp(const Expr& x);
-Expr log(const Expr& x);   // natural logarithm
-Expr abs(const Expr& x);   // Abs(x)
+Expr log(const Expr& x);  // natural logarithm
+Expr abs(const Expr& x);  // Abs(x)
 
 // Free symbols, sorted by name, no repeats.
 ExprList free_symbols(const Expr& e);

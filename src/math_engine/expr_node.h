@@ -7,11 +7,11 @@ namespace qirvano::math {
 
 struct Node {
     Kind kind = Kind::Integer;
-    mpq_class q;          // Integer, Rational
-    double f = 0.0;       // Float
-    int dps = 15;         // Float
-    QString name;         // Symbol, Function
-    ExprList args;        // Add, Mul, Pow, Function, relations
+    mpq_class q;     // Integer, Rational
+    double f = 0.0;  // Float
+    int dps = 15;    // Float
+    QString name;    // Symbol, Function
+    ExprList args;   // Add, Mul, Pow, Function, relations
     std::size_t hash = 0;
 };
 

@@ -9,7 +9,9 @@ namespace qirvano::math {
 
 namespace {
 
-Expr apply_raw(const QString& name, const Expr& arg) { return make_raw(Kind::Function, {arg}, name); }
+Expr apply_raw(const QString& name, const Expr& arg) {
+    return make_raw(Kind::Function, {arg}, name);
+}
 
 bool minus_sign(const Expr& e) { return could_extract_minus_sign(e); }
 
@@ -17,7 +19,8 @@ bool minus_sign(const Expr& e) { return could_extract_minus_sign(e); }
 std::optional<mpq_class> pi_multiple(const Expr& e) {
     if (e.kind() == Kind::Pi) return mpq_class(1);
     if (e.is_zero() && e.is_integer()) return mpq_class(0);
-    if (e.is_mul() && e.args().size() == 2 && e.args()[0].is_rational() && e.args()[1].kind() == Kind::Pi)
+    if (e.is_mul() && e.args().size() == 2 && e.args()[0].is_rational() &&
+        e.args()[1].kind() == Kind::Pi)
         return e.args()[0].rational_value();
     return std::nullopt;
 }
@@ -36,12 +39,18 @@ std::optional<Expr> sin_table(mpq_class c) {
     if (c > mpq_class(1, 2)) c = 1 - c;
     // c in [0, 1/2]
     Expr v;
-    if (c == 0) v = Expr(0);
-    else if (c == mpq_class(1, 6)) v = Expr::rational(1, 2);
-    else if (c == mpq_class(1, 4)) v = sqrt(Expr(2)) / Expr(2);
-    else if (c == mpq_class(1, 3)) v = sqrt(Expr(3)) / Expr(2);
-    else if (c == mpq_class(1, 2)) v = Expr(1);
-    else return std::nullopt;
+    if (c == 0)
+        v = Expr(0);
+    else if (c == mpq_class(1, 6))
+        v = Expr::rational(1, 2);
+    else if (c == mpq_class(1, 4))
+        v = sqrt(Expr(2)) / Expr(2);
+    else if (c == mpq_class(1, 3))
+        v = sqrt(Expr(3)) / Expr(2);
+    else if (c == mpq_class(1, 2))
+        v = Expr(1);
+    else
+        return std::nullopt;
     return sign * v;
 }
 
@@ -187,8 +196,8 @@ Expr abs_of(const Expr& x) {
             if (f.is_number_literal()) {
                 out.push_back(abs_of(f));
             } else if (f.kind() == Kind::Pi || f.kind() == Kind::E ||
-                       (f.is_pow() && f.args()[0].is_rational() && f.args()[0].rational_value() > 0 &&
-                        f.args()[1].is_rational())) {
+                       (f.is_pow() && f.args()[0].is_rational() &&
+                        f.args()[0].rational_value() > 0 && f.args()[1].is_rational())) {
                 out.push_back(f);
             } else {
                 keep.push_back(f);
@@ -206,7 +215,8 @@ Expr abs_of(const Expr& x) {
             return v->real() > 0 ? x : -x;
     }
     if (x.is_function("Abs")) return x;
-    if (x.is_pow() && x.args()[1].is_integer() && x.args()[1].is_negative_literal()) return Expr::pow(abs_of(x.args()[0]), x.args()[1]);
+    if (x.is_pow() && x.args()[1].is_integer() && x.args()[1].is_negative_literal())
+        return Expr::pow(abs_of(x.args()[0]), x.args()[1]);
     return apply_raw(QStringLiteral("Abs"), x);
 }
 
@@ -219,8 +229,8 @@ Expr Expr::function(const QString& fname, const ExprList& args) {
     if (args.size() == 1) {
         const Expr& x = args[0];
         if (x.kind() == Kind::NaN) return nan();
-        if (fname == "sin" || fname == "cos" || fname == "tan" || fname == "cot" || fname == "sec" ||
-            fname == "csc")
+        if (fname == "sin" || fname == "cos" || fname == "tan" || fname == "cot" ||
+            fname == "sec" || fname == "csc")
             return trig(fname, x);
         if (fname == "asin" || fname == "acos" || fname == "atan") return inverse_trig(fname, x);
         if (fname == "exp") return exp_of(x);
@@ -305,16 +315,16 @@ Expr Expr::relational(Kind kind, const Expr& lhs, const Expr& rhs) {
         if (v && v->imag() == 0 && !std::isnan(v->real())) {
             double x = v->real();
             switch (kind) {
-            case Kind::StrictLess:
-                return boolean(x < 0);
-            case Kind::LessEqual:
-                return boolean(x <= 0);
-            case Kind::StrictGreater:
-                return boolean(x > 0);
-            case Kind::GreaterEqual:
-                return boolean(x >= 0);
-            default:
-                break;
+                case Kind::StrictLess:
+                    return boolean(x < 0);
+                case Kind::LessEqual:
+                    return boolean(x <= 0);
+                case Kind::StrictGreater:
+                    return boolean(x > 0);
+                case Kind::GreaterEqual:
+                    return boolean(x >= 0);
+                default:
+                    break;
             }
         }
     }

@@ -27,8 +27,8 @@ int cmp_class(const ClassKey& a, const ClassKey& b) {
 }
 
 int function_rank(const QString& name) {
-    static const QList<QPair<QString, int>> table = {
-        {"exp", 10}, {"log", 11}, {"sin", 20}, {"cos", 21}, {"tan", 22}, {"cot", 23}};
+    static const QList<QPair<QString, int>> table = {{"exp", 10}, {"log", 11}, {"sin", 20},
+                                                     {"cos", 21}, {"tan", 22}, {"cot", 23}};
     for (const auto& [n, r] : table)
         if (n == name) return r;
     static const QStringList known = {"sec", "csc", "asin", "acos", "atan", "Abs", "sqrt", "cbrt"};
@@ -37,46 +37,46 @@ int function_rank(const QString& name) {
 
 ClassKey class_key(const Expr& e) {
     switch (e.kind()) {
-    case Kind::Integer:
-    case Kind::Rational:
-    case Kind::Float:
-    case Kind::Infinity:
-    case Kind::NegativeInfinity:
-    case Kind::ComplexInfinity:
-    case Kind::NaN:
-        return {1, 0, QStringLiteral("Number")};
-    case Kind::E:
-        return {2, 0, QStringLiteral("Exp1")};
-    case Kind::Pi:
-        return {2, 0, QStringLiteral("Pi")};
-    case Kind::ImaginaryUnit:
-        return {2, 0, QStringLiteral("ImaginaryUnit")};
-    case Kind::Symbol:
-        return {2, 0, QStringLiteral("Symbol")};
-    case Kind::True:
-        return {2, 0, QStringLiteral("BooleanTrue")};
-    case Kind::False:
-        return {2, 0, QStringLiteral("BooleanFalse")};
-    case Kind::Mul:
-        return {3, 0, QStringLiteral("Mul")};
-    case Kind::Add:
-        return {3, 1, QStringLiteral("Add")};
-    case Kind::Pow:
-        return {3, 2, QStringLiteral("Pow")};
-    case Kind::Function:
-        return {4, function_rank(e.name()), e.name()};
-    case Kind::Equality:
-        return {5, 0, QStringLiteral("Equality")};
-    case Kind::Unequality:
-        return {5, 0, QStringLiteral("Unequality")};
-    case Kind::StrictLess:
-        return {5, 0, QStringLiteral("StrictLessThan")};
-    case Kind::LessEqual:
-        return {5, 0, QStringLiteral("LessThan")};
-    case Kind::StrictGreater:
-        return {5, 0, QStringLiteral("StrictGreaterThan")};
-    case Kind::GreaterEqual:
-        return {5, 0, QStringLiteral("GreaterThan")};
+        case Kind::Integer:
+        case Kind::Rational:
+        case Kind::Float:
+        case Kind::Infinity:
+        case Kind::NegativeInfinity:
+        case Kind::ComplexInfinity:
+        case Kind::NaN:
+            return {1, 0, QStringLiteral("Number")};
+        case Kind::E:
+            return {2, 0, QStringLiteral("Exp1")};
+        case Kind::Pi:
+            return {2, 0, QStringLiteral("Pi")};
+        case Kind::ImaginaryUnit:
+            return {2, 0, QStringLiteral("ImaginaryUnit")};
+        case Kind::Symbol:
+            return {2, 0, QStringLiteral("Symbol")};
+        case Kind::True:
+            return {2, 0, QStringLiteral("BooleanTrue")};
+        case Kind::False:
+            return {2, 0, QStringLiteral("BooleanFalse")};
+        case Kind::Mul:
+            return {3, 0, QStringLiteral("Mul")};
+        case Kind::Add:
+            return {3, 1, QStringLiteral("Add")};
+        case Kind::Pow:
+            return {3, 2, QStringLiteral("Pow")};
+        case Kind::Function:
+            return {4, function_rank(e.name()), e.name()};
+        case Kind::Equality:
+            return {5, 0, QStringLiteral("Equality")};
+        case Kind::Unequality:
+            return {5, 0, QStringLiteral("Unequality")};
+        case Kind::StrictLess:
+            return {5, 0, QStringLiteral("StrictLessThan")};
+        case Kind::LessEqual:
+            return {5, 0, QStringLiteral("LessThan")};
+        case Kind::StrictGreater:
+            return {5, 0, QStringLiteral("StrictGreaterThan")};
+        case Kind::GreaterEqual:
+            return {5, 0, QStringLiteral("GreaterThan")};
     }
     return {};
 }
@@ -85,33 +85,33 @@ bool is_atom(const Expr& e) { return e.args().empty(); }
 
 QString atom_str(const Expr& e) {
     switch (e.kind()) {
-    case Kind::Symbol:
-        return e.name();
-    case Kind::Pi:
-        return QStringLiteral("pi");
-    case Kind::E:
-        return QStringLiteral("E");
-    case Kind::ImaginaryUnit:
-        return QStringLiteral("I");
-    case Kind::Integer:
-    case Kind::Rational:
-        return QString::fromStdString(e.rational_value().get_str());
-    case Kind::Float:
-        return text::float_repr(e.float_value());
-    case Kind::Infinity:
-        return QStringLiteral("oo");
-    case Kind::NegativeInfinity:
-        return QStringLiteral("-oo");
-    case Kind::ComplexInfinity:
-        return QStringLiteral("zoo");
-    case Kind::NaN:
-        return QStringLiteral("nan");
-    case Kind::True:
-        return QStringLiteral("True");
-    case Kind::False:
-        return QStringLiteral("False");
-    default:
-        return QString();
+        case Kind::Symbol:
+            return e.name();
+        case Kind::Pi:
+            return QStringLiteral("pi");
+        case Kind::E:
+            return QStringLiteral("E");
+        case Kind::ImaginaryUnit:
+            return QStringLiteral("I");
+        case Kind::Integer:
+        case Kind::Rational:
+            return QString::fromStdString(e.rational_value().get_str());
+        case Kind::Float:
+            return text::float_repr(e.float_value());
+        case Kind::Infinity:
+            return QStringLiteral("oo");
+        case Kind::NegativeInfinity:
+            return QStringLiteral("-oo");
+        case Kind::ComplexInfinity:
+            return QStringLiteral("zoo");
+        case Kind::NaN:
+            return QStringLiteral("nan");
+        case Kind::True:
+            return QStringLiteral("True");
+        case Kind::False:
+            return QStringLiteral("False");
+        default:
+            return QString();
     }
 }
 
@@ -119,17 +119,17 @@ int number_compare(const Expr& a, const Expr& b) {
     if (a.is_rational() && b.is_rational()) return cmp(a.rational_value(), b.rational_value());
     auto val = [](const Expr& e) {
         switch (e.kind()) {
-        case Kind::Infinity:
-            return HUGE_VAL;
-        case Kind::NegativeInfinity:
-            return -HUGE_VAL;
-        case Kind::Float:
-            return e.float_value();
-        case Kind::Integer:
-        case Kind::Rational:
-            return e.rational_value().get_d();
-        default:
-            return HUGE_VAL;
+            case Kind::Infinity:
+                return HUGE_VAL;
+            case Kind::NegativeInfinity:
+                return -HUGE_VAL;
+            case Kind::Float:
+                return e.float_value();
+            case Kind::Integer:
+            case Kind::Rational:
+                return e.rational_value().get_d();
+            default:
+                return HUGE_VAL;
         }
     };
     double x = val(a), y = val(b);
@@ -140,7 +140,8 @@ int number_compare(const Expr& a, const Expr& b) {
 std::pair<Expr, Expr> key_split(const Expr& e) { return as_coeff_mul(e); }
 
 int compare_lists(const ExprList& a, const ExprList& b) {
-    if (int c = cmp_int(static_cast<long long>(a.size()), static_cast<long long>(b.size()))) return c;
+    if (int c = cmp_int(static_cast<long long>(a.size()), static_cast<long long>(b.size())))
+        return c;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (int c = sort_compare(a[i], b[i])) return c;
     return 0;
@@ -184,7 +185,8 @@ std::pair<Expr, long long> decompose_power(const Expr& f) {
         const mpq_class& q = e.rational_value();
         if (!q.get_num().fits_slong_p()) return {f, 1};
         if (q.get_den() == 1) return {b, q.get_num().get_si()};
-        return {Expr::pow(b, Expr::rational(mpq_class(mpz_class(1), q.get_den()))), q.get_num().get_si()};
+        return {Expr::pow(b, Expr::rational(mpq_class(mpz_class(1), q.get_den()))),
+                q.get_num().get_si()};
     }
     auto [c, tail] = as_coeff_mul(e);
     if (!c.is_rational() || !c.rational_value().get_num().fits_slong_p()) return {f, 1};
@@ -243,17 +245,19 @@ ExprList ordered_terms(const Expr& e) {
         // A positive number and a negated single factor print number first: "2 - a".
         auto not_number = [](const Expr& x) { return !is_number_or_constant(x); };
         ExprList s = args;
-        std::stable_sort(s.begin(), s.end(),
-                         [&](const Expr& x, const Expr& y) { return !not_number(x) && not_number(y); });
+        std::stable_sort(s.begin(), s.end(), [&](const Expr& x, const Expr& y) {
+            return !not_number(x) && not_number(y);
+        });
         if (s.size() == 2 && is_number_or_constant(s[0]) && s[1].is_mul()) {
             ExprList m = s[1].args();
             std::stable_sort(m.begin(), m.end(), [&](const Expr& x, const Expr& y) {
                 return is_numeric_kind(x.kind()) && !is_numeric_kind(y.kind());
             });
-            bool first_positive = is_numeric_kind(s[0].kind())
-                                      ? (s[0].is_number_literal() || s[0].kind() == Kind::Infinity) &&
-                                            !s[0].is_negative_literal() && !s[0].is_zero()
-                                      : true;
+            bool first_positive =
+                is_numeric_kind(s[0].kind())
+                    ? (s[0].is_number_literal() || s[0].kind() == Kind::Infinity) &&
+                          !s[0].is_negative_literal() && !s[0].is_zero()
+                    : true;
             if (m.size() == 2 && is_numeric_kind(m[0].kind()) && first_positive &&
                 (m[0].is_negative_literal()))
                 return s;
@@ -277,7 +281,8 @@ ExprList ordered_terms(const Expr& e) {
                 }
                 auto [g, n] = decompose_power(f);
                 ti.powers.emplace_back(g, n);
-                if (std::none_of(gens.begin(), gens.end(), [&](const Expr& x) { return x.equals(g); }))
+                if (std::none_of(gens.begin(), gens.end(),
+                                 [&](const Expr& x) { return x.equals(g); }))
                     gens.push_back(g);
             }
         }

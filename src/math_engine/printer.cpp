@@ -1,10 +1,9 @@
 #include "math_engine/printer.h"
 
+#include <QStringList>
 #include <cmath>
 #include <cstdio>
 #include <string>
-
-#include <QStringList>
 
 #include "math_engine/expr_node.h"
 
@@ -83,32 +82,32 @@ bool minus_sign(const Expr& e) {
 
 int precedence(const Expr& e) {
     switch (e.kind()) {
-    case Kind::Integer:
-        return e.rational_value() < 0 ? kPrecAdd : kPrecAtom;
-    case Kind::Rational:
-        return e.rational_value() < 0 ? kPrecAdd : kPrecMul;
-    case Kind::Float:
-        return e.float_value() < 0 ? kPrecAdd : kPrecAtom;
-    case Kind::NegativeInfinity:
-        return kPrecAdd;
-    case Kind::Add:
-        return kPrecAdd;
-    case Kind::Mul:
-        return minus_sign(e) ? kPrecAdd : kPrecMul;
-    case Kind::Pow:
-        return kPrecPow;
-    case Kind::Function:
-        return kPrecFunc;
-    case Kind::Equality:
-    case Kind::Unequality:
-        return kPrecMul;
-    case Kind::StrictLess:
-    case Kind::LessEqual:
-    case Kind::StrictGreater:
-    case Kind::GreaterEqual:
-        return kPrecRelational;
-    default:
-        return kPrecAtom;
+        case Kind::Integer:
+            return e.rational_value() < 0 ? kPrecAdd : kPrecAtom;
+        case Kind::Rational:
+            return e.rational_value() < 0 ? kPrecAdd : kPrecMul;
+        case Kind::Float:
+            return e.float_value() < 0 ? kPrecAdd : kPrecAtom;
+        case Kind::NegativeInfinity:
+            return kPrecAdd;
+        case Kind::Add:
+            return kPrecAdd;
+        case Kind::Mul:
+            return minus_sign(e) ? kPrecAdd : kPrecMul;
+        case Kind::Pow:
+            return kPrecPow;
+        case Kind::Function:
+            return kPrecFunc;
+        case Kind::Equality:
+        case Kind::Unequality:
+            return kPrecMul;
+        case Kind::StrictLess:
+        case Kind::LessEqual:
+        case Kind::StrictGreater:
+        case Kind::GreaterEqual:
+            return kPrecRelational;
+        default:
+            return kPrecAtom;
     }
 }
 
@@ -131,61 +130,64 @@ private:
 
     QString dispatch(const Expr& e) {
         switch (e.kind()) {
-        case Kind::Integer:
-        case Kind::Rational:
-            return QString::fromStdString(e.rational_value().get_str());
-        case Kind::Float:
-            return float_text(e.float_value(), e.float_dps(), level_ > 1);
-        case Kind::Symbol:
-            return e.name();
-        case Kind::Pi:
-            return QStringLiteral("pi");
-        case Kind::E:
-            return QStringLiteral("E");
-        case Kind::ImaginaryUnit:
-            return QStringLiteral("I");
-        case Kind::Infinity:
-            return QStringLiteral("oo");
-        case Kind::NegativeInfinity:
-            return QStringLiteral("-oo");
-        case Kind::ComplexInfinity:
-            return QStringLiteral("zoo");
-        case Kind::NaN:
-            return QStringLiteral("nan");
-        case Kind::True:
-            return QStringLiteral("True");
-        case Kind::False:
-            return QStringLiteral("False");
-        case Kind::Add:
-            return print_add(e);
-        case Kind::Mul:
-            return print_mul(e);
-        case Kind::Pow:
-            return print_pow(e);
-        case Kind::Function: {
-            QStringList parts;
-            for (const Expr& a : e.args()) parts << print(a);
-            return e.name() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        case Kind::Equality:
-            return QStringLiteral("Eq(") + print(e.lhs()) + QStringLiteral(", ") + print(e.rhs()) + ")";
-        case Kind::Unequality:
-            return QStringLiteral("Ne(") + print(e.lhs()) + QStringLiteral(", ") + print(e.rhs()) + ")";
-        case Kind::StrictLess:
-            return relation(e, QStringLiteral(" < "));
-        case Kind::LessEqual:
-            return relation(e, QStringLiteral(" <= "));
-        case Kind::StrictGreater:
-            return relation(e, QStringLiteral(" > "));
-        case Kind::GreaterEqual:
-            return relation(e, QStringLiteral(" >= "));
+            case Kind::Integer:
+            case Kind::Rational:
+                return QString::fromStdString(e.rational_value().get_str());
+            case Kind::Float:
+                return float_text(e.float_value(), e.float_dps(), level_ > 1);
+            case Kind::Symbol:
+                return e.name();
+            case Kind::Pi:
+                return QStringLiteral("pi");
+            case Kind::E:
+                return QStringLiteral("E");
+            case Kind::ImaginaryUnit:
+                return QStringLiteral("I");
+            case Kind::Infinity:
+                return QStringLiteral("oo");
+            case Kind::NegativeInfinity:
+                return QStringLiteral("-oo");
+            case Kind::ComplexInfinity:
+                return QStringLiteral("zoo");
+            case Kind::NaN:
+                return QStringLiteral("nan");
+            case Kind::True:
+                return QStringLiteral("True");
+            case Kind::False:
+                return QStringLiteral("False");
+            case Kind::Add:
+                return print_add(e);
+            case Kind::Mul:
+                return print_mul(e);
+            case Kind::Pow:
+                return print_pow(e);
+            case Kind::Function: {
+                QStringList parts;
+                for (const Expr& a : e.args()) parts << print(a);
+                return e.name() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) +
+                       QLatin1Char(')');
+            }
+            case Kind::Equality:
+                return QStringLiteral("Eq(") + print(e.lhs()) + QStringLiteral(", ") +
+                       print(e.rhs()) + ")";
+            case Kind::Unequality:
+                return QStringLiteral("Ne(") + print(e.lhs()) + QStringLiteral(", ") +
+                       print(e.rhs()) + ")";
+            case Kind::StrictLess:
+                return relation(e, QStringLiteral(" < "));
+            case Kind::LessEqual:
+                return relation(e, QStringLiteral(" <= "));
+            case Kind::StrictGreater:
+                return relation(e, QStringLiteral(" > "));
+            case Kind::GreaterEqual:
+                return relation(e, QStringLiteral(" >= "));
         }
         return QString();
     }
 
     QString relation(const Expr& e, const QString& op) {
         int p = precedence(e);
-        return paren(e.lhs(), p - 1 < 0 ? 0 : p) + op + paren(e.rhs(), p);
+        return paren(e.lhs(), p) + op + paren(e.rhs(), p);
     }
 
     QString print_add(const Expr& e) {

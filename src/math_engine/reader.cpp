@@ -90,14 +90,16 @@ struct FunctionName {
 };
 
 const FunctionName kPupilFunctions[] = {
-    {"sqrt", "sqrt"},     {"cbrt", "cbrt"},     {"log", "log"}, {"ln", "log"},   {"sin", "sin"},
-    {"cos", "cos"},       {"tan", "tan"},       {"cot", "cot"}, {"sec", "sec"},  {"csc", "csc"},
-    {"arcsin", "asin"},   {"arccos", "acos"},   {"arctan", "atan"},
-    {"exp", "exp"},       {"abs", "Abs"},
+    {"sqrt", "sqrt"},   {"cbrt", "cbrt"},   {"log", "log"},     {"ln", "log"},  {"sin", "sin"},
+    {"cos", "cos"},     {"tan", "tan"},     {"cot", "cot"},     {"sec", "sec"}, {"csc", "csc"},
+    {"arcsin", "asin"}, {"arccos", "acos"}, {"arctan", "atan"}, {"exp", "exp"}, {"abs", "Abs"},
 };
 
 const FunctionName kLibraryFunctions[] = {
-    {"asin", "asin"}, {"acos", "acos"}, {"atan", "atan"}, {"Abs", "Abs"},
+    {"asin", "asin"},
+    {"acos", "acos"},
+    {"atan", "atan"},
+    {"Abs", "Abs"},
 };
 
 class Parser {
@@ -165,15 +167,15 @@ private:
     Expr relation() {
         Expr a = sum();
         static const QList<QPair<QString, Kind>> rel = {{"<", Kind::StrictLess},
-                                                       {"<=", Kind::LessEqual},
-                                                       {">", Kind::StrictGreater},
-                                                       {">=", Kind::GreaterEqual}};
+                                                        {"<=", Kind::LessEqual},
+                                                        {">", Kind::StrictGreater},
+                                                        {">=", Kind::GreaterEqual}};
         for (const auto& [op, kind] : rel) {
             if (peek().type == Tok::Op && peek().text == op) {
                 ++pos_;
                 Expr b = sum();
                 if (peek().type == Tok::Op && (peek().text == "<" || peek().text == ">" ||
-                                                peek().text == "<=" || peek().text == ">="))
+                                               peek().text == "<=" || peek().text == ">="))
                     fail(QStringLiteral("chained comparison"));
                 return Expr::relational(kind, a, b);
             }
@@ -212,13 +214,14 @@ private:
     }
 
     Expr unary() {
-        DepthGuard guard(*this);
         if (is_op("-")) {
             ++pos_;
+            DepthGuard guard(*this);
             return -unary();
         }
         if (is_op("+")) {
             ++pos_;
+            DepthGuard guard(*this);
             return unary();
         }
         return power();
@@ -228,6 +231,7 @@ private:
         Expr base = atom();
         if (is_op("**")) {
             ++pos_;
+            DepthGuard guard(*this);
             Expr ex = unary();
             return Expr::pow(base, ex);
         }

@@ -18,8 +18,8 @@ struct ReaderOptions {
     // Extra function and constant names of the strict reading (asin, acos, atan, Abs, pi,
     // oo, zoo, nan) beside the pupil table (sqrt, cbrt, log, ln, sin ... arctan, exp, abs).
     bool library_names = false;
-    // Longest text and deepest nesting accepted.
-    int max_length = 4000;
+    // Longest text and deepest nesting (brackets, signs, exponents) accepted.
+    int max_length = 16000;
     int max_depth = 200;
 };
 

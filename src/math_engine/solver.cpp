@@ -15,12 +15,14 @@ namespace qirvano::math {
 namespace {
 
 const QString kParseError = QStringLiteral("تعذر تحليل التعبير: ");
+// Longest typed text read; anything longer is no problem a pupil typed.
+constexpr int kMaxTypedLength = 4000;
 
 // Function names that the implied-product passes keep whole (longest first where one name
 // begins another: "arccos" before "cos" cannot clash, but the order keeps that explicit).
-const char* const kFunctionNames[] = {"arcsin", "arccos", "arctan", "sqrt", "cbrt", "log", "ln",
-                                      "sin",    "cos",    "tan",    "cot",  "sec",  "csc",
-                                      "exp",    "abs"};
+const char* const kFunctionNames[] = {"arcsin", "arccos", "arctan", "sqrt", "cbrt",
+                                      "log",    "ln",     "sin",    "cos",  "tan",
+                                      "cot",    "sec",    "csc",    "exp",  "abs"};
 
 bool latin(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -58,17 +60,17 @@ QString normalise_signs(const QString& text) {
     s.replace(QChar(0x221A), QStringLiteral("sqrt"));
     auto superscript = [](QChar c) -> int {
         switch (c.unicode()) {
-        case 0x2070:
-            return 0;
-        case 0x00B9:
-            return 1;
-        case 0x00B2:
-            return 2;
-        case 0x00B3:
-            return 3;
-        default:
-            if (c.unicode() >= 0x2074 && c.unicode() <= 0x2079) return c.unicode() - 0x2070;
-            return -1;
+            case 0x2070:
+                return 0;
+            case 0x00B9:
+                return 1;
+            case 0x00B2:
+                return 2;
+            case 0x00B3:
+                return 3;
+            default:
+                if (c.unicode() >= 0x2074 && c.unicode() <= 0x2079) return c.unicode() - 0x2070;
+                return -1;
         }
     };
     QString out;
@@ -194,18 +196,23 @@ double nearest_sqrt(const mpq_class& q) {
 }  // namespace
 
 Expr parse_expr_robust(const QString& text) {
-    QString s = insert_products(normalise_signs(text));
-    QString first_error;
-    try {
-        return read_expr(s, implicit_options());
-    } catch (const ValueError& e) {
-        first_error = e.message();
+    QString error;
+    if (text.size() > kMaxTypedLength) {
+        error = QStringLiteral("text too long");
+    } else {
+        const QString s = insert_products(normalise_signs(text));
+        try {
+            return read_expr(s, implicit_options());
+        } catch (const ValueError&) {
+        }
+        try {
+            return read_expr(s, plain_options());
+        } catch (const ValueError& e) {
+            error = e.message();
+        }
     }
-    try {
-        return read_expr(s, plain_options());
-    } catch (const ValueError& e) {
-        LOGGER.warning(QStringLiteral("parse_expr_robust failed: %1 (%2)").arg(python_repr(text), e.message()));
-    }
+    LOGGER.warning(
+        QStringLiteral("parse_expr_robust failed: %1 (%2)").arg(python_repr(text), error));
     throw ValueError(kParseError + text);
 }
 
@@ -268,7 +275,9 @@ StatisticsResult statistics(const std::vector<double>& values) {
     return r;
 }
 
-Expr rectangle_area(double length, double width) { return Expr::exact(length) * Expr::exact(width); }
+Expr rectangle_area(double length, double width) {
+    return Expr::exact(length) * Expr::exact(width);
+}
 
 Expr rectangle_perimeter(double length, double width) {
     return Expr(2) * (Expr::exact(length) + Expr::exact(width));

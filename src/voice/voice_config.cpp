@@ -30,6 +30,15 @@ QString voice_config_file() {
 
 VoiceConfig load_voice_config() {
     VoiceConfig c;
+    const auto env = QProcessEnvironment::systemEnvironment();
+    // Under the test runner nothing may leave the machine: the defaults point at a loopback
+    // port where nobody listens, so a test that reaches the real engines sees "offline".
+    if (!env.value(QStringLiteral("QIRVANO_TEST")).isEmpty()) {
+        c.service_url = QStringLiteral("ws://127.0.0.1:9/readaloud");
+        c.probe_host = QStringLiteral("127.0.0.1");
+        c.probe_port = 9;
+        c.piper_base_url = QStringLiteral("http://127.0.0.1:9/piper-voices");
+    }
     QFile f(voice_config_file());
     if (f.open(QIODevice::ReadOnly)) {
         const auto doc = QJsonDocument::fromJson(f.readAll());
@@ -48,7 +57,6 @@ VoiceConfig load_voice_config() {
             c.download_timeout_s = static_cast<int>(qMin<qint64>(timeout, 24 * 3600));
         }
     }
-    const auto env = QProcessEnvironment::systemEnvironment();
     auto env_text = [&](const char* name, QString& out) {
         const auto v = env.value(QLatin1String(name));
         if (!v.isEmpty()) out = v;

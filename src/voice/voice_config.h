@@ -29,7 +29,8 @@ struct VoiceConfig {
 // The file config/voice.json (missing or unreadable: defaults; unknown or mistyped keys are
 // ignored one by one), then the environment: QIRVANO_VOICE_SERVICE_URL,
 // QIRVANO_VOICE_CLIENT_TOKEN, QIRVANO_VOICE_PROBE_HOST, QIRVANO_VOICE_PROBE_PORT,
-// QIRVANO_PIPER_BASE_URL. Never throws.
+// QIRVANO_PIPER_BASE_URL. Never throws. With QIRVANO_TEST set (the test runner) the network
+// defaults are a refusing loopback port instead of the public hosts.
 VoiceConfig load_voice_config();
 
 QString voice_config_file();

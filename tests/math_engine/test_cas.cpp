@@ -2,6 +2,8 @@
 // and limit on the worked examples, and the wrappers' failures.
 #include <QTest>
 
+#include <functional>
+
 #include "core/errors.h"
 #include "math_engine/cas.h"
 #include "math_engine/printer.h"
@@ -239,6 +241,46 @@ private slots:
             QVERIFY(!e.message().isEmpty());
             if (!message.isEmpty()) QCOMPARE(e.message(), message);
         }
+    }
+
+    // Every prefix and suffix of the worked examples through each operation: each call
+    // returns or throws ValueError, nothing else.
+    void fragments_never_crash() {
+        const int before = cas::time_limit_ms();
+        cas::set_time_limit_ms(1000);
+        const QStringList texts = {"x^2 - 5x + 6 = 0", "a*x - a*y - b*x + b*y", "sin(x)/x",
+                                   "(x+1)**3", "x*sin(x) + 1/x", "2*(a+b)+x*(a+b)",
+                                   "abs(x)/x", "(1+1/x)**x", "sqrt(x^2 - 2) = 3"};
+        const Expr x = X();
+        int calls = 0;
+        for (const QString& t : texts) {
+            for (qsizetype n = 1; n <= t.size(); ++n) {
+                for (const QString& piece : {t.left(n), t.right(n)}) {
+                    Expr e;
+                    try {
+                        e = parse_equation(piece);
+                    } catch (const qirvano::ValueError&) {
+                        continue;
+                    }
+                    const std::function<void()> ops[] = {
+                        [&] { cas::factor(e); },
+                        [&] { cas::solve_complex(e, x); },
+                        [&] { cas::integrate(e.kind() == Kind::Equality ? e.lhs() : e, x); },
+                        [&] { cas::limit(e.kind() == Kind::Equality ? e.lhs() : e, x, Expr(0)); },
+                        [&] { cas::simplify(e); },
+                    };
+                    for (const auto& op : ops) {
+                        try {
+                            op();
+                        } catch (const qirvano::ValueError&) {
+                        }
+                        ++calls;
+                    }
+                }
+            }
+        }
+        cas::set_time_limit_ms(before);
+        QVERIFY(calls > 0);
     }
 
     void deep_trees_are_refused_not_overflowed() {

@@ -1,7 +1,6 @@
 // Tree services the solvers rely on: substitution, numeric values, polynomial coefficients,
 // structural identity, relations decided at once, and use from several threads.
 #include <QtTest>
-
 #include <thread>
 
 #include "core/errors.h"
@@ -39,14 +38,38 @@ private slots:
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("solution checks") << "Eq(2*x + 3, 11)" << "x" << "4" << "True";
-        QTest::newRow("wrong solution") << "Eq(2*x + 3, 11)" << "x" << "5" << "False";
-        QTest::newRow("other letter leaves it") << "Eq(2*x + 3, 11)" << "y" << "5" << "Eq(2*x + 3, 11)";
-        QTest::newRow("root substituted") << "x**2 - 2" << "x" << "sqrt(2)" << "0";
-        QTest::newRow("complex root") << "x**2 + 1" << "x" << "I" << "0";
-        QTest::newRow("half") << "x**2 + x" << "x" << "1/2" << "3/4";
-        QTest::newRow("symbolic value") << "x**2" << "x" << "y + 1" << "(y + 1)**2";
-        QTest::newRow("into a function") << "sin(x) + cos(x)" << "x" << "pi/2" << "1";
+        QTest::newRow("solution checks") << "Eq(2*x + 3, 11)"
+                                         << "x"
+                                         << "4"
+                                         << "True";
+        QTest::newRow("wrong solution") << "Eq(2*x + 3, 11)"
+                                        << "x"
+                                        << "5"
+                                        << "False";
+        QTest::newRow("other letter leaves it") << "Eq(2*x + 3, 11)"
+                                                << "y"
+                                                << "5"
+                                                << "Eq(2*x + 3, 11)";
+        QTest::newRow("root substituted") << "x**2 - 2"
+                                          << "x"
+                                          << "sqrt(2)"
+                                          << "0";
+        QTest::newRow("complex root") << "x**2 + 1"
+                                      << "x"
+                                      << "I"
+                                      << "0";
+        QTest::newRow("half") << "x**2 + x"
+                              << "x"
+                              << "1/2"
+                              << "3/4";
+        QTest::newRow("symbolic value") << "x**2"
+                                        << "x"
+                                        << "y + 1"
+                                        << "(y + 1)**2";
+        QTest::newRow("into a function") << "sin(x) + cos(x)"
+                                         << "x"
+                                         << "pi/2"
+                                         << "1";
     }
     void substitution() {
         QFETCH(QString, expr);
@@ -66,12 +89,18 @@ private slots:
     void numeric_values_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("pi") << "pi" << "3.14159265358979";
-        QTest::newRow("root two") << "sqrt(2)" << "1.41421356237310";
-        QTest::newRow("third") << "1/3" << "0.333333333333333";
-        QTest::newRow("symbol kept") << "x + pi" << "x + 3.14159265358979";
-        QTest::newRow("integer power kept") << "2*x**2" << "2.0*x**2";
-        QTest::newRow("imaginary") << "1 + 2*I" << "1.0 + 2.0*I";
+        QTest::newRow("pi") << "pi"
+                            << "3.14159265358979";
+        QTest::newRow("root two") << "sqrt(2)"
+                                  << "1.41421356237310";
+        QTest::newRow("third") << "1/3"
+                               << "0.333333333333333";
+        QTest::newRow("symbol kept") << "x + pi"
+                                     << "x + 3.14159265358979";
+        QTest::newRow("integer power kept") << "2*x**2"
+                                            << "2.0*x**2";
+        QTest::newRow("imaginary") << "1 + 2*I"
+                                   << "1.0 + 2.0*I";
     }
     void numeric_values() {
         QFETCH(QString, expr);
@@ -112,10 +141,14 @@ private slots:
     void expansion_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("square") << "(x + 2)**2" << "x**2 + 4*x + 4";
-        QTest::newRow("difference of squares") << "(a + 1)*(a - 1)" << "a**2 - 1";
-        QTest::newRow("cube") << "(a + b)**3" << "a**3 + 3*a**2*b + 3*a*b**2 + b**3";
-        QTest::newRow("monomial times sum") << "-2*y*(y + 4)" << "-2*y**2 - 8*y";
+        QTest::newRow("square") << "(x + 2)**2"
+                                << "x**2 + 4*x + 4";
+        QTest::newRow("difference of squares") << "(a + 1)*(a - 1)"
+                                               << "a**2 - 1";
+        QTest::newRow("cube") << "(a + b)**3"
+                              << "a**3 + 3*a**2*b + 3*a*b**2 + b**3";
+        QTest::newRow("monomial times sum") << "-2*y*(y + 4)"
+                                            << "-2*y**2 - 8*y";
     }
     void expansion() {
         QFETCH(QString, expr);
@@ -139,10 +172,18 @@ private slots:
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("numer");
         QTest::addColumn<QString>("denom");
-        QTest::newRow("fraction") << "3/4" << "3" << "4";
-        QTest::newRow("over product") << "x/(2*y)" << "x" << "2*y";
-        QTest::newRow("over sum") << "(x + 1)/(x - 1)" << "x + 1" << "x - 1";
-        QTest::newRow("sum of fractions") << "1/x + 1/y" << "x + y" << "x*y";
+        QTest::newRow("fraction") << "3/4"
+                                  << "3"
+                                  << "4";
+        QTest::newRow("over product") << "x/(2*y)"
+                                      << "x"
+                                      << "2*y";
+        QTest::newRow("over sum") << "(x + 1)/(x - 1)"
+                                  << "x + 1"
+                                  << "x - 1";
+        QTest::newRow("sum of fractions") << "1/x + 1/y"
+                                          << "x + y"
+                                          << "x*y";
     }
     void numerator_and_denominator() {
         QFETCH(QString, expr);
@@ -166,13 +207,20 @@ private slots:
     void strict_reading_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("decimal exact") << "2.5" << "5/2";
-        QTest::newRow("root kept") << "sqrt(2)" << "sqrt(2)";
-        QTest::newRow("name stays whole") << "ab" << "ab";
-        QTest::newRow("pi constant") << "pi/4" << "pi/4";
-        QTest::newRow("explicit product") << "2*y" << "2*y";
-        QTest::newRow("library functions") << "asin(x) + Abs(x)" << "Abs(x) + asin(x)";
-        QTest::newRow("undefined function") << "f(x)" << "f(x)";
+        QTest::newRow("decimal exact") << "2.5"
+                                       << "5/2";
+        QTest::newRow("root kept") << "sqrt(2)"
+                                   << "sqrt(2)";
+        QTest::newRow("name stays whole") << "ab"
+                                          << "ab";
+        QTest::newRow("pi constant") << "pi/4"
+                                     << "pi/4";
+        QTest::newRow("explicit product") << "2*y"
+                                          << "2*y";
+        QTest::newRow("library functions") << "asin(x) + Abs(x)"
+                                           << "Abs(x) + asin(x)";
+        QTest::newRow("undefined function") << "f(x)"
+                                            << "f(x)";
     }
     void strict_reading() {
         QFETCH(QString, text);
@@ -194,7 +242,7 @@ private slots:
     // The tree is immutable and shares nodes between threads; reading and printing from four
     // threads at once must give the same texts as on one thread.
     void four_threads() {
-        const QStringList texts = {"2x^2 − 3x", "3(x+1)+5(x+1)", "sqrt(8)", "(a+1)(a-1)",
+        const QStringList texts = {"2x^2 − 3x", "3(x+1)+5(x+1)", "sqrt(8)",  "(a+1)(a-1)",
                                    "x^2-5x+6",  "2(x+3)-4(x-1)", "sin(pi/6)"};
         QStringList expected;
         for (const QString& t : texts) expected << to_str(parse_expr_robust(t));

@@ -62,6 +62,9 @@ private slots:
         const Node big = Node::integer(std::string("123456789012345678901234567890"));
         const Node r = expand(mul({big, Node::rational("1", "3")}));
         QCOMPARE(text(r), QStringLiteral("41152263004115226300411522630"));
+        // Ten digits that still fit a machine integer.
+        QCOMPARE(text(expand(mul({Node::integer(std::string("1234567890")), num(1)}))),
+                 QStringLiteral("1234567890"));
         const Node q = expand(Node::rational("-6", "4"));
         QCOMPARE(text(q), QStringLiteral("-3/2"));
     }

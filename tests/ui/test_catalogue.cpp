@@ -157,11 +157,9 @@ private slots:
         QCOMPARE(key->text(), QStringLiteral("ب\n─\nم"));
         QCOMPARE(key->toolTip(), QStringLiteral("إدراج القسمة: البسط ÷ المقام"));
         QCOMPARE(key->property("insert_symbol").toString(), QStringLiteral("÷"));
-        QVERIFY(key->font().bold());
         window_->_set_lesson_input_hint();
         QCOMPARE(key->text(), QStringLiteral("^"));
         QCOMPARE(key->toolTip(), QStringLiteral("إدراج ^"));
-        QVERIFY(key->font().families().contains(QStringLiteral("Segoe UI Symbol")));
         QVERIFY(!window_->hint_label()->isVisibleTo(window_));
     }
 

@@ -234,6 +234,27 @@ private slots:
         QCOMPARE(_highlight_spec_spans(display, specs, PLAIN), expected);
     }
 
+    // Every prefix and suffix of malformed or cut specs and equations builds without failing.
+    void cut_inputs_never_fail() {
+        const QStringList specs{"#span@1@2@3", "x@1@0", "(x + 2)@0@2", "+3@0@-1", "a@@b@"};
+        const QString eq = "2*x**2 + 3*(x - 1) = 7 <b>'&'</b>";
+        for (const QString& whole : specs + QStringList{eq}) {
+            for (int i = 0; i <= whole.size(); ++i) {
+                for (const QString& cut : {whole.left(i), whole.mid(i)}) {
+                    _highlight_spec_spans(eq, {cut});
+                    _highlight_value_html(_rtl_equation_html(eq), cut, "#FFFFFF");
+                    Solution sol(cut, "algebra", i % 2 ? "factor" : "basic_equations");
+                    SolutionStep st = step(i % 3 ? "expand" : "explain", cut, eq.left(i), cut);
+                    st.note = cut;
+                    st.highlight = {cut, cut};
+                    sol.steps = {st, st};
+                    sol.final_answer = cut;
+                    QVERIFY(!solution_to_frames(&sol).isEmpty() || cut.isEmpty());
+                }
+            }
+        }
+    }
+
     void real_notation_is_applied() {
         Solution sol("2*x + 3 = 7", "algebra", "quadratic");
         sol.steps = {step("subtract", "2*x + 3 = 7", "", "2*x = 4", "نطرح 3 من الطرفين", "3")};

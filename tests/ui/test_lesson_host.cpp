@@ -114,7 +114,9 @@ private slots:
         ten.setPointSizeF(10.0);
         auto* text = new QLabel(&dialog);
         text->setFont(ten);
-        text->setStyleSheet(QStringLiteral("font-size: 16px;"));
+        auto* styled = new QLabel(&dialog);
+        styled->setStyleSheet(QStringLiteral("font-size: 16px;"));
+        column->addWidget(styled);
         auto* px_font = new QLabel(&dialog);
         QFont px = dialog.font();
         px.setPixelSize(20);
@@ -140,7 +142,7 @@ private slots:
         QCOMPARE(minimum->minimumWidth(), 77);
         QCOMPARE(minimum->maximumWidth(), QWIDGETSIZE_MAX);
         QVERIFY(qAbs(text->font().pointSizeF() - 10.0 * f) < 1e-6);
-        QCOMPARE(text->styleSheet(), QStringLiteral("font-size: 12px;"));
+        QCOMPARE(styled->styleSheet(), QStringLiteral("font-size: 12px;"));
         QCOMPARE(px_font->font().pixelSize(), 20);
         QCOMPARE(dialog.minimumSize(), QSize(774, 619));
         QCOMPARE(dialog.styleSheet(), own_css);
@@ -211,7 +213,7 @@ private slots:
         window._maximize_lesson_dialog(&dialog);
         QVERIFY(dialog.isWindow());
         dialog.show();
-        QTRY_COMPARE(dialog.geometry(), dialog.screen()->availableGeometry());
+        QTRY_COMPARE(dialog.frameGeometry(), dialog.screen()->availableGeometry());
         QCOMPARE(dialog.windowState(), Qt::WindowNoState);
     }
 

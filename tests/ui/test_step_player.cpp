@@ -407,6 +407,23 @@ private slots:
         QVERIFY(r.player.is_playing());
     }
 
+    // Destroying a running thread aborts the process; the player lets its worker run on.
+    void player_destroyed_while_narration_runs() {
+        QPointer<FakeWorker> worker;
+        auto* player = new StepPlayer(true);
+        player->set_narration_worker_factory(
+            [&worker](const QStringList&, const QString&, const QString&, QObject* parent) {
+                worker = new FakeWorker(parent);
+                return worker.data();
+            });
+        player->load_solution(two_step_solution());
+        QVERIFY(worker && worker->isRunning());
+        delete player;
+        QVERIFY(worker);
+        QVERIFY(worker->isInterruptionRequested());
+        QTRY_VERIFY(!worker);  // it ends on the interruption and deletes itself
+    }
+
     void clip_durations_from_the_container() {
         QTemporaryDir dir;
         // One second of 8 kHz mono 16-bit silence.

@@ -255,8 +255,12 @@ private slots:
     }
 
     void voice_config_file_and_environment() {
-        const VoiceConfig defaults;
-        QCOMPARE(load_voice_config().client_token, defaults.client_token);
+        const VoiceConfig defaults = load_voice_config();
+        QCOMPARE(defaults.client_token, VoiceConfig{}.client_token);
+        // The test runner keeps every default address on this machine.
+        QCOMPARE(QUrl(defaults.service_url).host(), "127.0.0.1");
+        QCOMPARE(defaults.probe_host, "127.0.0.1");
+        QCOMPARE(QUrl(defaults.piper_base_url).host(), "127.0.0.1");
         QDir().mkpath(paths::config_dir());
         QFile f(voice_config_file());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -80,6 +80,18 @@ private slots:
         QVERIFY(QFileInfo(*path).size() > 500);
     }
 
+    // The real engines with no network: the probe says no, the Piper voice cannot be
+    // fetched, and eSpeak NG speaks.
+    void offline_default_voice_reaches_espeak() {
+        if (!espeak_binary()) QSKIP("espeak-ng is not installed");
+        reset_network_state_for_tests();
+        VoiceEngine engine(true);
+        const QString sentence = QStringLiteral("بدون شبكة");
+        const auto path = engine.speak(sentence, DEFAULT_VOICE_DISPLAY);
+        QVERIFY(path);
+        QCOMPARE(QFileInfo(*path).fileName(), cache_file_name(sentence, "espeak", ".wav"));
+    }
+
     void exit_status_checked() {
         QTemporaryDir dir;
         const QString program = fake_program(dir, "exit 3\n");

@@ -342,6 +342,12 @@ giac::gen int_gen(const std::string& digits) {
         mpz_clear(z);
         fail("bad integer digits");
     }
+    // Giac expects machine-sized values as immediate integers, not as big ones.
+    if (mpz_fits_sint_p(z)) {
+        const int small = static_cast<int>(mpz_get_si(z));
+        mpz_clear(z);
+        return giac::gen(small);
+    }
     giac::gen g(z);
     mpz_clear(z);
     return g;
