@@ -1087,9 +1087,28 @@ Expr expand(const Expr& e) {
     ExprList args;
     for (const Expr& a : e.args()) args.push_back(expand(a));
     if (e.is_mul()) {
-        Expr acc = s_one();
-        for (const Expr& a : args) acc = expand_product(acc, a);
-        return acc;
+        // Numerator and denominator are multiplied out apart, then every term of the
+        // numerator is put over the denominator: (x + 1)/(2*y) is x/(2*y) + 1/(2*y).
+        ExprList numer, denom;
+        for (const Expr& a : mul_factors(Expr::mul(args))) {
+            if (a.is_rational()) {
+                numer.push_back(Expr::integer(mpz_class(a.rational_value().get_num())));
+                denom.push_back(Expr::integer(mpz_class(a.rational_value().get_den())));
+            } else if (a.is_pow() && as_coeff_mul(a.args()[1]).first.is_negative_literal()) {
+                denom.push_back(Expr::pow(a.args()[0], -a.args()[1]));
+            } else {
+                numer.push_back(a);
+            }
+        }
+        Expr n = s_one();
+        for (const Expr& a : numer) n = expand_product(n, a);
+        Expr d = s_one();
+        for (const Expr& a : denom) d = expand_product(d, a);
+        if (d.is_one()) return n;
+        const Expr inv = Expr::pow(d, s_minus_one());
+        ExprList out;
+        for (const Expr& t : add_terms(n)) out.push_back(t * inv);
+        return Expr::add(out);
     }
     if (e.is_pow()) {
         const Expr& b = args[0];

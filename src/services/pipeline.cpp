@@ -1,12 +1,15 @@
 #include "services/pipeline.h"
 
 #include <exception>
+#include <mutex>
 
 #include "animation/generator.h"
 #include "arabic_nlp/parser.h"
 #include "core/errors.h"
 #include "core/logging_config.h"
 #include "math_engine/classifier.h"
+#include "math_engine/printer.h"
+#include "math_engine/solver.h"
 #include "solver/solution_engine.h"
 
 namespace qirvano::services {
@@ -32,6 +35,16 @@ SolvePackage error_package(const QString& message) {
     return package;
 }
 
+// The reader's own expression reading goes through the maths layer's safe reader; registered
+// once, before any pipeline runs, so no two solve threads ever write the hook together.
+void register_expression_reader() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        arabic_nlp::set_expression_reader(
+            [](const QString& text) { return math::to_str(math::parse_expr_robust(text)); });
+    });
+}
+
 }  // namespace
 
 bool is_lesson_hint(const QString& hint) { return lesson_hints().contains(hint); }
@@ -44,6 +57,7 @@ struct SolvePipeline::Owned {
 };
 
 SolvePipeline::SolvePipeline() : owned_(new Owned) {
+    register_expression_reader();
     Owned* o = owned_;
     stages_.parse = [o](const QString& text, const QString& hint) {
         return o->parser.parse(text, hint);

@@ -419,9 +419,9 @@ private slots:
         player->load_solution(two_step_solution());
         QVERIFY(worker && worker->isRunning());
         delete player;
-        QVERIFY(worker);
-        QVERIFY(worker->isInterruptionRequested());
-        QTRY_VERIFY(!worker);  // it ends on the interruption and deletes itself
+        QVERIFY(worker);  // not destroyed with the player
+        QVERIFY(worker->parent() == nullptr);
+        QTRY_VERIFY(!worker);  // it stops on the interruption request and deletes itself
     }
 
     void clip_durations_from_the_container() {

@@ -1,0 +1,376 @@
+// The main window's solve page: input box, keypad, solving through the real pipeline,
+// Cancel, the export checks, history and the close policy.
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/solve_worker.h"
+#include "core/config.h"
+#include "core/paths.h"
+#include "database/db.h"
+#include "modal_catcher.h"
+#include "ui/lesson_lifecycle.h"
+#include "ui/main_window.h"
+#include "ui/problem_input.h"
+#include "ui/step_player.h"
+#include "ui/widgets.h"
+
+using namespace qirvano;
+
+namespace {
+
+AppSettings quiet_settings() {
+    AppSettings s;
+    s.voice_enabled = false;  // no narration thread in these tests
+    s.theme = "light";
+    return s;
+}
+
+void type_at_end(QTextEdit* edit, const QString& text) {
+    QTextCursor c = edit->textCursor();
+    c.movePosition(QTextCursor::End);
+    edit->setTextCursor(c);
+    for (const QChar ch : text) {
+        QTextCursor cur = edit->textCursor();
+        cur.insertText(QString(ch));
+        edit->setTextCursor(cur);
+    }
+}
+
+QStringList row_keys(MainWindow& w) {
+    QStringList keys;
+    for (int i = 0; i < w.solution_rows()->count(); ++i)
+        if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget()))
+            keys << row->key_label()->text();
+    return keys;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { register_record_metatypes(); }
+
+    void construction() {
+        MainWindow w(quiet_settings());
+        QCOMPARE(w.settings.theme, QStringLiteral("dark"));
+        QCOMPARE(AppSettings::load().theme, QStringLiteral("dark"));  // saved
+        QCOMPARE(w.windowTitle(), QStringLiteral("QIRVANO"));
+        QCOMPARE(w.minimumSize(), QSize(960, 620));
+        QCOMPARE(w.layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(w.splitter()->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(w.splitter()->widget(0), w.player_panel());
+        QCOMPARE(w.splitter()->widget(1), (QWidget*)w.pages());
+        QVERIFY(!w.player_panel()->isVisibleTo(&w));
+        QCOMPARE(w.pages()->currentIndex(), 0);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("اختر درسًا من قائمة الدروس"));
+        QVERIFY(w.lifecycle_filter());
+        QCOMPARE(w.lifecycle_filter()->parent(), &w);
+        QVERIFY(w.updatesEnabled());
+        for (QPushButton* b : {w.theme_button(), w.language_button(), w.settings_button()}) {
+            QCOMPARE(b->objectName(), QStringLiteral("SidebarItem"));
+            QVERIFY(!b->isVisibleTo(&w));
+        }
+        QCOMPARE(w.theme_button()->text(), QStringLiteral("🌙 Dark"));
+        QCOMPARE(w.language_button()->text(), QStringLiteral("🌐 English"));
+        QCOMPARE(w.solve_button()->objectName(), QStringLiteral("PrimaryButton"));
+        QCOMPARE(w.cancel_button()->objectName(), QStringLiteral("DangerButton"));
+        QVERIFY(!w.understanding_card()->isVisibleTo(&w));
+        QVERIFY(!w.solution_card()->isVisibleTo(&w));
+    }
+
+    void keypad() {
+        MainWindow w(quiet_settings());
+        const QStringList order{"(", ")", "+", "\u2212", "\u060C", "×", "÷", "√", "²", "³",
+                                "^", "π", "≠", "≤", "≥", "±", "∞", "س", "ص", "ع"};
+        QCOMPARE(w.keypad_keys().size(), 20);
+        auto* grid = qobject_cast<QGridLayout*>(w.keypad_keys()[0]->parentWidget()->layout());
+        for (int i = 0; i < 20; ++i) {
+            QPushButton* key = w.keypad_keys()[i];
+            QCOMPARE(key->text(), order[i]);
+            QCOMPARE(key->toolTip(), QStringLiteral("إدراج ") + order[i]);
+            QCOMPARE(key->property("insert_symbol").toString(), order[i]);
+            QCOMPARE(key->size(), QSize(36, 32));
+            QCOMPARE(key->focusPolicy(), Qt::NoFocus);
+            int row, col, rs, cs;
+            grid->getItemPosition(grid->indexOf(key), &row, &col, &rs, &cs);
+            QCOMPARE(row, i / 10);
+            QCOMPARE(col, i % 10);
+        }
+        QVERIFY(w.keypad_keys()[3]->styleSheet().contains(QStringLiteral("#FF7B9399")));
+        QVERIFY(w.keypad_keys()[3]->styleSheet().contains(QStringLiteral("background:#FF7B9328")));
+
+        // A key inserts at the caret, and the insertion is re-spaced.
+        w.input()->setPlainText(QStringLiteral("2س"));
+        w.input()->moveCursor(QTextCursor::End);
+        w.key_for("+")->click();
+        QCOMPARE(w.input()->toPlainText(), QStringLiteral("2 س +"));
+    }
+
+    void problem_box_respacing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("gcf");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("digits and a variable") << "2س+1" << false << "2 س + 1";
+        QTest::newRow("brackets") << "(س+1)" << false << "( س + 1 )";
+        QTest::newRow("spaces collapse") << "  2  +  3 " << false << "2 + 3";
+        QTest::newRow("word with a variable letter first") << "عمر" << false << "عمر";
+        QTest::newRow("word of variable letters") << "سعر" << false << "سعر";
+        QTest::newRow("word after a variable letter") << "عددان" << false << "عددان";
+        QTest::newRow("shadda stays on its letter") << "بسّطه 2س+4س" << false << "بسّطه 2 س + 4 س";
+        QTest::newRow("single letter with a shadda") << "سّ+1" << false << "سّ + 1";
+        QTest::newRow("arrow of a limit") << "نهاية (س^2-1)÷(س-1) عندما س->1" << false
+                                          << "نهاية ( س^2 - 1 ) ÷ ( س - 1 ) عندما س -> 1";
+        QTest::newRow("word problem")
+            << "عمر أحمد 12سنة وعمر أخيه ضعف عمره" << false
+            << "عمر أحمد 12 سنة وعمر أخيه ضعف عمره";
+        QTest::newRow("gcf splits glued letters") << "6أب، 9ب" << true << "6 أ ب ، 9 ب";
+        QTest::newRow("already spaced stays") << "2 س + 1" << false << "2 س + 1";
+    }
+    void problem_box_respacing() {
+        QFETCH(QString, typed);
+        QFETCH(bool, gcf);
+        QFETCH(QString, shown);
+        QCOMPARE(respace_problem_text(typed, gcf), shown);
+        MainWindow w(quiet_settings());
+        if (gcf) w.set_current_lesson(QStringLiteral("gcf"));
+        w.input()->setPlainText(typed);
+        QCOMPARE(w.input()->toPlainText(), shown);
+        QCOMPARE(w.input()->alignment(), Qt::AlignHCenter);
+    }
+
+    void caret_follows_the_typed_character() {
+        MainWindow w(quiet_settings());
+        type_at_end(w.input(), QStringLiteral("2س+1"));
+        QCOMPARE(w.input()->toPlainText(), QStringLiteral("2 س + 1"));
+        QCOMPARE(w.input()->textCursor().position(), 7);
+        // Typing in the middle: the caret stays behind the character typed.
+        QTextCursor c = w.input()->textCursor();
+        c.setPosition(1);  // after "2"
+        w.input()->setTextCursor(c);
+        QTextCursor ins = w.input()->textCursor();
+        ins.insertText(QStringLiteral("5"));
+        QCOMPARE(w.input()->toPlainText(), QStringLiteral("25 س + 1"));
+        QCOMPARE(w.input()->textCursor().position(), 2);
+    }
+
+    void empty_input_starts_nothing_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("arabic") << "ar" << "تنبيه" << "الرجاء إدخال مسألة";
+        QTest::newRow("english") << "en" << "Notice" << "Please enter a problem";
+    }
+    void empty_input_starts_nothing() {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        AppSettings s = quiet_settings();
+        s.language = language;
+        MainWindow w(s);
+        ModalCatcher catcher;
+        w.input()->setPlainText(QStringLiteral("   \n  "));
+        w.solve_button()->click();
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].title, title);
+        QCOMPARE(catcher.boxes[0].text, text);
+        QVERIFY(!w.current_worker());
+        QVERIFY(w.solve_button()->isEnabled());
+    }
+
+    void solve_with_the_pipeline() {
+        MainWindow w(quiet_settings());
+        w._on_lesson_clicked(QStringLiteral("المعادلات"));
+        w.input()->setPlainText(QStringLiteral("2س + 3 = 11"));
+        w.solve_button()->click();
+        QVERIFY(w.current_worker());
+        QCOMPARE(w.current_worker()->problem_type_hint(), QStringLiteral("multi_step_equations"));
+        QVERIFY(!w.solve_button()->isEnabled());
+        QVERIFY(!w.input()->isEnabled());
+        QVERIFY(w.cancel_button()->isEnabled());
+        QCOMPARE(w.solve_button()->text(), QStringLiteral("⏳ جاري…"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        const SolvePackage& p = *w.current_package();
+        QCOMPARE(p.status, QStringLiteral("ready"));
+        QVERIFY(p.solution && p.solution->solved);
+        QVERIFY(w.solve_button()->isEnabled());
+        QCOMPARE(w.solve_button()->text(), QStringLiteral("🧮 حل وشرح"));
+        QCOMPARE(w.status_label()->text(), QStringLiteral("✅ جاهز — شاهد الشرح في المشغل"));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("✅ جاهز — شاهد الشرح في المشغل"));
+        QVERIFY(w.understanding_card()->isVisibleTo(&w));
+        QVERIFY(w.solution_card()->isVisibleTo(&w));
+        QVERIFY(w.understanding_label()->text().startsWith(
+            QStringLiteral("النوع: ") + p.solution->problem_type + QStringLiteral("\nالتعبير الرياضي: ")));
+        QCOMPARE(row_keys(w).value(0), QStringLiteral("الإجابة النهائية"));
+        QCOMPARE(w.timeline()->items().size(), p.solution->steps.size());
+        QVERIFY(!w.player()->frames().isEmpty());
+
+        // Timeline and player stay in step.
+        emit w.timeline()->step_clicked(2);
+        QCOMPARE(w.player()->frames()[w.player()->current_frame()].step_index, 2);
+        QCOMPARE(w.timeline()->selected(), 1);
+        emit w.player()->step_changed(0);
+        QCOMPARE(w.timeline()->selected(), 1);
+
+        // Export when the kept package has a solution but the player has no frames.
+        ModalCatcher catcher;
+        w.player()->clear();
+        w._on_export_video();
+        const QString missing =
+            QStringLiteral("لا توجد خطوات شرح جاهزة للتصدير. اعرض الحل أولًا ثم أعد المحاولة.");
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].title, QStringLiteral("تنبيه"));
+        QCOMPARE(catcher.boxes[0].text, missing);
+        QCOMPARE(w.status_label()->text(), QStringLiteral("⚠️ ") + missing);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("⚠️ ") + missing);
+        // The same while a new solve runs (it cleared the player).
+        w.input()->setPlainText(QStringLiteral("س + 1 = 2"));
+        w.solve_button()->click();
+        w._on_export_video();
+        QCOMPARE(catcher.boxes.size(), 2);
+        QCOMPARE(catcher.boxes[1].text, missing);
+        QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
+    }
+
+    void failed_solve_keeps_the_timeline() {
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        w.timeline()->set_steps({{1, "a"}, {2, "b"}});
+        w.input()->setPlainText(QStringLiteral("؟؟؟"));
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QCOMPARE(w.current_package()->status, QStringLiteral("error"));
+        QVERIFY(w.status_label()->text().startsWith(QStringLiteral("❌ ")));
+        QVERIFY(!w.understanding_card()->isVisibleTo(&w));
+        QCOMPARE(w.timeline()->items().size(), 2);
+        QVERIFY(w.player()->frames().isEmpty());
+        emit w.timeline()->step_clicked(1);  // nothing to jump to
+        ModalCatcher catcher;
+        w._on_export_video();
+        QCOMPARE(catcher.boxes.value(0).text, QStringLiteral("لم يتم حل أي مسألة بعد"));
+    }
+
+    void cancel_forgets_the_solve() {
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        w.input()->setPlainText(QStringLiteral("س + 3 = 9"));
+        w.solve_button()->click();
+        QPointer<SolveWorker> first = w.current_worker();
+        w.cancel_button()->click();
+        QVERIFY(!w.current_worker());
+        QVERIFY(w.solve_button()->isEnabled());
+        QCOMPARE(w.input()->toPlainText(), QString());
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("جاهز — اكتب مسألة جديدة"));
+        // A new problem can be solved at once; the old worker's report is dropped.
+        w.input()->setPlainText(QStringLiteral("س + 1 = 2"));
+        w.solve_button()->click();
+        QVERIFY(w.current_worker() && w.current_worker() != first.data());
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!first, 60000);  // ended and deleted itself
+        QVERIFY(w.current_package()->solution);
+        QCOMPARE(w.current_package()->solution->problem.contains(QStringLiteral("9")), false);
+    }
+
+    void no_package_export_message() {
+        MainWindow w(quiet_settings());
+        ModalCatcher catcher;
+        w._on_export_video();
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].title, QStringLiteral("تنبيه"));
+        QCOMPARE(catcher.boxes[0].text, QStringLiteral("لم يتم حل أي مسألة بعد"));
+    }
+
+    void history_list() {
+        Database& db = get_db();
+        const QString long_text = QString(70, QChar(u'س'));
+        db.save_solution(QStringLiteral("س + 3 = 9"), "ar", "algebra", "x+3=9", "{}", "[]", "6");
+        const qint64 newest =
+            db.save_solution(long_text, "ar", "algebra", "x", "{}", "[]", "");
+        MainWindow w(quiet_settings());
+        QListWidget* list = w.history_list();
+        QVERIFY(list->count() >= 3);
+        QCOMPARE(list->item(0)->flags(), Qt::NoItemFlags);
+        QCOMPARE(list->item(0)->sizeHint().height(), 575);
+        QCOMPARE(list->itemWidget(list->item(0))->objectName(), QStringLiteral("SidebarNote"));
+        QCOMPARE(list->item(1)->text(), QString(60, QChar(u'س')) + QStringLiteral("…"));
+        QCOMPARE(list->item(1)->data(Qt::UserRole).toLongLong(), newest);
+        QCOMPARE(list->item(2)->text(), QStringLiteral("س + 3 = 9…"));
+
+        // The note panel is ignored; an entry solves its stored text in the current lesson.
+        emit list->itemClicked(list->item(0));
+        QCOMPARE(w.pages()->currentIndex(), 0);
+        w._on_lesson_clicked(QStringLiteral("التحليل"));
+        emit list->itemClicked(list->item(2));
+        QCOMPARE(w.pages()->currentIndex(), 1);
+        QVERIFY(w.current_worker());
+        QCOMPARE(w.current_worker()->text(), QStringLiteral("س + 3 = 9"));
+        QCOMPARE(w.current_worker()->problem_type_hint(), QStringLiteral("factor"));
+        QCOMPARE(w.current_lesson(), QStringLiteral("factor"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+    }
+
+    void history_entry_from_the_catalogue_has_no_lesson() {
+        get_db().save_solution(QStringLiteral("س + 1 = 4"), "ar", "algebra", "x+1=4", "{}", "[]",
+                               "3");
+        MainWindow w(quiet_settings());
+        emit w.history_list()->itemClicked(w.history_list()->item(1));
+        QCOMPARE(w.pages()->currentIndex(), 1);
+        QCOMPARE(w.current_worker()->problem_type_hint(), QString());
+        QVERIFY(!w.hint_label()->isVisibleTo(&w));
+        QVERIFY(!w.lesson_title_label()->isVisibleTo(&w));
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY(w.close());  // no lesson: the window closes
+    }
+
+    void language_switch() {
+        MainWindow w(quiet_settings());
+        w.language_button()->click();
+        QCOMPARE(w.settings.language, QStringLiteral("en"));
+        QCOMPARE(AppSettings::load().language, QStringLiteral("en"));
+        QCOMPARE(w.language_button()->text(), QStringLiteral("🌐 العربية"));
+        QCOMPARE(w.solve_button()->text(), QStringLiteral("🧮 Solve & Explain"));
+        QCOMPARE(w.cancel_button()->text(), QStringLiteral("❌ Cancel"));
+        QCOMPARE(w.export_button()->text(), QStringLiteral("📹 Export Video"));
+        QCOMPARE(w.settings_button()->text(), QStringLiteral("⚙️ Settings"));
+        w._go_to_solve();
+        w.input()->setPlainText(QStringLiteral("س + 1 = 2"));
+        w.solve_button()->click();
+        QCOMPARE(w.solve_button()->text(), QStringLiteral("⏳ Working…"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY(w.understanding_label()->text().startsWith(QStringLiteral("Type: ")));
+        QCOMPARE(row_keys(w).value(0), QStringLiteral("Final Answer"));
+        w.language_button()->click();
+        QCOMPARE(w.settings.language, QStringLiteral("ar"));
+    }
+
+    void theme_is_always_dark() {
+        MainWindow w(quiet_settings());
+        w.theme_button()->click();
+        QCOMPARE(w.settings.theme, QStringLiteral("dark"));
+        QCOMPARE(w.theme_button()->text(), QStringLiteral("🌙 Dark"));
+    }
+
+    void quitting_with_a_running_solve_does_not_abort() {
+        auto* w = new MainWindow(quiet_settings());
+        w->_go_to_solve();
+        w->input()->setPlainText(QStringLiteral("س² + 5س + 6 = 0"));
+        w->solve_button()->click();
+        QPointer<SolveWorker> worker = w->current_worker();
+        QVERIFY(worker && worker->isRunning());
+        delete w;  // a destroyed running thread would abort the process here
+        QTRY_VERIFY_WITH_TIMEOUT(!worker, 60000);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
