@@ -30,7 +30,8 @@ constexpr int kMaxDepth = 400;
 
 gb::Node to_node(const Expr& e, int depth = 0) {
     if (depth > kMaxDepth)
-        throw ValueError(QStringLiteral("the expression is nested too deeply for the algebra engine"));
+        throw ValueError(
+            QStringLiteral("the expression is nested too deeply for the algebra engine"));
     auto children = [&]() {
         std::vector<gb::Node> out;
         for (const Expr& a : e.args()) out.push_back(to_node(a, depth + 1));
@@ -271,6 +272,18 @@ bool has_trig(const Expr& e) {
     return false;
 }
 
+// Two symbolic roots r1, r2 that differ by a signed part (sqrt(a) and -sqrt(a)) are
+// listed minus part first, as the quadratic formula writes them. Numeric roots are
+// already ordered by value.
+ExprList minus_root_first(ExprList roots) {
+    if (roots.size() != 2 || roots[0].is_number() || roots[1].is_number()) return roots;
+    const Expr half_difference = math::expand((roots[0] - roots[1]) / Expr(2));
+    const auto [coeff, rest] = as_coeff_mul(half_difference);
+    if (coeff.is_rational() && coeff.rational_value() > 0 && !rest.is_one())
+        std::swap(roots[0], roots[1]);
+    return roots;
+}
+
 Expr positive_leading(const Expr& e) {
     if (e.is_rational())
         return e.rational_value() < 0 ? Expr::rational(mpq_class(-e.rational_value())) : e;
@@ -379,7 +392,8 @@ Expr simplify(const Expr& e) {
 
 ExprList solve(const Expr& equation, const Expr& var) {
     if (equation.is_boolean()) return {};
-    return from_nodes(gb::solve(to_node(equation), to_node(require_symbol(var)), false));
+    return minus_root_first(
+        from_nodes(gb::solve(to_node(equation), to_node(require_symbol(var)), false)));
 }
 
 ExprList solve_complex(const Expr& equation, const Expr& var) {
@@ -387,13 +401,13 @@ ExprList solve_complex(const Expr& equation, const Expr& var) {
     const gb::Node eq = to_node(equation);
     const gb::Node v = to_node(require_symbol(var));
     try {
-        return from_nodes(gb::solve(eq, v, true));
+        return minus_root_first(from_nodes(gb::solve(eq, v, true)));
     } catch (const ValueError& e) {
         // Complex solving cannot isolate some real-only forms (abs(x) = 1); the real
         // roots are still roots. A computation stopped by the time bound is not retried.
         if (e.message().contains(QLatin1String("interrupted"))) throw;
         try {
-            return from_nodes(gb::solve(eq, v, false));
+            return minus_root_first(from_nodes(gb::solve(eq, v, false)));
         } catch (const ValueError&) {
             throw e;
         }

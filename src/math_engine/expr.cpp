@@ -1041,7 +1041,7 @@ std::optional<std::complex<double>> eval_complex(const Expr& e) {
 }
 
 Expr evalf(const Expr& e, int dps) {
-    if (e.is_boolean() || e.is_symbol()) return e;
+    if (e.is_boolean() || e.is_symbol() || (e.is_zero() && e.is_integer())) return e;
     if (e.is_number() && !e.is_infinite() && e.kind() != Kind::NaN) {
         auto v = eval_complex(e);
         if (v && std::isfinite(v->real()) && std::isfinite(v->imag())) {
@@ -1053,6 +1053,8 @@ Expr evalf(const Expr& e, int dps) {
         if (e.args().empty()) return e;
     }
     if (e.args().empty()) return e;
+    // A leading -1 stays exact: -x evaluates to -x, not -1.0*x.
+    if (e.is_mul() && e.args()[0].is_minus_one()) return -evalf(as_coeff_mul(e).second, dps);
     ExprList args;
     for (std::size_t i = 0; i < e.args().size(); ++i) {
         const Expr& a = e.args()[i];

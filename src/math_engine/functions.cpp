@@ -26,32 +26,65 @@ std::optional<mpq_class> pi_multiple(const Expr& e) {
 }
 
 // Exact sine of c*pi for c with denominator 1, 2, 3, 4 or 6 (c in [0, 2)).
-std::optional<Expr> sin_table(mpq_class c) {
+// Exact sine of c*pi for c with denominator 1, 2, 3, 4, 6 or 12, as a sign and the value of
+// the reduced angle in [0, pi/2] (secants and cosecants are the reciprocal of that value).
+std::optional<std::pair<int, Expr>> sin_parts(mpq_class c) {
     // reduce into [0, 2)
     mpz_class k = c.get_num() / (2 * c.get_den());
     c -= mpq_class(2 * k);
     if (c < 0) c += 2;
-    Expr sign = Expr(1);
+    int sign = 1;
     if (c >= 1) {
         c -= 1;
-        sign = Expr(-1);
+        sign = -1;
     }
     if (c > mpq_class(1, 2)) c = 1 - c;
     // c in [0, 1/2]
-    Expr v;
-    if (c == 0)
-        v = Expr(0);
-    else if (c == mpq_class(1, 6))
-        v = Expr::rational(1, 2);
-    else if (c == mpq_class(1, 4))
-        v = sqrt(Expr(2)) / Expr(2);
-    else if (c == mpq_class(1, 3))
-        v = sqrt(Expr(3)) / Expr(2);
-    else if (c == mpq_class(1, 2))
-        v = Expr(1);
-    else
-        return std::nullopt;
-    return sign * v;
+    const Expr r2 = sqrt(Expr(2)), r3 = sqrt(Expr(3)), r6 = sqrt(Expr(6));
+    const std::pair<mpq_class, Expr> table[] = {
+        {mpq_class(0), Expr(0)},
+        {mpq_class(1, 12), r6 / Expr(4) - r2 / Expr(4)},
+        {mpq_class(1, 6), Expr::rational(1, 2)},
+        {mpq_class(1, 4), r2 / Expr(2)},
+        {mpq_class(1, 3), r3 / Expr(2)},
+        {mpq_class(5, 12), r6 / Expr(4) + r2 / Expr(4)},
+        {mpq_class(1, 2), Expr(1)},
+    };
+    for (const auto& [angle, value] : table)
+        if (c == angle) return std::make_pair(sign, value);
+    return std::nullopt;
+}
+
+std::optional<Expr> sin_table(const mpq_class& c) {
+    auto p = sin_parts(c);
+    if (!p) return std::nullopt;
+    return p->first < 0 ? -p->second : p->second;
+}
+
+// Exact tangent of c*pi (period pi), in its own table because the quotient of the sine and
+// cosine above would not reduce (tan(pi/12) is 2 - sqrt(3)).
+std::optional<Expr> tan_table(mpq_class c) {
+    mpz_class k = c.get_num() / c.get_den();
+    c -= mpq_class(k);
+    if (c < 0) c += 1;
+    if (c > mpq_class(1, 2)) {
+        auto v = tan_table(1 - c);
+        if (!v) return std::nullopt;
+        return v->kind() == Kind::ComplexInfinity ? *v : -*v;
+    }
+    const Expr r3 = sqrt(Expr(3));
+    const std::pair<mpq_class, Expr> table[] = {
+        {mpq_class(0), Expr(0)},
+        {mpq_class(1, 12), Expr(2) - r3},
+        {mpq_class(1, 6), r3 / Expr(3)},
+        {mpq_class(1, 4), Expr(1)},
+        {mpq_class(1, 3), r3},
+        {mpq_class(5, 12), Expr(2) + r3},
+        {mpq_class(1, 2), Expr::complex_infinity()},
+    };
+    for (const auto& [angle, value] : table)
+        if (c == angle) return value;
+    return std::nullopt;
 }
 
 std::optional<Expr> cos_table(const mpq_class& c) { return sin_table(c + mpq_class(1, 2)); }
@@ -85,6 +118,13 @@ std::pair<Expr, bool> drop_turns(const QString& name, const Expr& arg) {
 
 Expr trig_reduced(const QString& name, const Expr& arg);
 
+// The reciprocal of a signed table value: -1/(sqrt(2)/4 + sqrt(6)/4), zoo for 0.
+Expr reciprocal(const std::pair<int, Expr>& v) {
+    if (v.second.is_zero()) return Expr::complex_infinity();
+    Expr r = Expr(1) / v.second;
+    return v.first < 0 ? -r : r;
+}
+
 Expr trig(const QString& name, const Expr& arg0) {
     auto [arg, negate] = drop_turns(name, arg0);
     Expr v = trig_reduced(name, arg);
@@ -98,10 +138,10 @@ Expr trig_reduced(const QString& name, const Expr& arg) {
         if (s && co) {
             if (name == "sin") return *s;
             if (name == "cos") return *co;
-            if (name == "tan") return co->is_zero() ? Expr::complex_infinity() : *s / *co;
-            if (name == "cot") return s->is_zero() ? Expr::complex_infinity() : *co / *s;
-            if (name == "sec") return co->is_zero() ? Expr::complex_infinity() : Expr(1) / *co;
-            if (name == "csc") return s->is_zero() ? Expr::complex_infinity() : Expr(1) / *s;
+            if (name == "tan") return *tan_table(*c);
+            if (name == "cot") return *tan_table(mpq_class(1, 2) - *c);
+            if (name == "sec") return reciprocal(*sin_parts(*c + mpq_class(1, 2)));
+            if (name == "csc") return reciprocal(*sin_parts(*c));
         }
     }
     if (minus_sign(arg)) {

@@ -26,24 +26,44 @@ const char* const kFunctionNames[] = {"arcsin", "arccos", "arctan", "sqrt", "cbr
 
 bool latin(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// The text as the warning names it: quoted and escaped the way a programmer's repr of a
+// string writes it (non-printable characters such as U+200F as \u200f).
 QString python_repr(const QString& s) {
     const bool use_double = s.contains('\'') && !s.contains('"');
     const QChar quote = use_double ? QChar('"') : QChar('\'');
     QString out(quote);
-    for (QChar c : s) {
-        if (c == quote || c == '\\') {
+    for (char32_t cp : s.toUcs4()) {
+        if (cp == quote.unicode() || cp == '\\') {
             out += '\\';
-            out += c;
-        } else if (c == '\n') {
+            out += QChar(cp);
+            continue;
+        }
+        if (cp == '\n') {
             out += QStringLiteral("\\n");
-        } else if (c == '\r') {
+            continue;
+        }
+        if (cp == '\r') {
             out += QStringLiteral("\\r");
-        } else if (c == '\t') {
+            continue;
+        }
+        if (cp == '\t') {
             out += QStringLiteral("\\t");
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+            continue;
+        }
+        const auto cat = QChar::category(cp);
+        const bool printable =
+            cp == ' ' || !(cat == QChar::Other_Control || cat == QChar::Other_Format ||
+                           cat == QChar::Other_Surrogate || cat == QChar::Other_PrivateUse ||
+                           cat == QChar::Other_NotAssigned || cat == QChar::Separator_Line ||
+                           cat == QChar::Separator_Paragraph || cat == QChar::Separator_Space);
+        if (printable) {
+            out += QString::fromUcs4(&cp, 1);
+        } else if (cp < 0x100) {
+            out += QStringLiteral("\\x%1").arg(static_cast<uint>(cp), 2, 16, QChar('0'));
+        } else if (cp < 0x10000) {
+            out += QStringLiteral("\\u%1").arg(static_cast<uint>(cp), 4, 16, QChar('0'));
         } else {
-            out += c;
+            out += QStringLiteral("\\U%1").arg(static_cast<uint>(cp), 8, 16, QChar('0'));
         }
     }
     out += quote;

@@ -27,6 +27,7 @@ struct VerificationResult {
 struct NumericValue {
     NumericValue(int v) : value(v), integral(true) {}  // NOLINT(google-explicit-constructor)
     NumericValue(long long v) : value(static_cast<double>(v)), integral(true) {}  // NOLINT
+    NumericValue(long v) : value(static_cast<double>(v)), integral(true) {}       // NOLINT
     NumericValue(double v) : value(v), integral(false) {}  // NOLINT(google-explicit-constructor)
     double value;
     bool integral;

@@ -1,7 +1,6 @@
 // Algebra results as the solvers print them: factor, expand, gcd, solve, diff, integrate
 // and limit on the worked examples, and the wrappers' failures.
 #include <QTest>
-
 #include <functional>
 
 #include "core/errors.h"
@@ -156,6 +155,7 @@ private slots:
         row("solve linear", "csolve", "2x + 3 = 11", "[4]");
         row("solve linear fraction", "csolve", "2x = 7", "[7/2]");
         row("solve with a parameter", "csolve", "a*x + b = 0", "[-b/a]");
+        row("solve symbolic pair minus first", "csolve", "x^2 - a = 0", "[-sqrt(a), sqrt(a)]");
         row("solve trigonometric", "csolve", "sin(x) = 1/2", "[pi/6, 5*pi/6]");
         row("solve absolute value falls back to real", "csolve", "abs(x) = 1", "[-1, 1]");
         row("solve identity has no list", "csolve", "0 = 0", "[]");
@@ -248,9 +248,10 @@ private slots:
     void fragments_never_crash() {
         const int before = cas::time_limit_ms();
         cas::set_time_limit_ms(1000);
-        const QStringList texts = {"x^2 - 5x + 6 = 0", "a*x - a*y - b*x + b*y", "sin(x)/x",
-                                   "(x+1)**3", "x*sin(x) + 1/x", "2*(a+b)+x*(a+b)",
-                                   "abs(x)/x", "(1+1/x)**x", "sqrt(x^2 - 2) = 3"};
+        const QStringList texts = {
+            "x^2 - 5x + 6 = 0", "a*x - a*y - b*x + b*y", "sin(x)/x", "(x+1)**3",
+            "x*sin(x) + 1/x",   "2*(a+b)+x*(a+b)",       "abs(x)/x", "(1+1/x)**x",
+            "sqrt(x^2 - 2) = 3"};
         const Expr x = X();
         int calls = 0;
         for (const QString& t : texts) {
@@ -285,8 +286,7 @@ private slots:
 
     void deep_trees_are_refused_not_overflowed() {
         Expr e = X();
-        for (int i = 0; i < 5000; ++i)
-            e = sin(e);
+        for (int i = 0; i < 5000; ++i) e = sin(e);
         QVERIFY_THROWS_EXCEPTION(qirvano::ValueError, cas::diff(e, X()));
     }
 };

@@ -33,44 +33,22 @@ class TestExprTree : public QObject {
 private slots:
     void initTestCase() { LOGGER.set_console_sink(quiet_console); }
 
+    // clang-format off
     void substitution_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("solution checks") << "Eq(2*x + 3, 11)"
-                                         << "x"
-                                         << "4"
-                                         << "True";
-        QTest::newRow("wrong solution") << "Eq(2*x + 3, 11)"
-                                        << "x"
-                                        << "5"
-                                        << "False";
-        QTest::newRow("other letter leaves it") << "Eq(2*x + 3, 11)"
-                                                << "y"
-                                                << "5"
-                                                << "Eq(2*x + 3, 11)";
-        QTest::newRow("root substituted") << "x**2 - 2"
-                                          << "x"
-                                          << "sqrt(2)"
-                                          << "0";
-        QTest::newRow("complex root") << "x**2 + 1"
-                                      << "x"
-                                      << "I"
-                                      << "0";
-        QTest::newRow("half") << "x**2 + x"
-                              << "x"
-                              << "1/2"
-                              << "3/4";
-        QTest::newRow("symbolic value") << "x**2"
-                                        << "x"
-                                        << "y + 1"
-                                        << "(y + 1)**2";
-        QTest::newRow("into a function") << "sin(x) + cos(x)"
-                                         << "x"
-                                         << "pi/2"
-                                         << "1";
+        QTest::newRow("solution checks") << "Eq(2*x + 3, 11)" << "x" << "4" << "True";
+        QTest::newRow("wrong solution") << "Eq(2*x + 3, 11)" << "x" << "5" << "False";
+        QTest::newRow("other letter leaves it") << "Eq(2*x + 3, 11)" << "y" << "5" << "Eq(2*x + 3, 11)";
+        QTest::newRow("root substituted") << "x**2 - 2" << "x" << "sqrt(2)" << "0";
+        QTest::newRow("complex root") << "x**2 + 1" << "x" << "I" << "0";
+        QTest::newRow("half") << "x**2 + x" << "x" << "1/2" << "3/4";
+        QTest::newRow("symbolic value") << "x**2" << "x" << "y + 1" << "(y + 1)**2";
+        QTest::newRow("into a function") << "sin(x) + cos(x)" << "x" << "pi/2" << "1";
     }
+    // clang-format on
     void substitution() {
         QFETCH(QString, expr);
         QFETCH(QString, symbol);
@@ -86,28 +64,27 @@ private slots:
         QCOMPARE(to_str(subs(e, Expr::symbol(symbol), parse_strict(value))), printed);
     }
 
+    // clang-format off
     void numeric_values_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("pi") << "pi"
-                            << "3.14159265358979";
-        QTest::newRow("root two") << "sqrt(2)"
-                                  << "1.41421356237310";
-        QTest::newRow("third") << "1/3"
-                               << "0.333333333333333";
-        QTest::newRow("symbol kept") << "x + pi"
-                                     << "x + 3.14159265358979";
-        QTest::newRow("integer power kept") << "2*x**2"
-                                            << "2.0*x**2";
-        QTest::newRow("imaginary") << "1 + 2*I"
-                                   << "1.0 + 2.0*I";
+        QTest::newRow("pi") << "pi" << "3.14159265358979";
+        QTest::newRow("root two") << "sqrt(2)" << "1.41421356237310";
+        QTest::newRow("third") << "1/3" << "0.333333333333333";
+        QTest::newRow("symbol kept") << "x + pi" << "x + 3.14159265358979";
+        QTest::newRow("integer power kept") << "2*x**2" << "2.0*x**2";
+        QTest::newRow("imaginary") << "1 + 2*I" << "1.0 + 2.0*I";
+        QTest::newRow("minus sign stays exact") << "-x + 1/(a*b)" << "-x + 1/(a*b)";
+        QTest::newRow("exact zero stays") << "0" << "0";
     }
+    // clang-format on
     void numeric_values() {
         QFETCH(QString, expr);
         QFETCH(QString, printed);
         QCOMPARE(to_str(evalf(parse_strict(expr))), printed);
     }
 
+    // clang-format off
     void coefficients_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QStringList>("coeffs");
@@ -119,6 +96,7 @@ private slots:
         QTest::newRow("cancelled top") << "x**2 + x - x**2" << QStringList{"1", "0"};
         QTest::newRow("rational coefficient") << "x/2 + 1/3" << QStringList{"1/2", "1/3"};
     }
+    // clang-format on
     void coefficients() {
         QFETCH(QString, expr);
         QFETCH(QStringList, coeffs);
@@ -126,6 +104,7 @@ private slots:
         QCOMPARE(degree(parse_strict(expr), S("x")), static_cast<int>(coeffs.size()) - 1);
     }
 
+    // clang-format off
     void not_polynomials_data() {
         QTest::addColumn<QString>("expr");
         QTest::newRow("reciprocal") << "1/x - 2";
@@ -133,23 +112,24 @@ private slots:
         QTest::newRow("root") << "sqrt(x) + 1";
         QTest::newRow("symbolic power") << "x**y";
     }
+    // clang-format on
     void not_polynomials() {
         QFETCH(QString, expr);
         QVERIFY_THROWS_EXCEPTION(ValueError, poly_coeffs(parse_strict(expr), S("x")));
     }
 
+    // clang-format off
     void expansion_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("square") << "(x + 2)**2"
-                                << "x**2 + 4*x + 4";
-        QTest::newRow("difference of squares") << "(a + 1)*(a - 1)"
-                                               << "a**2 - 1";
-        QTest::newRow("cube") << "(a + b)**3"
-                              << "a**3 + 3*a**2*b + 3*a*b**2 + b**3";
-        QTest::newRow("monomial times sum") << "-2*y*(y + 4)"
-                                            << "-2*y**2 - 8*y";
+        QTest::newRow("square") << "(x + 2)**2" << "x**2 + 4*x + 4";
+        QTest::newRow("difference of squares") << "(a + 1)*(a - 1)" << "a**2 - 1";
+        QTest::newRow("cube") << "(a + b)**3" << "a**3 + 3*a**2*b + 3*a*b**2 + b**3";
+        QTest::newRow("monomial times sum") << "-2*y*(y + 4)" << "-2*y**2 - 8*y";
+        QTest::newRow("over a denominator") << "(x + 1)/(2*y)" << "x/(2*y) + 1/(2*y)";
+        QTest::newRow("denominator expanded") << "1/(x + 1)**2" << "1/(x**2 + 2*x + 1)";
     }
+    // clang-format on
     void expansion() {
         QFETCH(QString, expr);
         QFETCH(QString, printed);
@@ -168,23 +148,17 @@ private slots:
         QCOMPARE(names, QSet<QString>({"x", "y", "z"}));
     }
 
+    // clang-format off
     void numerator_and_denominator_data() {
         QTest::addColumn<QString>("expr");
         QTest::addColumn<QString>("numer");
         QTest::addColumn<QString>("denom");
-        QTest::newRow("fraction") << "3/4"
-                                  << "3"
-                                  << "4";
-        QTest::newRow("over product") << "x/(2*y)"
-                                      << "x"
-                                      << "2*y";
-        QTest::newRow("over sum") << "(x + 1)/(x - 1)"
-                                  << "x + 1"
-                                  << "x - 1";
-        QTest::newRow("sum of fractions") << "1/x + 1/y"
-                                          << "x + y"
-                                          << "x*y";
+        QTest::newRow("fraction") << "3/4" << "3" << "4";
+        QTest::newRow("over product") << "x/(2*y)" << "x" << "2*y";
+        QTest::newRow("over sum") << "(x + 1)/(x - 1)" << "x + 1" << "x - 1";
+        QTest::newRow("sum of fractions") << "1/x + 1/y" << "x + y" << "x*y";
     }
+    // clang-format on
     void numerator_and_denominator() {
         QFETCH(QString, expr);
         QFETCH(QString, numer);
@@ -204,36 +178,33 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ValueError, parse_strict("(x < 1) + 2"));
     }
 
+    // clang-format off
     void strict_reading_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("decimal exact") << "2.5"
-                                       << "5/2";
-        QTest::newRow("root kept") << "sqrt(2)"
-                                   << "sqrt(2)";
-        QTest::newRow("name stays whole") << "ab"
-                                          << "ab";
-        QTest::newRow("pi constant") << "pi/4"
-                                     << "pi/4";
-        QTest::newRow("explicit product") << "2*y"
-                                          << "2*y";
-        QTest::newRow("library functions") << "asin(x) + Abs(x)"
-                                           << "Abs(x) + asin(x)";
-        QTest::newRow("undefined function") << "f(x)"
-                                            << "f(x)";
+        QTest::newRow("decimal exact") << "2.5" << "5/2";
+        QTest::newRow("root kept") << "sqrt(2)" << "sqrt(2)";
+        QTest::newRow("name stays whole") << "ab" << "ab";
+        QTest::newRow("pi constant") << "pi/4" << "pi/4";
+        QTest::newRow("explicit product") << "2*y" << "2*y";
+        QTest::newRow("library functions") << "asin(x) + Abs(x)" << "Abs(x) + asin(x)";
+        QTest::newRow("undefined function") << "f(x)" << "f(x)";
     }
+    // clang-format on
     void strict_reading() {
         QFETCH(QString, text);
         QFETCH(QString, printed);
         QCOMPARE(to_str(parse_strict(text)), printed);
     }
 
+    // clang-format off
     void strict_rejects_implied_products_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("number letter") << "2y";
         QTest::newRow("empty") << "";
         QTest::newRow("brackets") << "(x+1)(x-1)";
     }
+    // clang-format on
     void strict_rejects_implied_products() {
         QFETCH(QString, text);
         QVERIFY_THROWS_EXCEPTION(ValueError, parse_strict(text));

@@ -109,17 +109,23 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("hint");
         QTest::newRow("07 equations")
-            << "المعادلات" << "multi_step_equations"
+            << "المعادلات"
+            << "multi_step_equations"
             << "طريقة كتابة السؤال — مثال: س + 3 = 9  أو  7 س + 4 = 25  أو  3(3 س - 4) = 7";
-        QTest::newRow("10 expansion") << "المفكوك" << "expand"
+        QTest::newRow("10 expansion") << "المفكوك"
+                                      << "expand"
                                       << "طريقة كتابة السؤال — مثال: 2(س + 3)  أو  (س + 1)(س + 2)";
-        QTest::newRow("11 gcf") << "العامل المشترك الأعلى" << "gcf"
+        QTest::newRow("11 gcf") << "العامل المشترك الأعلى"
+                                << "gcf"
                                 << "طريقة كتابة السؤال — مثال: 2 س ، 10";
-        QTest::newRow("12 factor") << "التحليل" << "factor"
+        QTest::newRow("12 factor") << "التحليل"
+                                   << "factor"
                                    << "طريقة كتابة السؤال — مثال: 4 س + 8";
-        QTest::newRow("13 grouping") << "التحليل بالتجميع" << "grouping"
+        QTest::newRow("13 grouping") << "التحليل بالتجميع"
+                                     << "grouping"
                                      << "طريقة كتابة السؤال — مثال: س ص + س ع + 2 ص + 2 ع";
-        QTest::newRow("14 trinomial") << "تحليل المقادير الثلاثية التربيعية" << "trinomial"
+        QTest::newRow("14 trinomial") << "تحليل المقادير الثلاثية التربيعية"
+                                      << "trinomial"
                                       << "طريقة كتابة السؤال — مثال: س² + 5س + 6";
     }
     void inline_lessons() {
@@ -166,10 +172,14 @@ private slots:
     void lesson_that_cannot_open_shows_the_error_box_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
-        QTest::newRow("03 named") << "أسئلة حول الأعداد الكلية والأعداد الصحيحة" << "أسئلة الأعداد";
-        QTest::newRow("01 by title") << "الأعداد الكلية" << "الأعداد الكلية";
-        QTest::newRow("24 named") << "حدّد إحداثيات النقطة" << "تحديد الإحداثيات";
-        QTest::newRow("27 by title") << "مساحات السطوح" << "مساحات السطوح";
+        QTest::newRow("03 named") << "أسئلة حول الأعداد الكلية والأعداد الصحيحة"
+                                  << "أسئلة الأعداد";
+        QTest::newRow("01 by title") << "الأعداد الكلية"
+                                     << "الأعداد الكلية";
+        QTest::newRow("24 named") << "حدّد إحداثيات النقطة"
+                                  << "تحديد الإحداثيات";
+        QTest::newRow("27 by title") << "مساحات السطوح"
+                                     << "مساحات السطوح";
     }
     void lesson_that_cannot_open_shows_the_error_box() {
         QFETCH(QString, title);
@@ -190,7 +200,8 @@ private slots:
         QFile log(paths::log_dir() + QStringLiteral("/app.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(log.readAll());
-        QVERIFY(text.contains(QStringLiteral("| ERROR    | dunevale | Failed to open lesson: ") + name));
+        QVERIFY(text.contains(QStringLiteral("| ERROR    | dunevale | Failed to open lesson: ") +
+                              name));
     }
 
     void unknown_title_does_nothing() {

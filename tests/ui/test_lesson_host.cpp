@@ -34,7 +34,9 @@ public:
     Q_INVOKABLE void set_data(const QVariant& data) {
         calls << QStringLiteral("set_data:%1").arg(data.isValid() ? "value" : "none");
     }
-    Q_INVOKABLE void set_angle(double degrees) { calls << QStringLiteral("set_angle:%1").arg(degrees); }
+    Q_INVOKABLE void set_angle(double degrees) {
+        calls << QStringLiteral("set_angle:%1").arg(degrees);
+    }
     Q_INVOKABLE void clear_points() { calls << "clear_points"; }
     Q_INVOKABLE void clear_line() { calls << "clear_line"; }
     Q_INVOKABLE void clear_geometry() { calls << "clear_geometry"; }
@@ -83,7 +85,8 @@ private slots:
         QTest::addColumn<QString>("css");
         QTest::addColumn<QString>("scaled");
         const double f = 712.0 / 920.0;
-        QTest::newRow("16px on a laptop") << f << "font-size: 16px;" << "font-size: 12px;";
+        QTest::newRow("16px on a laptop") << f << "font-size: 16px;"
+                                          << "font-size: 12px;";
         QTest::newRow("half, zero and fractions")
             << 0.5 << "margin: 0px; border: 1.5px solid #123456; padding: 5px 7px;"
             << "margin: 1px; border: 1px solid #123456; padding: 2px 4px;";
@@ -230,8 +233,9 @@ private slots:
     void failing_constructor_keeps_the_window_open() {
         MainWindow window{AppSettings{}};
         ModalCatcher catcher;
-        LessonRegistry::instance().add(QStringLiteral("ExponentsDialog"),
-                                       [](QWidget*) -> QDialog* { throw std::runtime_error("boom"); });
+        LessonRegistry::instance().add(QStringLiteral("ExponentsDialog"), [](QWidget*) -> QDialog* {
+            throw std::runtime_error("boom");
+        });
         window._on_lesson_clicked(QStringLiteral("الأسس"));
         LessonRegistry::instance().remove(QStringLiteral("ExponentsDialog"));
         QCOMPARE(catcher.boxes.size(), 1);

@@ -2,6 +2,7 @@
 // Cancel, the export checks, history and the close policy.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -19,9 +20,11 @@
 #include "modal_catcher.h"
 #include "ui/lesson_lifecycle.h"
 #include "ui/main_window.h"
+#include "ui/mp4_export.h"
 #include "ui/problem_input.h"
 #include "ui/step_player.h"
 #include "ui/widgets.h"
+#include "voice/tts.h"
 
 using namespace qirvano;
 
@@ -91,7 +94,7 @@ private slots:
     void keypad() {
         MainWindow w(quiet_settings());
         const QStringList order{"(", ")", "+", "\u2212", "\u060C", "×", "÷", "√", "²", "³",
-                                "^", "π", "≠", "≤", "≥", "±", "∞", "س", "ص", "ع"};
+                                "^", "π", "≠", "≤",      "≥",      "±", "∞", "س", "ص", "ع"};
         QCOMPARE(w.keypad_keys().size(), 20);
         auto* grid = qobject_cast<QGridLayout*>(w.keypad_keys()[0]->parentWidget()->layout());
         for (int i = 0; i < 20; ++i) {
@@ -131,8 +134,7 @@ private slots:
         QTest::newRow("arrow of a limit") << "نهاية (س^2-1)÷(س-1) عندما س->1" << false
                                           << "نهاية ( س^2 - 1 ) ÷ ( س - 1 ) عندما س -> 1";
         QTest::newRow("word problem")
-            << "عمر أحمد 12سنة وعمر أخيه ضعف عمره" << false
-            << "عمر أحمد 12 سنة وعمر أخيه ضعف عمره";
+            << "عمر أحمد 12سنة وعمر أخيه ضعف عمره" << false << "عمر أحمد 12 سنة وعمر أخيه ضعف عمره";
         QTest::newRow("gcf splits glued letters") << "6أب، 9ب" << true << "6 أ ب ، 9 ب";
         QTest::newRow("already spaced stays") << "2 س + 1" << false << "2 س + 1";
     }
@@ -167,8 +169,12 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("arabic") << "ar" << "تنبيه" << "الرجاء إدخال مسألة";
-        QTest::newRow("english") << "en" << "Notice" << "Please enter a problem";
+        QTest::newRow("arabic") << "ar"
+                                << "تنبيه"
+                                << "الرجاء إدخال مسألة";
+        QTest::newRow("english") << "en"
+                                 << "Notice"
+                                 << "Please enter a problem";
     }
     void empty_input_starts_nothing() {
         QFETCH(QString, language);
@@ -209,8 +215,9 @@ private slots:
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("✅ جاهز — شاهد الشرح في المشغل"));
         QVERIFY(w.understanding_card()->isVisibleTo(&w));
         QVERIFY(w.solution_card()->isVisibleTo(&w));
-        QVERIFY(w.understanding_label()->text().startsWith(
-            QStringLiteral("النوع: ") + p.solution->problem_type + QStringLiteral("\nالتعبير الرياضي: ")));
+        QVERIFY(w.understanding_label()->text().startsWith(QStringLiteral("النوع: ") +
+                                                           p.solution->problem_type +
+                                                           QStringLiteral("\nالتعبير الرياضي: ")));
         QCOMPARE(row_keys(w).value(0), QStringLiteral("الإجابة النهائية"));
         QCOMPARE(w.timeline()->items().size(), p.solution->steps.size());
         QVERIFY(!w.player()->frames().isEmpty());
@@ -281,6 +288,60 @@ private slots:
         QCOMPARE(w.current_package()->solution->problem.contains(QStringLiteral("9")), false);
     }
 
+    void export_from_the_window() {
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        w.input()->setPlainText(QStringLiteral("س + 3 = 9"));
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        Mp4ExportConfig* config = mp4_export_config(w.player());
+        config->voice_engine = [] { return std::unique_ptr<voice::VoiceEngine>(); };
+        QStringList seen_status;
+        config->run_process = [&](const QString&, const QStringList& args) {
+            seen_status << w.status_label()->text();
+            if (!w.exporting()) seen_status << QStringLiteral("not exporting");
+            QFile out(args.last());
+            out.open(QIODevice::WriteOnly);
+            out.write("video");
+            return ProcessResult{true, 0, {}};
+        };
+        w._on_export_video();
+        QVERIFY(!w.exporting());
+        QCOMPARE(seen_status.size(), 1);
+        QVERIFY(seen_status[0].startsWith(QStringLiteral("🎬 جاري إنشاء الفيديو…")));
+        const QString first = w.statusBar()->currentMessage();
+        QVERIFY(first.startsWith(QStringLiteral("✅ تم التصدير: ") + paths::export_dir()));
+        QVERIFY(w.status_label()->text().startsWith(QStringLiteral("✅ تم التصدير: dunevale_")));
+        const QString first_path = first.mid(QStringLiteral("✅ تم التصدير: ").size());
+        QVERIFY(QFileInfo::exists(first_path));
+        // A second export in the same second gets a name of its own.
+        w._on_export_video();
+        const QString second_path =
+            w.statusBar()->currentMessage().mid(QStringLiteral("✅ تم التصدير: ").size());
+        QVERIFY(second_path != first_path);
+        QVERIFY(QFileInfo::exists(first_path) && QFileInfo::exists(second_path));
+        QFile::remove(first_path);
+        QFile::remove(second_path);
+
+        config->run_process = [](const QString&, const QStringList&) {
+            return ProcessResult{true, 1, QByteArray("broken")};
+        };
+        ModalCatcher catcher;
+        w._on_export_video();
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].title, QStringLiteral("فشل التصدير"));
+        QCOMPARE(catcher.boxes[0].text,
+                 QStringLiteral("تعذر إنشاء الفيديو. أعد عرض الحل ثم حاول التصدير مرة أخرى."));
+        QCOMPARE(catcher.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(w.status_label()->text(), QStringLiteral("⚠️ ") + catcher.boxes[0].text);
+        const QString log = [] {
+            QFile f(paths::log_dir() + QStringLiteral("/app.log"));
+            f.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(f.readAll());
+        }();
+        QVERIFY(log.contains(QStringLiteral("Export failed: ffmpeg failed: broken")));
+    }
+
     void no_package_export_message() {
         MainWindow w(quiet_settings());
         ModalCatcher catcher;
@@ -294,8 +355,7 @@ private slots:
         Database& db = get_db();
         const QString long_text = QString(70, QChar(u'س'));
         db.save_solution(QStringLiteral("س + 3 = 9"), "ar", "algebra", "x+3=9", "{}", "[]", "6");
-        const qint64 newest =
-            db.save_solution(long_text, "ar", "algebra", "x", "{}", "[]", "");
+        const qint64 newest = db.save_solution(long_text, "ar", "algebra", "x", "{}", "[]", "");
         MainWindow w(quiet_settings());
         QListWidget* list = w.history_list();
         QVERIFY(list->count() >= 3);

@@ -68,9 +68,12 @@ private slots:
     void chosen_voice_sets_its_engine_data() {
         QTest::addColumn<QString>("voice");
         QTest::addColumn<QString>("provider");
-        QTest::newRow("system voice") << "sysvoice (SAPI5 - النظام الافتراضي)" << "sysvoice";
-        QTest::newRow("espeak") << "eSpeak NG - العربية (تركيب صوتي)" << "espeak";
-        QTest::newRow("online") << "أ. شاكر (مصر)" << "edge";
+        QTest::newRow("system voice") << "sysvoice (SAPI5 - النظام الافتراضي)"
+                                      << "sysvoice";
+        QTest::newRow("espeak") << "eSpeak NG - العربية (تركيب صوتي)"
+                                << "espeak";
+        QTest::newRow("online") << "أ. شاكر (مصر)"
+                                << "edge";
     }
     void chosen_voice_sets_its_engine() {
         QFETCH(QString, voice);

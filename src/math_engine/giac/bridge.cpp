@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <complex>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -287,9 +289,6 @@ auto call(const char* what, F&& f) -> decltype(f(static_cast<const giac::context
     std::optional<Result> result;
     try {
         result.emplace(f(en.ctx));
-    } catch (const ValueError& e) {
-        failed = true;
-        error = e.what();
     } catch (const std::exception& e) {
         failed = true;
         error = e.what();
@@ -860,23 +859,6 @@ Node limit(const Node& e, const Node& var, const Node& point, int direction) {
                 : giac::_limit(giac::makesequence(f, v, p, giac::gen(direction > 0 ? 1 : -1)), ctx);
         reject_unevaluated(r, "limit");
         return from_gen(r, names, ctx);
-    });
-}
-
-Node substitute(const Node& e, const Node& var, const Node& value) {
-    return call("subst", [&](const giac::context* ctx) {
-        Names names = make_names({&e, &var, &value});
-        giac::gen r = giac::subst(build(e, names, ctx), build(var, names, ctx),
-                                  build(value, names, ctx), false, ctx);
-        return from_gen(giac::eval(r, 1, ctx), names, ctx);
-    });
-}
-
-std::optional<std::complex<double>> evalf(const Node& e) {
-    return call("evalf", [&](const giac::context* ctx) {
-        Names names = make_names({&e});
-        if (!names.to_giac.empty()) return std::optional<std::complex<double>>();
-        return numeric(build(e, names, ctx), ctx);
     });
 }
 

@@ -3,8 +3,6 @@
 // math_engine; compiles as C++17 and C++20 and never includes a Giac header.
 #pragma once
 
-#include <complex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,9 +92,5 @@ Node integrate(const Node& e, const Node& var);
 Node integrate(const Node& e, const Node& var, const Node& lower, const Node& upper);
 // direction: +1 from above, -1 from below, 0 two-sided. Ignored at an infinite point.
 Node limit(const Node& e, const Node& var, const Node& point, int direction);
-Node substitute(const Node& e, const Node& var, const Node& value);
-
-// Numeric value of an expression free of symbols, or nothing.
-std::optional<std::complex<double>> evalf(const Node& e);
 
 }  // namespace qirvano::giac_bridge

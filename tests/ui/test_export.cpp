@@ -1,0 +1,388 @@
+// MP4 export: image counts, the two ffmpeg argument lists, the sound track's segments, the
+// output path, failure paths, and a real export checked with ffprobe.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/logging_config.h"
+#include "core/paths.h"
+#include "models/records.h"
+#include "services/pipeline.h"
+#include "ui/mp4_export.h"
+#include "ui/step_player.h"
+#include "voice/synthesizer.h"
+#include "voice/tts.h"
+
+using namespace qirvano;
+
+Q_DECLARE_METATYPE(QList<AudioSegment>)
+
+namespace {
+
+const QString ESPEAK_VOICE = QStringLiteral("eSpeak NG - العربية (تركيب صوتي)");
+
+class FakeSynth : public voice::SpeechSynthesizer {
+public:
+    void synthesize(const QString& sentence, const QString&, const QString& out) override {
+        QFile f(out);
+        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
+        f.write(QByteArray(2048, 'a') + sentence.toUtf8());
+    }
+};
+
+std::unique_ptr<voice::VoiceEngine> fake_engine() {
+    voice::VoiceBackends b;
+    b.espeak = std::make_unique<FakeSynth>();
+    b.espeak_available = true;
+    return std::make_unique<voice::VoiceEngine>(true, std::move(b));
+}
+
+Solution three_steps() {
+    Solution s(QStringLiteral("x + 3 = 9"), QStringLiteral("algebra"),
+               QStringLiteral("basic_equations"));
+    s.steps.append(SolutionStep(1, "x + 3 = 9", "subtract", "3", "", "x = 6"));
+    s.steps[0].explanation = QStringLiteral("نطرح 3 من الطرفين");
+    s.steps.append(SolutionStep(2, "x = 6", "result", "", "", "x = 6"));
+    s.steps[1].explanation = QStringLiteral("الناتج");
+    s.final_answer = QStringLiteral("x = 6");
+    s.solved = true;
+    return s;
+}
+
+// Writes a small file at the run's last argument, as ffmpeg would, and reports `code`.
+ProcessRunner fake_ffmpeg(QList<QStringList>* runs, int first_code, int second_code) {
+    return [runs, first_code, second_code](const QString&, const QStringList& args) {
+        runs->append(args);
+        const int code = runs->size() == 1 ? first_code : second_code;
+        QFile out(args.last());
+        if (out.open(QIODevice::WriteOnly))
+            out.write(code == 0 ? QByteArray("video-") + QByteArray::number(runs->size())
+                                : QByteArray("half-written"));
+        ProcessResult r;
+        r.started = true;
+        r.exit_code = code;
+        r.error_output = code ? QByteArray("mix broke \xff here") : QByteArray();
+        return r;
+    };
+}
+
+QString read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { register_record_metatypes(); }
+
+    void image_counts_data() {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("fps");
+        QTest::addColumn<int>("images");
+        QTest::newRow("900 ms") << 900 << 15 << 14;
+        QTest::newRow("1550 ms") << 1550 << 15 << 23;
+        QTest::newRow("2640 ms") << 2640 << 15 << 40;
+        QTest::newRow("1 ms still one image") << 1 << 15 << 1;
+        QTest::newRow("half goes to even") << 100 << 25 << 2;  // 2.5 -> 2
+        QTest::newRow("other half") << 140 << 25 << 4;         // 3.5 -> 4
+    }
+    void image_counts() {
+        QFETCH(int, ms);
+        QFETCH(int, fps);
+        QFETCH(int, images);
+        QCOMPARE(export_image_counts({ms}, fps), QList<int>{images});
+    }
+
+    void silent_video_arguments_list() {
+        const QStringList args = silent_video_arguments({"/t/f0000.png", "/t/f0001.png"}, {40, 14},
+                                                        15, "/t/video_no_audio.mp4");
+        QCOMPARE(args, (QStringList{"-y",
+                                    "-loop",
+                                    "1",
+                                    "-t",
+                                    "2.666667",
+                                    "-framerate",
+                                    "15",
+                                    "-i",
+                                    "/t/f0000.png",
+                                    "-loop",
+                                    "1",
+                                    "-t",
+                                    "0.933333",
+                                    "-framerate",
+                                    "15",
+                                    "-i",
+                                    "/t/f0001.png",
+                                    "-filter_complex",
+                                    "[0:v][1:v]concat=n=2:v=1:a=0[vout]",
+                                    "-map",
+                                    "[vout]",
+                                    "-r",
+                                    "15",
+                                    "-pix_fmt",
+                                    "yuv420p",
+                                    "/t/video_no_audio.mp4"}));
+    }
+
+    void audio_mix_arguments_list() {
+        const QList<AudioSegment> segments{
+            {true, 1.0, {}}, {false, 0, "/c/a.wav"}, {true, 2.5, {}}, {false, 0, "/c/b.mp3"}};
+        QCOMPARE(audio_mix_arguments("/t/video_no_audio.mp4", segments, "/out/v.mp4"),
+                 (QStringList{"-y",
+                              "-i",
+                              "/t/video_no_audio.mp4",
+                              "-f",
+                              "lavfi",
+                              "-t",
+                              "1.000",
+                              "-i",
+                              "anullsrc=r=44100:cl=stereo",
+                              "-i",
+                              "/c/a.wav",
+                              "-f",
+                              "lavfi",
+                              "-t",
+                              "2.500",
+                              "-i",
+                              "anullsrc=r=44100:cl=stereo",
+                              "-i",
+                              "/c/b.mp3",
+                              "-filter_complex",
+                              "[1:a][2:a][3:a][4:a]concat=n=4:v=0:a=1[outa]",
+                              "-map",
+                              "0:v:0",
+                              "-map",
+                              "[outa]",
+                              "-c:v",
+                              "copy",
+                              "-c:a",
+                              "aac",
+                              "-b:a",
+                              "192k",
+                              "/out/v.mp4"}));
+    }
+
+    void segments_data() {
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<double>>("clip_lengths");  // per step 1, 2, … (0: no clip)
+        QTest::addColumn<QList<AudioSegment>>("expected");
+        // Step 1 starts at 1.0 s, step 2 at 5.6 s, the video lasts 7.0 s.
+        QTest::newRow("silence follows the picture")
+            << QList<int>{0, 1, 2} << QList<int>{15, 69, 21} << QList<double>{2.1, 1.0}
+            << QList<AudioSegment>{{true, 1.0, {}},
+                                   {false, 0, "c1"},
+                                   {true, 2.5, {}},
+                                   {false, 0, "c2"},
+                                   {true, 0.4, {}}};
+        // A 0.6 s clip is recorded as 1.0 s: the next clip starts 0.4 s early.
+        QTest::newRow("short clip counted as one second")
+            << QList<int>{1, 2} << QList<int>{9, 15} << QList<double>{0.6, 1.0}
+            << QList<AudioSegment>{{false, 0, "c1"}, {false, 0, "c2"}};
+        QTest::newRow("step without a clip is covered by silence")
+            << QList<int>{1, 2} << QList<int>{30, 30} << QList<double>{0.0, 1.5}
+            << QList<AudioSegment>{{true, 2.0, {}}, {false, 0, "c2"}, {true, 0.5, {}}};
+    }
+    void segments() {
+        QFETCH(QList<int>, steps);
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<double>, clip_lengths);
+        QFETCH(QList<AudioSegment>, expected);
+        QMap<int, QString> clips;
+        QHash<int, double> lengths;
+        for (int i = 0; i < clip_lengths.size(); ++i)
+            if (clip_lengths[i] > 0) {
+                clips.insert(i + 1, QStringLiteral("c%1").arg(i + 1));
+                lengths.insert(i + 1, std::max(clip_lengths[i], MIN_CLIP_SECONDS));
+            }
+        const QList<AudioSegment> got = narration_segments(steps, counts, 15, clips, lengths);
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].silence, expected[i].silence);
+            QCOMPARE(got[i].path, expected[i].path);
+            QVERIFY2(qAbs(got[i].seconds - expected[i].seconds) < 1e-9,
+                     qPrintable(QString::number(got[i].seconds)));
+        }
+    }
+
+    void same_second_never_overwrites() {
+        QTemporaryDir dir;
+        const QDateTime when(QDate(2026, 12, 21), QTime(20, 15, 7));
+        QCOMPARE(export_video_name(when), QStringLiteral("dunevale_20261221_201507.mp4"));
+        const QString first = unique_export_path(dir.path(), when);
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("dunevale_20261221_201507.mp4"));
+        QFile(first).open(QIODevice::WriteOnly);
+        const QString second = unique_export_path(dir.path(), when);
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("dunevale_20261221_201507_2.mp4"));
+    }
+
+    void no_frames_fails_at_once() {
+        StepPlayer player;
+        try {
+            player.render_mp4(QStringLiteral("/tmp/never.mp4"));
+            QFAIL("no error");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("لا توجد خطوات شرح جاهزة لتصدير الفيديو. اعرض الحل أولًا ثم أعد "
+                                    "التصدير."));
+        }
+    }
+
+    void failed_mix_leaves_the_silent_video() {
+        QTemporaryDir out_dir;
+        const QString out = out_dir.filePath(QStringLiteral("v.mp4"));
+        StepPlayer player(false, QStringLiteral("edge"), ESPEAK_VOICE);
+        player.load_solution(three_steps());
+        const int current = player.current_frame();
+        Mp4ExportConfig* config = mp4_export_config(&player);
+        QList<QStringList> runs;
+        config->run_process = fake_ffmpeg(&runs, 0, 1);
+        config->voice_engine = fake_engine;
+        config->clip_duration = [](const QString&) { return 0.6; };
+        QList<int> frames_seen;
+        config->progress = [&](ExportStage stage, int done, int) {
+            if (stage == ExportStage::Frames) frames_seen.append(done);
+        };
+        player.render_mp4(out);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(read_all(out), QStringLiteral("video-1"));  // the silent video, not the wreck
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral(".part")));
+        QVERIFY(!QFileInfo::exists(QFileInfo(runs[0].last()).path()));  // temporary folder gone
+        QCOMPARE(frames_seen.size(), player.frames().size());
+        const QString log = read_all(paths::log_dir() + QStringLiteral("/app.log"));
+        QVERIFY(
+            log.contains(QStringLiteral("Audio concat failed, exporting video-only: mix broke")));
+        // The export's clip lengths stay and time playback; the player is paused where it was.
+        for (double d : player.voice_durations()) QCOMPARE(d, 1.0);
+        QVERIFY(!player.voice_durations().isEmpty());
+        QCOMPARE(player.current_frame(), current);
+        QVERIFY(!player.is_playing());
+        QVERIFY(!player.timer_running());
+    }
+
+    void successful_mix_is_the_result() {
+        QTemporaryDir out_dir;
+        const QString out = out_dir.filePath(QStringLiteral("v.mp4"));
+        StepPlayer player(false, QStringLiteral("edge"), ESPEAK_VOICE);
+        player.load_solution(three_steps(), false);
+        player.play();
+        Mp4ExportConfig* config = mp4_export_config(&player);
+        QList<QStringList> runs;
+        config->run_process = fake_ffmpeg(&runs, 0, 0);
+        config->voice_engine = fake_engine;
+        config->clip_duration = [](const QString&) { return 2.0; };
+        player.render_mp4(out);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(read_all(out), QStringLiteral("video-2"));
+        QVERIFY(!player.is_playing());  // paused by the export, controls saying so
+        QVERIFY(!player.timer_running());
+    }
+
+    void without_clips_only_the_silent_video_data() {
+        QTest::addColumn<bool>("narration");
+        QTest::addColumn<bool>("engine_gives_files");
+        QTest::newRow("narration off") << false << true;
+        QTest::newRow("every clip fails") << true << false;
+    }
+    void without_clips_only_the_silent_video() {
+        QFETCH(bool, narration);
+        QFETCH(bool, engine_gives_files);
+        QTemporaryDir out_dir;
+        const QString out = out_dir.filePath(QStringLiteral("v.mp4"));
+        StepPlayer player(false, QStringLiteral("edge"), ESPEAK_VOICE);
+        player.load_solution(three_steps());
+        Mp4ExportConfig* config = mp4_export_config(&player);
+        QList<QStringList> runs;
+        config->run_process = fake_ffmpeg(&runs, 0, 0);
+        config->voice_engine = engine_gives_files ? std::function(fake_engine) : [] {
+            return std::make_unique<voice::VoiceEngine>(true, voice::VoiceBackends{});
+        };
+        player.render_mp4(out, 15, narration);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(read_all(out), QStringLiteral("video-1"));
+        QVERIFY(player.voice_durations().isEmpty());
+    }
+
+    void failures_write_no_file_data() {
+        QTest::addColumn<bool>("ffmpeg_missing");
+        QTest::newRow("ffmpeg missing") << true;
+        QTest::newRow("first run fails") << false;
+    }
+    void failures_write_no_file() {
+        QFETCH(bool, ffmpeg_missing);
+        QTemporaryDir out_dir;
+        const QString out = out_dir.filePath(QStringLiteral("v.mp4"));
+        StepPlayer player;
+        player.load_solution(three_steps());
+        Mp4ExportConfig* config = mp4_export_config(&player);
+        QList<QStringList> runs;
+        config->run_process = fake_ffmpeg(&runs, 1, 0);
+        config->voice_engine = [] { return std::unique_ptr<voice::VoiceEngine>(); };
+        const QByteArray path = qgetenv("PATH");
+        if (ffmpeg_missing) {
+            config->ffmpeg_location = QStringLiteral("/no/such/ffmpeg");
+            qputenv("PATH", "/nonexistent");
+        }
+        bool failed = false;
+        try {
+            player.render_mp4(out);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        qputenv("PATH", path);
+        QVERIFY(failed);
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(runs.size(), ffmpeg_missing ? 0 : 1);
+    }
+
+    void real_export_with_espeak_narration() {
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty() ||
+            QStandardPaths::findExecutable("ffprobe").isEmpty() || !voice::espeak_binary())
+            QSKIP("ffmpeg, ffprobe or espeak-ng is missing");
+        services::SolvePipeline pipeline;
+        const SolvePackage package = pipeline.solve(QStringLiteral("2س + 3 = 11"));
+        QCOMPARE(package.status, QStringLiteral("ready"));
+        StepPlayer player(false, QStringLiteral("espeak"), ESPEAK_VOICE);
+        player.resize(480, 640);
+        player.load_solution(*package.solution);
+        QTemporaryDir out_dir;
+        const QString out = out_dir.filePath(QStringLiteral("real.mp4"));
+        player.render_mp4(out);
+        const QList<QStringList> runs = mp4_export_config(&player)->last_runs;
+        QCOMPARE(runs.size(), 2);  // narration was mixed in
+
+        QList<int> intervals;
+        for (int i = 0; i < player.frames().size(); ++i)
+            intervals.append(player._frame_interval_ms(i));
+        int images = 0;
+        for (int n : export_image_counts(intervals, 15)) images += n;
+        const double timeline_seconds = images / 15.0;
+
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,codec_type",
+                                "-show_entries", "format=duration", "-of", "json", out});
+        QVERIFY(probe.waitForFinished(60000));
+        const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+        QStringList codecs;
+        for (const QJsonValue& s : info["streams"].toArray())
+            codecs << s["codec_type"].toString() + ":" + s["codec_name"].toString();
+        codecs.sort();
+        QCOMPARE(codecs, (QStringList{"audio:aac", "video:h264"}));
+        const double duration = info["format"].toObject()["duration"].toString().toDouble();
+        QVERIFY2(qAbs(duration - timeline_seconds) < 0.2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(duration).arg(timeline_seconds)));
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"
