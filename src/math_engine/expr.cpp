@@ -706,9 +706,12 @@ Expr Expr::mul(const ExprList& in) {
             continue;
         }
         auto [b, e] = base_exp(f);
-        auto it = index.find(b);
+        // Powers of one base combine when their exponents differ only by a number:
+        // x**2*x**3 is x**5 and x**y*x**(2*y) is x**(3*y), but x**a*x**b stays.
+        const Expr key = make_pow_raw(b, as_coeff_mul(e).second);
+        auto it = index.find(key);
         if (it == index.end()) {
-            index.emplace(b, powers.size());
+            index.emplace(key, powers.size());
             powers.push_back(
                 {b, {e}, f.is_pow() && !f.args()[0].equals(b) ? make_pow_raw(b, e) : f});
         } else {
@@ -718,7 +721,7 @@ Expr Expr::mul(const ExprList& in) {
     if (coeff.kind() == Kind::NaN) return coeff;
     ExprList factors;
     ExprList again;  // results that need another pass (numbers, products)
-    // Numeric roots with one exponent are merged: sqrt(2)*sqrt(3) is sqrt(6).
+    // Numeric bases under one exponent are merged: sqrt(2)*sqrt(3) is sqrt(6), 2**x*3**x is 6**x.
     struct Root {
         Expr exponent;
         mpq_class product;
@@ -730,7 +733,7 @@ Expr Expr::mul(const ExprList& in) {
         // A factor alone under its base is already canonical (every factor was built by
         // these rules); only merged exponents need the power rules again.
         Expr p = g.exps.size() == 1 ? g.first : Expr::pow(g.base, Expr::add(g.exps));
-        if (p.is_pow() && p.args()[0].is_rational() && p.args()[1].kind() == Kind::Rational &&
+        if (p.is_pow() && p.args()[0].is_rational() && !p.args()[1].is_integer() &&
             p.args()[0].rational_value() > 0) {
             const Expr& ex = p.args()[1];
             auto it = std::find_if(roots.begin(), roots.end(),

@@ -221,6 +221,25 @@ Expr log_of(const Expr& x) {
     return apply_raw(QStringLiteral("log"), x);
 }
 
+// (a, b) when x is a + b*I with exact rationals and b nonzero.
+std::optional<std::pair<mpq_class, mpq_class>> gaussian_parts(const Expr& x) {
+    mpq_class re = 0, im = 0;
+    for (const Expr& t : add_terms(x)) {
+        if (t.is_rational()) {
+            re += t.rational_value();
+        } else if (t.kind() == Kind::ImaginaryUnit) {
+            im += 1;
+        } else if (t.is_mul() && t.args().size() == 2 && t.args()[0].is_rational() &&
+                   t.args()[1].kind() == Kind::ImaginaryUnit) {
+            im += t.args()[0].rational_value();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (im == 0) return std::nullopt;
+    return std::make_pair(re, im);
+}
+
 Expr abs_of(const Expr& x) {
     if (x.is_number_literal()) {
         if (x.is_float()) return Expr::floating(std::fabs(x.float_value()), x.float_dps());
@@ -228,25 +247,30 @@ Expr abs_of(const Expr& x) {
     }
     if (x.is_infinite()) return Expr::infinity();
     if (x.kind() == Kind::ImaginaryUnit) return Expr(1);
+    if (auto parts = gaussian_parts(x)) {
+        // |a + b*I| for exact a and b: Abs(-3 + I) is sqrt(10).
+        const Expr a = Expr::rational(parts->first), b = Expr::rational(parts->second);
+        return sqrt(a * a + b * b);
+    }
     if (x.kind() == Kind::Pi || x.kind() == Kind::E) return x;
     if (x.is_mul()) {
-        // Numbers known to be positive leave the bars: Abs(-2*E*x) is 2*E*Abs(x).
-        ExprList out, keep;
+        // Each factor whose absolute value is known leaves the bars: Abs(-2*E*x) is
+        // 2*E*Abs(x), Abs((sqrt(3) - 3)*y) is (3 - sqrt(3))*Abs(y).
+        ExprList known, unknown;
         for (const Expr& f : x.args()) {
-            if (f.is_number_literal()) {
-                out.push_back(abs_of(f));
-            } else if (f.kind() == Kind::Pi || f.kind() == Kind::E ||
-                       (f.is_pow() && f.args()[0].is_rational() &&
-                        f.args()[0].rational_value() > 0 && f.args()[1].is_rational())) {
-                out.push_back(f);
-            } else {
-                keep.push_back(f);
-            }
+            Expr a = abs_of(f);
+            if (a.is_function("Abs"))
+                unknown.push_back(f);
+            else
+                known.push_back(a);
         }
-        if (!out.empty()) {
-            out.push_back(abs_of(Expr::mul(keep)));
-            return Expr::mul(out);
+        if (!known.empty()) {
+            if (unknown.size() == 1) known.push_back(abs_of(unknown[0]));
+            if (unknown.size() > 1)
+                known.push_back(apply_raw(QStringLiteral("Abs"), Expr::mul(unknown)));
+            return Expr::mul(known);
         }
+        return apply_raw(QStringLiteral("Abs"), x);
     }
     if (could_extract_minus_sign(x) && x.is_add()) return abs_of(-x);
     if (x.is_number()) {
@@ -322,8 +346,8 @@ int decide_zero(const Expr& d) {
     if (d.is_infinite()) return 1;
     auto v = eval_complex(d);
     if (!v || !std::isfinite(v->real()) || !std::isfinite(v->imag())) return -1;
-    double mag = std::abs(*v);
-    return mag > 1e-12 ? 1 : (mag == 0.0 ? 0 : -1);
+    // A numeric value proves a difference nonzero, never zero: rounding can hide a tiny one.
+    return std::abs(*v) > 1e-12 ? 1 : -1;
 }
 
 }  // namespace

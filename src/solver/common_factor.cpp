@@ -154,10 +154,11 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
     }
     const int before_right = int(places_of(head, K).size());
     for (int j = 0; j < places_of(R, K).size(); ++j) result << spec(K, before_right + j, 0);
+    // The leftovers' bracket is the one written after K on the right side, also when the
+    // leftovers read like K itself.
     const QString group = "(" + L + ")";
-    qsizetype group_at = M.indexOf(group, head.size());
-    if (group_at < 0) group_at = M.indexOf(group);
-    if (group_at >= 0) {
+    const qsizetype group_at = head.size() + K.size();
+    {
         qsizetype cursor = 0;
         for (int n = 0; n < leftovers.size(); ++n) {
             const QString leftover = without_blanks(leftovers[n]);

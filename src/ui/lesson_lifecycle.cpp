@@ -39,6 +39,8 @@ bool call_hook(QObject* object, const char* name, int wanted_args, double value)
                     *static_cast<double*>(storage) = value;
                 else if (id == QMetaType::Float)
                     *static_cast<float*>(storage) = static_cast<float>(value);
+                else if (id == QMetaType::Int && value == 0.0)
+                    *static_cast<int*>(storage) = 0;
                 else {
                     type.destroy(storage);
                     continue;

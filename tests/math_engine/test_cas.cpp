@@ -23,6 +23,7 @@ QString run(const QString& op, const QString& input) {
     if (op == "expand") return to_str(cas::expand(P(a[0])));
     if (op == "expand_expr") return to_str(expand_expr(a[0]));
     if (op == "gcd") return to_str(cas::gcd(P(a[0]), P(a[1])));
+    if (op == "lcm") return to_str(cas::lcm(P(a[0]), P(a[1])));
     if (op == "gcd_terms") {
         ExprList terms;
         for (const QString& t : a) terms.push_back(P(t));
@@ -136,6 +137,7 @@ private slots:
         row("gcd of polynomials", "gcd", "x**2 - 1|x**2 + 2*x + 1", "x + 1");
         row("gcd of three terms", "gcd_terms", "6*a**2*b**2|3*a*b|6*a", "3*a");
         row("gcd with no common factor", "gcd", "x*y + x|y + 1", "y + 1");
+        row("lcm of monomials", "lcm", "4*x|6*x**2", "12*x**2");
         row("cancel", "cancel", "(x**2 - 1)/(x + 1)", "x - 1");
         row("divide exactly", "divide", "x**2 - 1|x - 1", "x + 1 rem 0");
         row("divide with remainder", "divide", "x**2 + 1|x - 1", "x + 1 rem 2");

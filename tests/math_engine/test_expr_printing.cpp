@@ -157,6 +157,12 @@ private slots:
         QTest::newRow("cosine of two thirds") << "cos(2*pi/3)" << "-1/2";
         QTest::newRow("tangent of a third") << "tan(pi/3)" << "sqrt(3)";
         QTest::newRow("tangent of a half") << "tan(pi/2)" << "zoo";
+        QTest::newRow("sine of 75 degrees") << "sin(5*pi/12)" << "sqrt(2)/4 + sqrt(6)/4";
+        QTest::newRow("tangent of 15 degrees") << "tan(pi/12)" << "2 - sqrt(3)";
+        QTest::newRow("secant keeps its sign outside") << "sec(7*pi/12)" << "-1/(-sqrt(2)/4 + sqrt(6)/4)";
+        QTest::newRow("cosecant of a sixth") << "csc(pi/6)" << "2";
+        QTest::newRow("half turn changes sign") << "sin(x + pi)" << "-sin(x)";
+        QTest::newRow("tangent has period pi") << "tan(x + pi)" << "tan(x)";
         QTest::newRow("sine is odd") << "sin(-x)" << "-sin(x)";
         QTest::newRow("cosine is even") << "cos(-x)" << "cos(x)";
         QTest::newRow("whole turn") << "sin(x+2*pi)" << "sin(x)";
