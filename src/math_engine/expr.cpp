@@ -22,12 +22,22 @@ std::size_t mix(std::size_t h, std::size_t v) {
     return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
+// Sign, size and a few limbs: cheap for numbers of any length, equal for equal numbers.
+std::size_t hash_mpz(mpz_srcptr z) {
+    const std::size_t limbs = mpz_size(z);
+    std::size_t h = std::hash<long>()(static_cast<long>(mpz_sgn(z)) * static_cast<long>(limbs + 1));
+    for (std::size_t i = 0; i < limbs && i < 4; ++i) h = mix(h, mpz_getlimbn(z, static_cast<mp_size_t>(i)));
+    if (limbs > 4) h = mix(h, mpz_getlimbn(z, static_cast<mp_size_t>(limbs - 1)));
+    return h;
+}
+
 std::size_t hash_node(const Node& n) {
     std::size_t h = std::hash<int>()(static_cast<int>(n.kind));
     switch (n.kind) {
         case Kind::Integer:
         case Kind::Rational:
-            h = mix(h, std::hash<std::string>()(n.q.get_str()));
+            h = mix(h, hash_mpz(n.q.get_num_mpz_t()));
+        h = mix(h, hash_mpz(n.q.get_den_mpz_t()));
             break;
         case Kind::Float:
             h = mix(h, std::hash<double>()(n.f));
@@ -492,7 +502,9 @@ Expr Expr::from_decimal(const QString& text) {
     e10 -= fp.size();
     QString all = ip + fp;
     if (all.isEmpty()) all = QStringLiteral("0");
-    if (std::llabs(e10) > 100000) throw ValueError(QStringLiteral("number out of range: ") + text);
+    // Far beyond any number a pupil writes; keeps arithmetic on typed numbers cheap.
+    if (std::llabs(e10) > 1000 || all.size() > 1000)
+        throw ValueError(QStringLiteral("number out of range: ") + text);
     mpz_class num(all.toStdString(), 10);
     mpz_class scale;
     mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(std::llabs(e10)));

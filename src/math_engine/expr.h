@@ -1,7 +1,8 @@
 // The expression tree every solver, lesson and the algebra bridge share. Nodes are immutable
 // and shared; the factories apply the automatic tidying pupils expect to see (like terms
 // collected, numbers combined, exact roots taken), so two ways of writing one value usually
-// build the same tree. This header also compiles as C++17: the algebra bridge includes it.
+// build the same tree. Trees never change once built, so they may be shared between threads.
+// This header also compiles as C++17: the algebra bridge includes it.
 #pragma once
 
 #include <gmpxx.h>
@@ -92,7 +93,8 @@ public:
     // Power with the automatic rules (numeric powers and exact roots evaluated).
     static Expr pow(const Expr& base, const Expr& exponent);
     // Application of a named function. Known names (sin, cos, tan, cot, sec, csc, asin,
-    // acos, atan, exp, log, Abs) evaluate what they can; any other name stays applied.
+    // acos, atan, exp, log, Abs; sqrt and cbrt become powers) evaluate what they can; any
+    // other name stays applied.
     static Expr function(const QString& name, const ExprList& args);
     // Equality; decided at once to True/False when the sides differ by a number.
     static Expr eq(const Expr& lhs, const Expr& rhs);

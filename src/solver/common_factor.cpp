@@ -68,7 +68,7 @@ bool divides(const Expr& factor, const Expr& term) {
 
 // The repeated bracket: written as A(B) ± C(B), or else a factor of the factorisation that
 // divides every typed term.
-std::optional<Expr> find_bracket(const QString& text, const Expr& G, const Expr& F,
+std::optional<Expr> find_bracket(const QString& text, const CommonPart& common, const Expr& F,
                                  const QList<Expr>& typed, const Expr& expression) {
     static const QRegularExpression repeated(
         QStringLiteral("^([^()]*)\\(([^()]*)\\)([+\\-])([^()]+)\\(\\2\\)"));
@@ -80,7 +80,12 @@ std::optional<Expr> find_bracket(const QString& text, const Expr& G, const Expr&
         const auto bracket = try_parse(match.captured(2));
         if (try_parse(a) && try_parse(c) && bracket) return bracket;
     }
-    if (!G.is_one() || !F.is_mul()) return std::nullopt;
+    // A bracket that every term holds, written before its multiplier as in (a+b)*x, is a
+    // common bracket too: taken out as a plain factor it would be written without its brackets.
+    for (const auto& power : common.powers) {
+        if (power.base.is_add()) return power.base;
+    }
+    if (!common.product().is_one() || !F.is_mul()) return std::nullopt;
     QList<Expr> terms = typed;
     if (terms.isEmpty()) {
         for (const Expr& t : math::ordered_terms(expression)) terms << t;
@@ -258,7 +263,7 @@ Solution solve_factor(const Problem& problem) {
     const CommonPart common = common_part(tables);
     Expr G = common.product();
 
-    if (const auto bracket = find_bracket(E, G, F, typed, expression)) {
+    if (const auto bracket = find_bracket(E, common, F, typed, expression)) {
         return bracket_route(problem, E, expression, *bracket, Fs);
     }
     if (G.is_one()) return lesson_error(problem, FACTOR, NOTHING_TO_TAKE_OUT);

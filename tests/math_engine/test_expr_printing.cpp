@@ -43,6 +43,9 @@ private slots:
         QTest::newRow("number before function") << "2sin(x)" << "2*sin(x)";
         QTest::newRow("sqrt of a square") << "sqrt(16)" << "4";
         QTest::newRow("root sign") << "√(16)" << "4";
+        QTest::newRow("root sign without brackets") << "√16" << "4";
+        QTest::newRow("number times root") << "2√3" << "2*sqrt(3)";
+        QTest::newRow("root of a letter") << "x√2" << "sqrt(2)*x";
         QTest::newRow("root extracted") << "sqrt(8)" << "2*sqrt(2)";
         QTest::newRow("ln is log") << "ln(x)" << "log(x)";
         QTest::newRow("arccos") << "arccos(x)" << "acos(x)";

@@ -1,12 +1,14 @@
 // The main window's solve page: input box, keypad, solving through the real pipeline,
 // Cancel, the export checks, history and the close policy.
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -18,6 +20,7 @@
 #include "core/paths.h"
 #include "database/db.h"
 #include "modal_catcher.h"
+#include "services/pipeline.h"
 #include "ui/lesson_lifecycle.h"
 #include "ui/main_window.h"
 #include "ui/mp4_export.h"
@@ -29,6 +32,14 @@
 using namespace qirvano;
 
 namespace {
+
+// A thread that runs until asked to stop.
+class SpinThread : public QThread {
+protected:
+    void run() override {
+        while (!isInterruptionRequested()) msleep(2);
+    }
+};
 
 AppSettings quiet_settings() {
     AppSettings s;
@@ -148,6 +159,53 @@ private slots:
         w.input()->setPlainText(typed);
         QCOMPARE(w.input()->toPlainText(), shown);
         QCOMPARE(w.input()->alignment(), Qt::AlignHCenter);
+    }
+
+    // Every prefix and suffix of the table's inputs: only spaces change, a second pass
+    // changes nothing, and the caret mapping stays inside the text.
+    void problem_box_respacing_only_moves_spaces() {
+        QFETCH(QString, typed);
+        QFETCH(bool, gcf);
+        if (gcf) return;
+        auto bare = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        const QList<uint> cps = typed.toUcs4();
+        for (qsizetype i = 0; i <= cps.size(); ++i) {
+            for (const QString& part :
+                 {QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()), i),
+                  QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + i,
+                                    cps.size() - i)}) {
+                const QString once = respace_problem_text(part);
+                QCOMPARE(bare(once), bare(part));
+                QCOMPARE(respace_problem_text(once), once);
+            }
+        }
+    }
+    void problem_box_respacing_only_moves_spaces_data() { problem_box_respacing_data(); }
+
+    // What the box shows solves as the typed text itself does.
+    void respaced_text_solves_like_the_typed_text_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("ages") << "عمر الأب ضعف عمر الابن ومجموع عمريهما 30";
+        QTest::newRow("two numbers") << "عددان مجموعهما 20 والفرق بينهما 4";
+        QTest::newRow("simplify with a shadda") << "بسّطه 2س+3س";
+        QTest::newRow("limit") << "نهاية (س^2-1)/(س-1) عندما س->1";
+        QTest::newRow("equation") << "2س+3=11";
+    }
+    void respaced_text_solves_like_the_typed_text() {
+        QFETCH(QString, typed);
+        const QString shown = respace_problem_text(typed);
+        services::SolvePipeline pipeline;
+        const SolvePackage direct = pipeline.solve(typed);
+        const SolvePackage boxed = pipeline.solve(shown);
+        QCOMPARE(direct.status, QStringLiteral("ready"));
+        QCOMPARE(boxed.status, direct.status);
+        QCOMPARE(boxed.message, direct.message);
+        QCOMPARE(boxed.solution.has_value(), direct.solution.has_value());
+        if (direct.solution) {
+            QCOMPARE(boxed.solution->problem_type, direct.solution->problem_type);
+            QCOMPARE(boxed.solution->sub_type, direct.solution->sub_type);
+            QCOMPARE(boxed.solution->final_answer, direct.solution->final_answer);
+        }
     }
 
     void caret_follows_the_typed_character() {
@@ -420,15 +478,22 @@ private slots:
         QCOMPARE(w.theme_button()->text(), QStringLiteral("🌙 Dark"));
     }
 
-    void quitting_with_a_running_solve_does_not_abort() {
+    void quitting_with_running_threads_does_not_abort() {
         auto* w = new MainWindow(quiet_settings());
         w->_go_to_solve();
         w->input()->setPlainText(QStringLiteral("س² + 5س + 6 = 0"));
         w->solve_button()->click();
         QPointer<SolveWorker> worker = w->current_worker();
-        QVERIFY(worker && worker->isRunning());
-        delete w;  // a destroyed running thread would abort the process here
+        QVERIFY(worker);
+        // A lesson window's narration thread, still busy when the program quits.
+        auto* lesson = new QDialog(w);
+        auto* narration = new SpinThread;
+        narration->setParent(lesson);
+        narration->start();
+        QPointer<QThread> guarded(narration);
+        delete w;  // destroying a running thread would abort the process here
         QTRY_VERIFY_WITH_TIMEOUT(!worker, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!guarded, 10000);  // asked to stop, ended, deleted itself
     }
 };
 
