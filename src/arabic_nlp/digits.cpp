@@ -50,17 +50,9 @@ QString normalize_number_word(const QString& text) {
                                    escaped.join(u'|') +
                                    QStringLiteral(")(?![A-Za-z\\x{0600}-\\x{06FF}])"));
     }();
-    QString out;
-    qsizetype last = 0;
-    auto it = pattern.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
-        out += QString::number(*word_value(m.captured()));
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    return out;
+    return text::replace_matches(text, pattern, [](const QRegularExpressionMatch& m) {
+        return QString::number(*word_value(m.captured()));
+    });
 }
 
 }  // namespace qirvano::arabic_nlp

@@ -113,16 +113,6 @@ const QStringList& hundreds_words() {
     return words;
 }
 
-QString below_hundred(int n) {
-    if (n >= 20) {
-        const QString& ten = tens_words()[n / 10 - 2];
-        if (n % 10 == 0) return ten;
-        return unit_words()[n % 10] + u" و"_qs + ten;
-    }
-    if (n >= 10) return ten_to_nineteen_words()[n - 10];
-    return unit_words()[n];
-}
-
 QString positive_words(quint64 n) {
     QStringList parts;
     const quint64 millions = n / 1000000;
@@ -142,11 +132,21 @@ QString positive_words(quint64 n) {
         parts << u"مائتان"_qs;
     else if (hundreds > 0)
         parts << hundreds_words()[hundreds - 3];
-    if (rest > 0) parts << below_hundred(rest);
+    if (rest > 0) parts << words_below_hundred(rest);
     return parts.join(u' ');
 }
 
 }  // namespace
+
+QString words_below_hundred(int n) {
+    if (n >= 20) {
+        const QString& ten = tens_words()[n / 10 - 2];
+        if (n % 10 == 0) return ten;
+        return unit_words()[n % 10] + u" و"_qs + ten;
+    }
+    if (n >= 10) return ten_to_nineteen_words()[n - 10];
+    return unit_words()[n];
+}
 
 const NumberTable& units_table() {
     static const NumberTable t = rows({

@@ -36,6 +36,10 @@ struct NumberPhrase {
 // The number phrases of a text, in text order.
 QList<NumberPhrase> number_words_in_text(const QString& text);
 
+// A whole number from 0 to 99 in words ("صفر", "تسعة عشر", "خمسة وعشرون"): the spelling
+// every writer of numbers in words shares.
+QString words_below_hundred(int n);
+
 // A number in Arabic words: "خمسة وعشرون", "سالب ثلاثة", "ثلاثة فاصلة خمسة".
 QString int_to_arabic_words(qint64 number);
 QString int_to_arabic_words(double number);

@@ -18,28 +18,11 @@ namespace qirvano::arabic_nlp {
 
 namespace {
 
+using text::replace_matches;
 using text::unicode_regex;
 
 bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
 bool is_latin(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-// Replaces every match with what the function makes of it, left to right, without
-// re-reading replaced text.
-template <typename F>
-QString substitute(const QString& text, const QRegularExpression& pattern, F&& make) {
-    QString out;
-    qsizetype last = 0;
-    auto it = pattern.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
-        out += make(m);
-        last = m.capturedEnd();
-    }
-    if (last == 0) return text;
-    out += QStringView(text).mid(last);
-    return out;
-}
 
 const QString& prefix_group() {
     static const QString g = QStringLiteral("(?:ال|و|بال|ف|ل|ب|ك|لل)?");
@@ -117,7 +100,7 @@ QString bracket_function_arguments(const QString& text) {
         unicode_regex(QStringLiteral("(?<![A-Za-z])(%1)\\s+(\\d+(?:\\.\\d+)?[A-Za-z]*|[A-Za-z]+)"
                                      "(?![A-Za-z0-9.(])")
                           .arg(function_names().join(u'|')));
-    return substitute(text, pattern, [&](const QRegularExpressionMatch& m) {
+    return replace_matches(text, pattern, [&](const QRegularExpressionMatch& m) {
         const QString argument = m.captured(2);
         qsizetype letters = 0;
         while (letters < argument.size() && !is_latin(argument[letters])) ++letters;
@@ -555,24 +538,24 @@ QString insert_implicit_multiplication(const QString& input) {
     const auto star_between = [](const Match& m) { return m.captured(1) + u'*' + m.captured(2); };
 
     // A limit target such as "x->0" after the function is its own part, not a factor.
-    t = substitute(t, digit_blank, [&](const Match& m) {
+    t = replace_matches(t, digit_blank, [&](const Match& m) {
         return limit_target_at(t, m.capturedStart(2)) ? m.captured(0) : star_between(m);
     });
-    t = substitute(t, atom_blank, [&](const Match& m) {
+    t = replace_matches(t, atom_blank, [&](const Match& m) {
         if (limit_target_at(t, m.capturedStart(2))) return m.captured(0);
         if (m.captured(2) == u"(" && is_latin(m.captured(1)[0]) &&
             function_name_ends_at(t, m.capturedEnd(1)))
             return m.captured(0);
         return star_between(m);
     });
-    t = substitute(t, digit_letter, star_between);
-    t = substitute(t, close_digit, [](const Match& m) { return u")*"_qs + m.captured(1); });
-    t = substitute(t, digit_open, [](const Match& m) { return m.captured(1) + u"*("_qs; });
-    t = substitute(t, letter_open, [&](const Match& m) {
+    t = replace_matches(t, digit_letter, star_between);
+    t = replace_matches(t, close_digit, [](const Match& m) { return u")*"_qs + m.captured(1); });
+    t = replace_matches(t, digit_open, [](const Match& m) { return m.captured(1) + u"*("_qs; });
+    t = replace_matches(t, letter_open, [&](const Match& m) {
         if (function_name_ends_at(t, m.capturedEnd(1))) return m.captured(0);
         return m.captured(1) + u"*("_qs;
     });
-    t = substitute(t, close_open, [](const Match&) { return u")*("_qs; });
+    t = replace_matches(t, close_open, [](const Match&) { return u")*("_qs; });
     return t;
 }
 

@@ -37,6 +37,26 @@ qsizetype utf16_to_cp_index(const QString& text, qsizetype utf16_index);
 // a capturing group does ("a+b" on "(\\+)" gives ["a", "+", "b"]).
 QStringList split_keep(const QString& text, const QRegularExpression& separator);
 
+// Every match of the pattern replaced by what make(match) returns, scanning left to right and
+// never re-reading text already replaced (a substitution with a function). A text without a
+// match comes back as it is.
+template <typename Make>
+QString replace_matches(const QString& text, const QRegularExpression& pattern, Make&& make) {
+    auto it = pattern.globalMatch(text);
+    if (!it.hasNext()) return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 2);
+    qsizetype last = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart(0) - last);
+        out += make(m);
+        last = m.capturedEnd(0);
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
 // Replaces every key of the ordered table, scanning left to right, never re-reading text
 // already replaced; at one position the first key of the table that matches wins.
 QString replace_all_ordered(const QString& text, const QList<QPair<QString, QString>>& table);

@@ -26,7 +26,8 @@ std::size_t mix(std::size_t h, std::size_t v) {
 std::size_t hash_mpz(mpz_srcptr z) {
     const std::size_t limbs = mpz_size(z);
     std::size_t h = std::hash<long>()(static_cast<long>(mpz_sgn(z)) * static_cast<long>(limbs + 1));
-    for (std::size_t i = 0; i < limbs && i < 4; ++i) h = mix(h, mpz_getlimbn(z, static_cast<mp_size_t>(i)));
+    for (std::size_t i = 0; i < limbs && i < 4; ++i)
+        h = mix(h, mpz_getlimbn(z, static_cast<mp_size_t>(i)));
     if (limbs > 4) h = mix(h, mpz_getlimbn(z, static_cast<mp_size_t>(limbs - 1)));
     return h;
 }
@@ -37,7 +38,7 @@ std::size_t hash_node(const Node& n) {
         case Kind::Integer:
         case Kind::Rational:
             h = mix(h, hash_mpz(n.q.get_num_mpz_t()));
-        h = mix(h, hash_mpz(n.q.get_den_mpz_t()));
+            h = mix(h, hash_mpz(n.q.get_den_mpz_t()));
             break;
         case Kind::Float:
             h = mix(h, std::hash<double>()(n.f));

@@ -1,14 +1,30 @@
 #include "solver/algebra_scan.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "arabic_nlp/variables.h"
+#include "core/errors.h"
 #include "math_engine/printer.h"
+#include "math_engine/solver.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
 #include "utils/arabic_display.h"
 
 namespace qirvano::solver::algebra {
+
+QString without_blanks(QString text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.remove(blanks);
+}
+
+std::optional<Expr> try_parse(const QString& text) {
+    try {
+        return math::parse_expr_robust(text);
+    } catch (const ValueError&) {
+        return std::nullopt;
+    }
+}
 
 QString d(const QString& text) { return arabic_display::to_arabic_math(text); }
 

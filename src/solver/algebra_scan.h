@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "math_engine/expr.h"
 #include "models/records.h"
@@ -15,6 +16,11 @@
 namespace qirvano::solver::algebra {
 
 using math::Expr;
+
+// The text with every blank removed.
+QString without_blanks(QString text);
+// The expression a text reads as, or nothing when the reader turns it down.
+std::optional<Expr> try_parse(const QString& text);
 
 // The display form the board shows (and counts highlight offsets in).
 QString d(const QString& text);

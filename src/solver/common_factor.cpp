@@ -21,11 +21,6 @@ namespace {
 const QString FACTOR = QStringLiteral("factor");
 const QString NOTHING_TO_TAKE_OUT = QStringLiteral("لا يمكن تحليل هذا المقدار أكثر من ذلك");
 
-QString without_blanks(QString text) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.remove(blanks);
-}
-
 QString compared(const QString& text) { return without_blanks(text).remove(u'*'); }
 
 QString trimmed_of(QString text, const QString& chars) {
@@ -40,14 +35,6 @@ QString without_plus(QString part) {
     return part;
 }
 
-std::optional<Expr> try_parse(const QString& text) {
-    try {
-        return math::parse_expr_robust(text);
-    } catch (const ValueError&) {
-        return std::nullopt;
-    }
-}
-
 // E with blanks removed, signs in the reader's form and a product sign after a digit that
 // stands before a letter: the text in which the terms are looked up to sort them.
 QString sorting_text(const QString& text) {
@@ -56,7 +43,8 @@ QString sorting_text(const QString& text) {
     QString out;
     for (qsizetype i = 0; i < compact.size(); ++i) {
         out += compact[i];
-        if (compact[i].isDigit() && i + 1 < compact.size() && compact[i + 1].isLetter()) out += u'*';
+        if (compact[i].isDigit() && i + 1 < compact.size() && compact[i + 1].isLetter())
+            out += u'*';
     }
     return out;
 }
@@ -148,9 +136,9 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
     for (int i = 0; i < places.size(); ++i) result << spec(K, i, 0);
     for (int i = 0; i < places.size(); ++i) {
         const qsizetype place = places[i];
-        const qsizetype sign = place > 0 ? std::max(N.lastIndexOf(u'+', place - 1),
-                                                    N.lastIndexOf(u'-', place - 1))
-                                         : -1;
+        const qsizetype sign =
+            place > 0 ? std::max(N.lastIndexOf(u'+', place - 1), N.lastIndexOf(u'-', place - 1))
+                      : -1;
         const qsizetype from = sign + 1;
         const QString stretch = N.mid(from, place - from);
         const QString mult = trimmed_of(stretch, QStringLiteral("* \t"));
@@ -163,15 +151,13 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
     // leftovers read like K itself.
     const QString group = "(" + L + ")";
     const qsizetype group_at = head.size() + K.size();
-    {
-        qsizetype cursor = 0;
-        for (int n = 0; n < leftovers.size(); ++n) {
-            const QString leftover = without_blanks(leftovers[n]);
-            const qsizetype at = group.indexOf(leftover, cursor);
-            if (at < 0) continue;
-            result << spec(leftover, count_before(M, leftover, group_at + at), n + 1);
-            cursor = at + leftover.size();
-        }
+    qsizetype cursor = 0;
+    for (int n = 0; n < leftovers.size(); ++n) {
+        const QString leftover = without_blanks(leftovers[n]);
+        const qsizetype at = group.indexOf(leftover, cursor);
+        if (at < 0) continue;
+        result << spec(leftover, count_before(M, leftover, group_at + at), n + 1);
+        cursor = at + leftover.size();
     }
 
     const QString first = leftovers.value(0), second = leftovers.value(1);
@@ -185,9 +171,8 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
               N, K, {}, {}, opening, N);
     steps.add("result", "final_answer",
               pick(problem,
-                   "نأخذ القوس المشترك " + d(K) +
-                       " عاملًا مشتركًا خارج القوس، يتبقى من الحد الأول " + d(first) +
-                       " ومن الحد الثاني " + d(second),
+                   "نأخذ القوس المشترك " + d(K) + " عاملًا مشتركًا خارج القوس، يتبقى من الحد الأول " +
+                       d(first) + " ومن الحد الثاني " + d(second),
                    "We take the common bracket " + d(K) +
                        " out as a common factor; from the first term we have " + first +
                        " left, from the second term " + second),
@@ -211,8 +196,8 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
                    "Rewrite in standard form: " + F),
               {}, F, {}, {}, {spec(K, 0, 0)}, F);
     steps.add("final", "final_answer",
-              pick(problem, "إِذَنْ تحليل المقدار هو: " + d(F), "So the factorization is: " + F),
-              {}, F, {}, {}, {spec(K, 0, 0)}, F);
+              pick(problem, "إِذَنْ تحليل المقدار هو: " + d(F), "So the factorization is: " + F), {},
+              F, {}, {}, {spec(K, 0, 0)}, F);
     return factored(problem, steps, F);
 }
 
@@ -220,7 +205,8 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
 
 Solution solve_factor(const Problem& problem) {
     const QString E = read_factoring_text(problem);
-    if (E.isEmpty()) return lesson_error(problem, FACTOR, QStringLiteral("أدخل مقدارًا جبريًا لتحليله"));
+    if (E.isEmpty())
+        return lesson_error(problem, FACTOR, QStringLiteral("أدخل مقدارًا جبريًا لتحليله"));
     Expr expression;
     try {
         expression = math::parse_expr_robust(E);
@@ -303,7 +289,8 @@ Solution solve_factor(const Problem& problem) {
         for (const Expr& t : terms) entries << lib(t);
         list = terms_display;
     } else {
-        for (const TermFactors& table : tables) entries << QString::fromStdString(table.coefficient.get_str());
+        for (const TermFactors& table : tables)
+            entries << QString::fromStdString(table.coefficient.get_str());
         list = entries.join(" و");
     }
     QStringList identify;
@@ -329,16 +316,17 @@ Solution solve_factor(const Problem& problem) {
               pick(problem, "نحدّد العامل المشترك الأكبر بين " + list + "، وهو " + d(Gs) + ".",
                    "Identify the greatest common factor of " + list + ": " + d(Gs) + "."),
               E, Gs, {}, {}, identify, E);
-    steps.add("result", "final_answer",
-              pick(problem,
-                   "نُخرج " + d(Gs) +
-                       " عاملًا مشتركًا خارج القوس، ثم نكتب ناتج قسمة كل حد عليه داخل القوس: " +
-                       taken_out,
-                   d(E) + " = " + taken_out),
-              {}, after, {}, {}, result, S);
-    steps.add("final", "final_answer",
-              pick(problem, "إِذَنْ التحليل هو: " + taken_out, "So the factorization is: " + taken_out),
-              {}, after, {}, {}, {}, S);
+    steps.add(
+        "result", "final_answer",
+        pick(problem,
+             "نُخرج " + d(Gs) +
+                 " عاملًا مشتركًا خارج القوس، ثم نكتب ناتج قسمة كل حد عليه داخل القوس: " + taken_out,
+             d(E) + " = " + taken_out),
+        {}, after, {}, {}, result, S);
+    steps.add(
+        "final", "final_answer",
+        pick(problem, "إِذَنْ التحليل هو: " + taken_out, "So the factorization is: " + taken_out), {},
+        after, {}, {}, {}, S);
     return factored(problem, steps, Fs);
 }
 

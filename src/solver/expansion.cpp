@@ -24,17 +24,15 @@ namespace {
 
 const QString EXPAND = QStringLiteral("expand");
 const QString SELF_CONTAINED = QStringLiteral("self_contained");
+// A power written out as that many equal factors; beyond this the steps would run to pages
+// and the repeated expansions would keep the pupil waiting, so the power is expanded at once.
+constexpr int MAX_WRITTEN_POWER = 10;
 
 QString bracket_ordinal(int n) {
     static const char* const names[] = {"الأول",  "الثاني", "الثالث", "الرابع",
                                         "الخامس", "السادس", "السابع", "الثامن"};
     if (n >= 1 && n <= 8) return QString::fromUtf8(names[n - 1]);
     return QString::number(n);
-}
-
-QString without_blanks(QString text) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.remove(blanks);
 }
 
 QString without_stars(QString text) { return text.remove(u'*'); }
@@ -96,8 +94,8 @@ QStringList emit_distribution(const Expr& outer, const Expr& inner, const QStrin
                            "، ثم نكتب ناتج كل عملية ضرب.",
                        "Distribute every term of " + outer_text + " over every term of " +
                            inner_text + "."),
-                  expression_text, {}, {}, {},
-                  {spec(outer_text, 0), spec(inner_text, 0)}, expression_text);
+                  expression_text, {}, {}, {}, {spec(outer_text, 0), spec(inner_text, 0)},
+                  expression_text);
     }
 
     qsizetype outer_offset = expression_text.indexOf(outer_text);
@@ -225,8 +223,8 @@ QStringList like_terms_highlight_specs(const QString& written) {
     return specs;
 }
 
-void write_together(const QStringList& products, const QString& expansion,
-                    const Problem& problem, StepList& steps) {
+void write_together(const QStringList& products, const QString& expansion, const Problem& problem,
+                    StepList& steps) {
     QString written = products.join(QStringLiteral(" + "));
     written.replace(QStringLiteral(" + -"), QStringLiteral(" - "));
     const QString together =
@@ -268,8 +266,8 @@ Solution binomial_square(const Problem& problem, const Expr& expression, const Q
 
     StepList steps;
     if (is_arabic(problem)) {
-        steps.add("show_formula", "show_formula", "نستخدم قاعدة مربع مجموع حدين", text, {}, {},
-                  {}, {}, SELF_CONTAINED,
+        steps.add("show_formula", "show_formula", "نستخدم قاعدة مربع مجموع حدين", text, {}, {}, {},
+                  {}, SELF_CONTAINED,
                   square + " = " + F + "² + 2·" + F + "·" + S + " + " + S + "²");
         steps.add("explain", "explain", "مربع الأول + ضعف حاصل ضرب الأول في الثاني + مربع الثاني",
                   {}, {}, {}, {}, {}, SELF_CONTAINED);
@@ -286,12 +284,12 @@ Solution binomial_square(const Problem& problem, const Expr& expression, const Q
         steps.add("show_formula", "show_formula",
                   "Use the square of a binomial sum formula: " + square, text, {}, {}, {}, {},
                   SELF_CONTAINED);
-        steps.add("power_rule", "show_formula", "Square of first term = " + F2, "(" + F + ")²",
-                  F2, {}, {}, {}, SELF_CONTAINED);
+        steps.add("power_rule", "show_formula", "Square of first term = " + F2, "(" + F + ")²", F2,
+                  {}, {}, {}, SELF_CONTAINED);
         steps.add("multiply", "show_formula", "Twice the product = " + twice,
                   "2 × " + F + " × " + S, twice, {}, {}, {}, SELF_CONTAINED);
-        steps.add("power_rule", "show_formula", "Square of second term = " + S2, "(" + S + ")²",
-                  S2, {}, {}, {}, SELF_CONTAINED);
+        steps.add("power_rule", "show_formula", "Square of second term = " + S2, "(" + S + ")²", S2,
+                  {}, {}, {}, SELF_CONTAINED);
         steps.add("result", "final_answer", "Result = " + R, {}, R, {}, {}, {}, SELF_CONTAINED);
     }
     return expanded(problem, steps, R);
@@ -325,14 +323,6 @@ bool read_expansion(const Problem& problem, QString& text, Expr& parsed, Solutio
     return true;
 }
 
-std::optional<Expr> try_parse(const QString& text) {
-    try {
-        return math::parse_expr_robust(text);
-    } catch (const ValueError&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 Solution solve_expand(const Problem& problem) {
@@ -355,7 +345,7 @@ Solution solve_expand(const Problem& problem) {
     QStringList factors = top_level_factors(text);
     if (factors.size() == 1 && parsed.is_pow() && parsed.base().is_add() &&
         parsed.exponent().is_integer() && parsed.exponent().rational_value() >= 2 &&
-        parsed.exponent().rational_value() <= 64) {
+        parsed.exponent().rational_value() <= MAX_WRITTEN_POWER) {
         const int n = int(parsed.exponent().rational_value().get_num().get_si());
         factors = QStringList(n, "(" + lib(parsed.base()) + ")");
         text = factors.join(QStringLiteral(" * "));
@@ -368,7 +358,7 @@ Solution solve_expand(const Problem& problem) {
         const std::optional<Expr> value = try_parse(core);
         if (!value) continue;
         const Expr simple = (value->is_add() || value->is_mul()) ? math::expand(*value)
-                                                                  : math::cas::simplify(*value);
+                                                                 : math::cas::simplify(*value);
         const QString simple_text = lib(simple);
         const QString typed = arabic_nlp::replace_arabic_variables(core).text;
         if (without_stars(without_blanks(simple_text)) == without_stars(without_blanks(typed))) {
@@ -383,8 +373,8 @@ Solution solve_expand(const Problem& problem) {
     }
     if (simplified_count > 0) {
         text = factors.join(QStringLiteral(" * "));
-        steps.add("simplify", "simplify", pick(problem, "إذن تصبح المسألة", "So the problem becomes"),
-                  {}, text);
+        steps.add("simplify", "simplify",
+                  pick(problem, "إذن تصبح المسألة", "So the problem becomes"), {}, text);
     }
 
     QStringList last_products;
@@ -404,8 +394,8 @@ Solution solve_expand(const Problem& problem) {
     if (distributed) {
         write_together(last_products, expansion, problem, steps);
     } else {
-        steps.add("result", "final_answer",
-                  pick(problem, "المفكوك: ", "Expansion: ") + expansion, {}, expansion);
+        steps.add("result", "final_answer", pick(problem, "المفكوك: ", "Expansion: ") + expansion,
+                  {}, expansion);
     }
     return expanded(problem, steps, expansion);
 }

@@ -19,11 +19,6 @@ namespace {
 
 const QString GROUPING = QStringLiteral("grouping");
 
-QString without_blanks(QString text) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.remove(blanks);
-}
-
 QString without_plus(const QString& term) { return term.startsWith(u'+') ? term.mid(1) : term; }
 
 bool negative_coefficient(const Expr& term) {
@@ -59,7 +54,8 @@ QString signed_term(const QString& term) {
 // The spec of a text at a place of z; a text missing from z counts its appearances in z
 // without its last character.
 QString spec_at(const QString& z, const QString& text, qsizetype place, int group) {
-    const int occurrence = place >= 0 ? count_before(z, text, place) : count_before(z, text, z.size() - 1);
+    const int occurrence =
+        place >= 0 ? count_before(z, text, place) : count_before(z, text, z.size() - 1);
     return spec(text, occurrence, group);
 }
 
@@ -70,7 +66,8 @@ Expr magnitude(const Expr& g) { return lib(g).startsWith(u'-') ? -g : g; }
 Solution solve_grouping(const Problem& problem) {
     const QString E = read_factoring_text(problem);
     if (E.isEmpty()) {
-        return lesson_error(problem, GROUPING, QStringLiteral("أدخل مقدارًا جبريًا مكونًا من أربعة حدود"));
+        return lesson_error(problem, GROUPING,
+                            QStringLiteral("أدخل مقدارًا جبريًا مكونًا من أربعة حدود"));
     }
     const QStringList raw = top_level_terms(without_blanks(E));
     if (raw.size() != 4) {
@@ -91,7 +88,8 @@ Solution solve_grouping(const Problem& problem) {
     Expr g1, g2, q1, q2, q3, q4;
     bool flip = false;
     for (const auto& pairing : pairings) {
-        const auto [i, j, k, l] = std::array<int, 4>{pairing[0], pairing[1], pairing[2], pairing[3]};
+        const auto [i, j, k, l] =
+            std::array<int, 4>{pairing[0], pairing[1], pairing[2], pairing[3]};
         g1 = pair_divisor(t[i], t[j]);
         g2 = pair_divisor(t[k], t[l]);
         if (g1.is_one() || g2.is_one()) continue;
@@ -112,7 +110,8 @@ Solution solve_grouping(const Problem& problem) {
         break;
     }
     if (!chosen) {
-        return lesson_error(problem, GROUPING, QStringLiteral("لا يمكن تحليل هذا المقدار بالتجميع"));
+        return lesson_error(problem, GROUPING,
+                            QStringLiteral("لا يمكن تحليل هذا المقدار بالتجميع"));
     }
 
     const QString P1 = bracket_text(q1, q2);
@@ -121,13 +120,13 @@ Solution solve_grouping(const Problem& problem) {
     const QString g1s = lib(g1), g2s = lib(g2);
     const QString Y = "(" + without_plus(raw[chosen[0]]) + signed_term(raw[chosen[1]]) + ") + (" +
                       without_plus(raw[chosen[2]]) + signed_term(raw[chosen[3]]) + ")";
-    const QString Z = g2s.startsWith(u'-') ? g1s + P1 + " - " + lib(-g2) + P2
-                                           : g1s + P1 + " + " + g2s + P2;
+    const QString Z =
+        g2s.startsWith(u'-') ? g1s + P1 + " - " + lib(-g2) + P2 : g1s + P1 + " + " + g2s + P2;
     const qsizetype p1_at = Z.indexOf(P1);
     const qsizetype p2_at = p1_at >= 0 ? Z.indexOf(P2, p1_at + P1.size()) : Z.indexOf(P2);
     const QStringList z_specs{spec_at(Z, g1s, Z.indexOf(g1s), 0),
-                              spec_at(Z, g2s, Z.lastIndexOf(g2s), 1),
-                              spec_at(Z, P1, p1_at, 2), spec_at(Z, P2, p2_at, 2)};
+                              spec_at(Z, g2s, Z.lastIndexOf(g2s), 1), spec_at(Z, P1, p1_at, 2),
+                              spec_at(Z, P2, p2_at, 2)};
     const QString A = flip ? lib(magnitude(g1)) + P1 + " - " + lib(magnitude(g2)) + P1 : Z;
     const Expr H = flip ? math::expand(magnitude(g1) - magnitude(g2)) : math::expand(g1 + g2);
     const QString R = P1 + "(" + lib(H) + ")";
@@ -156,13 +155,13 @@ Solution solve_grouping(const Problem& problem) {
                   pick(problem, "ولأن: ", "Since: ") + d(P2) + " = -" + d(P1));
         steps.add("simplify", "simplify", pick(problem, "إذن: = " + d(A), "So: = " + A), {}, A);
     }
-    steps.add("result", "final_answer",
-              pick(problem,
-                   "نلاحظ أن القوس " + d(P1) +
-                       " تكرّر في الحدّين، فهو العامل المشترك. نُخرجه خارج القوس: = " + R_shown,
-                   "The bracket " + d(P1) + " is repeated in both terms, so factor it out: = " +
-                       R_shown),
-              {}, R, {}, {}, {spec(P1, 0, 2), spec(P1, 1, 2), spec(P1, 2, 2)}, A + " = " + R);
+    steps.add(
+        "result", "final_answer",
+        pick(problem,
+             "نلاحظ أن القوس " + d(P1) +
+                 " تكرّر في الحدّين، فهو العامل المشترك. نُخرجه خارج القوس: = " + R_shown,
+             "The bracket " + d(P1) + " is repeated in both terms, so factor it out: = " + R_shown),
+        {}, R, {}, {}, {spec(P1, 0, 2), spec(P1, 1, 2), spec(P1, 2, 2)}, A + " = " + R);
 
     Solution solution = solved_solution(problem, QStringLiteral("algebra"), steps, R);
     solution.sub_type = GROUPING;

@@ -25,10 +25,11 @@ const QString TOO_FEW = QStringLiteral("أدخل حدين أو أكثر للعث
 const QSet<QString>& stop_words() {
     static const QSet<QString> words = [] {
         QSet<QString> set;
-        for (const char* w : {"is", "of", "and", "gcd", "gcf", "hcf", "the", "find", "common",
-                              "factor", "between", "highest", "greatest", "هو", "هي", "بين",
-                              "أوجد", "الحد", "اوجد", "قاسم", "متغير", "الأعلى", "العامل",
-                              "العددية", "المتغير", "المشترك", "الحدود"}) {
+        for (const char* w :
+             {"is",     "of",     "and",     "gcd",     "gcf",     "hcf",      "the",
+              "find",   "common", "factor",  "between", "highest", "greatest", "هو",
+              "هي",     "بين",    "أوجد",    "الحد",    "اوجد",    "قاسم",     "متغير",
+              "الأعلى", "العامل", "العددية", "المتغير", "المشترك", "الحدود"}) {
             set.insert(QString::fromUtf8(w));
         }
         return set;
@@ -167,7 +168,8 @@ Solution solve_gcf(const Problem& problem) {
 
     if (common.number > 1) {
         QStringList coefficients;
-        for (const TermFactors& t : tables) coefficients << QString::fromStdString(t.coefficient.get_str());
+        for (const TermFactors& t : tables)
+            coefficients << QString::fromStdString(t.coefficient.get_str());
         const QString K = coefficients.join(QStringLiteral(" و "));
         const QString number = QString::fromStdString(common.number.get_str());
         QStringList specs;
@@ -193,7 +195,7 @@ Solution solve_gcf(const Problem& problem) {
                                    "The least common power of " + v + " is " + power),
                               T, power, {}, {}, letter_specs(v, T, 1), T);
                 } else {
-                    const QString where = tables.size() == 2   ? QStringLiteral("الحدين")
+                    const QString where = tables.size() == 2 ? QStringLiteral("الحدين")
                                           : tables.size() == 3 ? QStringLiteral("الحدود الثلاثة")
                                                                : QStringLiteral("الحدود");
                     steps.add("identify", "highlight",

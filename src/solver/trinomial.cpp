@@ -153,7 +153,8 @@ Expr pair_gcd(const Expr& a, const Expr& b) {
 
 Solution solve_trinomial(const Problem& problem) {
     const QString E = read_factoring_text(problem);
-    if (E.isEmpty()) return lesson_error(problem, TRINOMIAL, QStringLiteral("أدخل مقدارًا ثلاثيًا تربيعيًا"));
+    if (E.isEmpty())
+        return lesson_error(problem, TRINOMIAL, QStringLiteral("أدخل مقدارًا ثلاثيًا تربيعيًا"));
     Expr expression;
     try {
         expression = math::parse_expr_robust(E);
@@ -193,12 +194,13 @@ Solution solve_trinomial(const Problem& problem) {
             const QString n = nice(size);
             const QString W = vs + "² " + sign + " 2·(" + vs + ")·(" + n + ") + (" + n + ")²";
             steps.add("simplify", "simplify",
-                      pick(problem, "نلاحظ أنه مربع كامل: " + d(W), "Notice it is a perfect square: " + W));
-            steps.add("result", "final_answer",
-                      pick(problem,
-                           "إذن: " + d(E) + " = (" + d(vs) + " " + sign + " " + d(n) + ")²",
-                           "So: " + d(E) + " = (" + vs + " " + sign + " " + n + ")²"),
-                      {}, square_after);
+                      pick(problem, "نلاحظ أنه مربع كامل: " + d(W),
+                           "Notice it is a perfect square: " + W));
+            steps.add(
+                "result", "final_answer",
+                pick(problem, "إذن: " + d(E) + " = (" + d(vs) + " " + sign + " " + d(n) + ")²",
+                     "So: " + d(E) + " = (" + vs + " " + sign + " " + n + ")²"),
+                {}, square_after);
         } else if (p == q) {
             const auto value = math::eval_complex(p);
             const bool negative = value && value->real() < 0;
@@ -211,23 +213,24 @@ Solution solve_trinomial(const Problem& problem) {
                            "So: " + d(E) + " = " + one_en + one_en + " = " + one_en + "²"),
                       {}, square_after);
         } else {
-            steps.add("result", "final_answer",
-                      pick(problem, "إذن: " + d(E) + " = " + d(lib(F)), "So: " + d(E) + " = " + lib(F)),
-                      {}, lib(F));
+            steps.add(
+                "result", "final_answer",
+                pick(problem, "إذن: " + d(E) + " = " + d(lib(F)), "So: " + d(E) + " = " + lib(F)),
+                {}, lib(F));
         }
     } else {
         const Expr ac = math::expand(a * c);
         const auto pair = find_pair(ac, b, false);
         if (!pair) return lesson_error(problem, TRINOMIAL, NO_PAIR);
         const auto& [m, n] = *pair;
-        steps.add("identify", "highlight",
-                  pick(problem,
-                       "نبحث عن عددين حاصل ضربهما " + d(lib(a)) + " × " + d(lib(c)) + " = " +
-                           d(lib(ac)) + " ومجموعهما " + d(lib(b)) + "، وهما: " + d(lib(m)) +
-                           "، " + d(lib(n)),
-                       "Find two numbers whose product is " + lib(a) + " × " + lib(c) + " = " +
-                           lib(ac) + " and sum is " + lib(b) + ": " + lib(m) + ", " + lib(n)),
-                  E);
+        steps.add(
+            "identify", "highlight",
+            pick(problem,
+                 "نبحث عن عددين حاصل ضربهما " + d(lib(a)) + " × " + d(lib(c)) + " = " + d(lib(ac)) +
+                     " ومجموعهما " + d(lib(b)) + "، وهما: " + d(lib(m)) + "، " + d(lib(n)),
+                 "Find two numbers whose product is " + lib(a) + " × " + lib(c) + " = " + lib(ac) +
+                     " and sum is " + lib(b) + ": " + lib(m) + ", " + lib(n)),
+            E);
         const QString T = lib(a) + "*" + vs + "**2 + " + lib(m) + "*" + vs + " + " + lib(n) + "*" +
                           vs + " + " + lib(c);
         steps.add("simplify", "simplify",
@@ -243,8 +246,8 @@ Solution solve_trinomial(const Problem& problem) {
 
         const QString G = "(" + nice(a) + "·" + vs + "² + " + nice(m) + "·" + vs + ") + (" +
                           nice(n) + "·" + vs + " + " + nice(c) + ")";
-        steps.add("identify", "highlight", pick(problem, "بالتجميع: = " + d(G), "By grouping: = " + G),
-                  {}, G);
+        steps.add("identify", "highlight",
+                  pick(problem, "بالتجميع: = " + d(G), "By grouping: = " + G), {}, G);
 
         const QString r1s = lib(r1);
         const QString FX = lib(g1) + "(" + r1s + ") + " + lib(g2) + "(" + r1s + ")";

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <QColor>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -69,13 +71,22 @@ const KeySpec KEYPAD[] = {
     {u"∞", "#FF9E76"},      {u"س", "#69B6FF"}, {u"ص", "#69B6FF"}, {u"ع", "#69B6FF"},
 };
 
+// Qt reads an eight-digit colour as #AARRGGBB, so a translucent accent ("#RRGGBB" with an
+// alpha suffix) is written as rgba() to keep its hue.
+QString translucent(const QString& accent, int alpha) {
+    const QColor c(accent);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
 QString key_style(const QString& a) {
     QString css = QStringLiteral(
-        "QPushButton{background:#142541;border:1px solid @A99;color:@A;border-radius:9px;"
+        "QPushButton{background:#142541;border:1px solid @B;color:@A;border-radius:9px;"
         "padding:0px;font-size:13px;font-weight:800;}"
-        "QPushButton:hover{background:@A28;border:2px solid @A;color:#FFFFFF;}"
+        "QPushButton:hover{background:@H;border:2px solid @A;color:#FFFFFF;}"
         "QPushButton:pressed{background:@A;border:2px solid @A;color:#08111F;}");
-    return css.replace(QStringLiteral("@A"), a);
+    return css.replace(QStringLiteral("@B"), translucent(a, 0x99))
+        .replace(QStringLiteral("@H"), translucent(a, 0x28))
+        .replace(QStringLiteral("@A"), a);
 }
 
 QFont keypad_font(int points) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "arabic_nlp/variables.h"
 #include "core/text_helpers.h"
 #include "utils/superscripts.h"
 
@@ -238,10 +239,15 @@ QString auto_space_math(const QString& text) {
 QString space_gcf_variables(const QString& text) {
     // The letters the problem reader takes as variables, plus the bare alef pupils type
     // for أ.
+    static const QString letters = [] {
+        QString set;
+        for (const auto& [arabic, latin] : arabic_nlp::var_map()) set += arabic;
+        return u'[' + set + u"ا]"_qs;
+    }();
     static const QRegularExpression glued =
-        rx(uR"(([سصعلمنكطوقءبدهفضغخحجشظثذأإىةيزا])(?=[سصعلمنكطوقءبدهفضغخحجشظثذأإىةيزا]))");
+        text::unicode_regex(u'(' + letters + u")(?="_qs + letters + u')');
     static const QRegularExpression after_power =
-        rx(uR"(([²³⁴⁵⁶⁷⁸⁹⁰¹])(?=[سصعلمنكطوقءبدهفضغخحجشظثذأإىةيزا]))");
+        text::unicode_regex(u"([²³⁴⁵⁶⁷⁸⁹⁰¹])(?="_qs + letters + u')');
     QString out = text;
     out.replace(glued, QStringLiteral("\\1 "));
     out.replace(after_power, QStringLiteral("\\1 "));

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "arabic_nlp/numbers.h"
 #include "core/text_helpers.h"
 #include "utils/superscripts.h"
 
@@ -18,23 +19,9 @@ namespace qirvano::arabic_speech {
 namespace {
 
 using Table = QList<QPair<QString, QString>>;
+using text::replace_matches;
 
 QRegularExpression rx(const QString& pattern) { return text::unicode_regex(pattern); }
-
-const QStringList& unit_words() {
-    static const QStringList words = {
-        u"صفر"_qs,      u"واحد"_qs,    u"اثنان"_qs,    u"ثلاثة"_qs,      u"أربعة"_qs,
-        u"خمسة"_qs,     u"ستة"_qs,     u"سبعة"_qs,     u"ثمانية"_qs,     u"تسعة"_qs,
-        u"عشرة"_qs,     u"أحد عشر"_qs, u"اثنا عشر"_qs, u"ثلاثة عشر"_qs,  u"أربعة عشر"_qs,
-        u"خمسة عشر"_qs, u"ستة عشر"_qs, u"سبعة عشر"_qs, u"ثمانية عشر"_qs, u"تسعة عشر"_qs};
-    return words;
-}
-
-const QStringList& tens_words() {
-    static const QStringList words = {u"عشرون"_qs, u"ثلاثون"_qs, u"أربعون"_qs, u"خمسون"_qs,
-                                      u"ستون"_qs,  u"سبعون"_qs,  u"ثمانون"_qs, u"تسعون"_qs};
-    return words;
-}
 
 std::optional<QString> fraction_word(long long num, long long den) {
     struct Named {
@@ -186,37 +173,13 @@ QString letter_name_alternation() {
     return names.join(u'|');
 }
 
-template <typename Fn>
-QString replace_matches(const QString& text, const QRegularExpression& pattern, Fn&& make) {
-    auto it = pattern.globalMatch(text);
-    if (!it.hasNext()) return text;
-    QString out;
-    out.reserve(text.size() + text.size() / 2);
-    qsizetype last = 0;
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart(0) - last);
-        out += make(m);
-        last = m.capturedEnd(0);
-    }
-    out += QStringView(text).mid(last);
-    return out;
-}
-
 QString plain_replacements(QString text, const Table& table) {
     for (const auto& [from, to] : table) text.replace(from, to);
     return text;
 }
 
-QString small_integer_words(int value) {
-    if (value < 20) return unit_words()[value];
-    const QString& tens = tens_words()[value / 10 - 2];
-    if (value % 10 == 0) return tens;
-    return unit_words()[value % 10] + u" و"_qs + tens;
-}
-
 QString integer_words(long long value) {
-    if (value >= 0 && value < 100) return small_integer_words(static_cast<int>(value));
+    if (value >= 0 && value < 100) return arabic_nlp::words_below_hundred(static_cast<int>(value));
     return QString::number(value);
 }
 
@@ -239,11 +202,13 @@ QString decimal_words(double value) {
     if (negative) whole.remove(0, 1);
     bool all_digits = !whole.isEmpty();
     for (QChar c : whole) all_digits = all_digits && c >= u'0' && c <= u'9';
-    QString out = all_digits ? integer_words(whole.toLongLong()) : unit_words()[0];
+    QString out =
+        all_digits ? integer_words(whole.toLongLong()) : arabic_nlp::words_below_hundred(0);
     if (negative) out.prepend(u"سالب "_qs);
     QStringList digits;
     for (QChar c : repr.mid(dot + 1))
-        if (c >= u'0' && c <= u'9') digits.append(unit_words()[c.unicode() - u'0']);
+        if (c >= u'0' && c <= u'9')
+            digits.append(arabic_nlp::words_below_hundred(c.unicode() - u'0'));
     return out + u" فاصلة "_qs + digits.join(u' ');
 }
 

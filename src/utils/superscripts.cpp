@@ -11,18 +11,9 @@ namespace {
 constexpr char16_t kSuperscripts[10] = {u'⁰', u'¹', u'²', u'³', u'⁴', u'⁵', u'⁶', u'⁷', u'⁸', u'⁹'};
 
 QString superscript_matches(const QString& text, const QRegularExpression& pattern) {
-    QString out;
-    qsizetype last = 0;
-    auto it = pattern.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart(0) - last);
-        out += to_superscript_digits(m.captured(1));
-        last = m.capturedEnd(0);
-    }
-    if (last == 0) return text;
-    out += QStringView(text).mid(last);
-    return out;
+    return text::replace_matches(text, pattern, [](const QRegularExpressionMatch& m) {
+        return to_superscript_digits(m.captured(1));
+    });
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <QTest>
 
+#include "../support/text_cases.h"
 #include "arabic_nlp/parser.h"
 #include "core/errors.h"
 
 using namespace qirvano;
 using namespace qirvano::arabic_nlp;
+using qirvano::test_support::add_text_columns;
 
 using Limits = std::optional<std::pair<double, double>>;
 Q_DECLARE_METATYPE(Limits)
@@ -243,8 +245,7 @@ private slots:
     }
 
     void normalisation_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("superscript run") << u"x²³"_qs << "x**23";
         QTest::newRow("not equal") << u"x ≠ 3"_qs << "x != 3";
         QTest::newRow("caret and signs") << u"2×3÷4−1^2"_qs << "2*3/4-1**2";
@@ -255,28 +256,18 @@ private slots:
         QTest::newRow("blank runs") << u"  a \t\n b  "_qs << "a b";
         QTest::newRow("digits") << u"٣٤"_qs << "34";
     }
-    void normalisation() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(normalize_text(input), expected);
-    }
+    void normalisation() { QIRVANO_COMPARE_TEXT_ROW(normalize_text); }
 
     void number_words_stage_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("phrase") << u"خمسة وعشرون + 1"_qs << u"25 + 1"_qs;
         QTest::newRow("whole words only") << u"مستطيل طوله ست"_qs << u"مستطيل طوله 6"_qs;
         QTest::newRow("first occurrence only") << u"ثلاثة و ثلاثة"_qs << u"3 و 3"_qs;
     }
-    void number_words_stage() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(replace_number_words(input), expected);
-    }
+    void number_words_stage() { QIRVANO_COMPARE_TEXT_ROW(replace_number_words); }
 
     void operators_stage_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("square of a sum stays a word")
             << u"مربع مجموع حدين"_qs << u"مربع مجموع حدين"_qs;
         QTest::newRow("square with bayna")
@@ -292,29 +283,19 @@ private slots:
         QTest::newRow("blanks kept") << u"1  زائد\t2"_qs << u"1  +\t2"_qs;
         QTest::newRow("waw between words is and") << u"س و ص"_qs << u"س and ص"_qs;
     }
-    void operators_stage() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(replace_operators(input), expected);
-    }
+    void operators_stage() { QIRVANO_COMPARE_TEXT_ROW(replace_operators); }
 
     void instruction_variables_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("find x from") << u"أوجد س من 2س=4"_qs << u" 2س=4"_qs;
         QTest::newRow("x from the equation") << u"قيمة س من المعادلة 2س=4"_qs << u"قيمة  2س=4"_qs;
         QTest::newRow("find x at the end") << u"2س=4 جد س "_qs << u"2س=4 "_qs;
         QTest::newRow("longer instruction word") << u"لنوجد ص من 2ص=4"_qs << u"لنو 2ص=4"_qs;
     }
-    void instruction_variables() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(_strip_instruction_variables(input), expected);
-    }
+    void instruction_variables() { QIRVANO_COMPARE_TEXT_ROW(_strip_instruction_variables); }
 
     void narration_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("shadda pronoun and colon") << u"بسّطه: 2x"_qs << "2x";
         QTest::newRow("waw prefix") << u"والمعادلة x"_qs << "x";
         QTest::newRow("fa prefix first") << u"فالمعادلة x"_qs << u"فالمعادلة x"_qs;
@@ -329,11 +310,7 @@ private slots:
         QTest::newRow("empty") << ""
                                << "";
     }
-    void narration() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(strip_narration(input), expected);
-    }
+    void narration() { QIRVANO_COMPARE_TEXT_ROW(strip_narration); }
 
     void token_forms() {
         QCOMPARE(_normalize_hamza(u"أإآى"_qs), u"اااي"_qs);
@@ -353,8 +330,7 @@ private slots:
     }
 
     void implicit_multiplication_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("digit blank letter") << "2 x"
                                             << "2*x";
         QTest::newRow("letter blank bracket") << "x (x+1)"
@@ -384,11 +360,7 @@ private slots:
         QTest::newRow("limit target after a digit") << "2 x->0"
                                                     << "2 x->0";
     }
-    void implicit_multiplication() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(insert_implicit_multiplication(input), expected);
-    }
+    void implicit_multiplication() { QIRVANO_COMPARE_TEXT_ROW(insert_implicit_multiplication); }
 
     void word_problem_test_data() {
         QTest::addColumn<QString>("normalized");

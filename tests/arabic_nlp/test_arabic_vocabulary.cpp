@@ -1,11 +1,13 @@
 #include <QTest>
 
+#include "../support/text_cases.h"
 #include "arabic_nlp/digits.h"
 #include "arabic_nlp/numbers.h"
 #include "arabic_nlp/operators.h"
 #include "arabic_nlp/variables.h"
 
 using namespace qirvano::arabic_nlp;
+using qirvano::test_support::add_text_columns;
 
 using OptInt = std::optional<qint64>;
 Q_DECLARE_METATYPE(OptInt)
@@ -110,18 +112,13 @@ private slots:
     }
 
     void standalone_number_words_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("alone") << u"خمسة + ثلاثة"_qs << u"5 + 3"_qs;
         QTest::newRow("longer key first") << u"ثلاثة عشر"_qs << u"13"_qs;
         QTest::newRow("inside a word stays") << u"مستطيل"_qs << u"مستطيل"_qs;
         QTest::newRow("latin neighbour stays") << u"xست"_qs << u"xست"_qs;
     }
-    void standalone_number_words() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(normalize_number_word(input), expected);
-    }
+    void standalone_number_words() { QIRVANO_COMPARE_TEXT_ROW(normalize_number_word); }
 
     void number_to_words_data() {
         QTest::addColumn<double>("number");
@@ -160,8 +157,7 @@ private slots:
     }
 
     void operator_words_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("plus between words") << u"خمسة زائد ثلاثة"_qs << u"خمسة + ثلاثة"_qs;
         QTest::newRow("longer word stays") << u"زائدة"_qs << u"زائدة"_qs;
         QTest::newRow("phrase before its first word") << u"س أكبر من أو يساوي 3"_qs << u"س >= 3"_qs;

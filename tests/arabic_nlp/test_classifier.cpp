@@ -1,9 +1,11 @@
 #include <QTest>
 
+#include "../support/text_cases.h"
 #include "arabic_nlp/parser.h"
 #include "math_engine/classifier.h"
 
 using namespace qirvano;
+using qirvano::test_support::add_text_columns;
 
 class TestClassifier : public QObject {
     Q_OBJECT
@@ -175,19 +177,14 @@ private slots:
     }
 
     void arabic_text_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("pronoun ha") << u"قطرها 3"_qs << u"قطر 3"_qs;
         QTest::newRow("pronoun ha alone stays") << u"ها"_qs << u"ها"_qs;
         QTest::newRow("heh") << u"بسطه"_qs << u"بسط"_qs;
         QTest::newRow("marks and points") << u"بَسِّط.x!"_qs << u"بسط x "_qs;
         QTest::newRow("word before latin keeps pronoun") << u"بسطهx"_qs << u"بسطهx"_qs;
     }
-    void arabic_text() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(ProblemClassifier::_normalize_ar_text(input), expected);
-    }
+    void arabic_text() { QIRVANO_COMPARE_TEXT_ROW(ProblemClassifier::_normalize_ar_text); }
 
     void keyword_patterns() {
         const auto ar = ProblemClassifier::_ar({u"مثلث"_qs});

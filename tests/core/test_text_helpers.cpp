@@ -139,6 +139,17 @@ private slots:
         QCOMPARE(replace_all_ordered(QStringLiteral("abb"), table), QStringLiteral("bX"));
     }
 
+    void replace_matches_with_a_function() {
+        const QRegularExpression number(QStringLiteral("\\d+"));
+        const auto doubled = [](const QRegularExpressionMatch& m) {
+            return QString::number(m.captured(0).toInt() * 2);
+        };
+        QCOMPARE(replace_matches(QStringLiteral("1+25=x"), number, doubled),
+                 QStringLiteral("2+50=x"));
+        QCOMPARE(replace_matches(QStringLiteral("abc"), number, doubled), QStringLiteral("abc"));
+        QCOMPARE(replace_matches(QString(), number, doubled), QString());
+    }
+
     void digits_of_every_script() {
         QCOMPARE(digit_value(QChar(0x0663)), 3);   // Arabic-Indic three
         QCOMPARE(digit_value(QChar(0x06F5)), 5);   // extended Arabic-Indic five

@@ -251,6 +251,7 @@ private slots:
         QTest::newRow("function without argument") << "sin";
         QTest::newRow("too deep") << QString(500, '(') + "x" + QString(500, ')');
         QTest::newRow("too long") << QString(5000, 'x');
+        QTest::newRow("number too long") << QString(1500, '9');
         QTest::newRow("python code") << "__import__('os')";
     }
     // clang-format on

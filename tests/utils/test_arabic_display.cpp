@@ -1,18 +1,19 @@
 #include <QTest>
 
+#include "../support/text_cases.h"
 #include "core/text_helpers.h"
 #include "utils/arabic_display.h"
 
 using namespace qirvano;
 using namespace qirvano::arabic_display;
+using qirvano::test_support::add_text_columns;
 
 class TestArabicDisplay : public QObject {
     Q_OBJECT
 
 private slots:
     void display_form_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("coefficients and power") << u"2*x**2 + 3*x - 1"_qs << u"2س² + 3س - 1"_qs;
         QTest::newRow("product of letters") << u"x**2 - 4*x*y"_qs << u"س² - 4س ص"_qs;
         QTest::newRow("third factor keeps a dot") << u"x*y*z"_qs << u"س ص·ع"_qs;
@@ -33,15 +34,10 @@ private slots:
         QTest::newRow("letter times digit") << u"x*3"_qs << u"س3"_qs;
         QTest::newRow("empty") << QString() << QString();
     }
-    void display_form() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(to_arabic_math(input), expected);
-    }
+    void display_form() { QIRVANO_COMPARE_TEXT_ROW(to_arabic_math); }
 
     void natural_notation_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("digit star letter") << u"3*x"_qs << u"3x"_qs;
         QTest::newRow("letter star digit") << u"x*3"_qs << u"x3"_qs;
         QTest::newRow("letter star letter") << u"x*y"_qs << u"x y"_qs;
@@ -52,25 +48,16 @@ private slots:
         QTest::newRow("caret power") << u"x^2"_qs << u"x²"_qs;
         QTest::newRow("power of a bracket keeps dot") << u"2*(x+1)**3"_qs << u"2·(x+1)³"_qs;
     }
-    void natural_notation() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(format_math(input), expected);
-    }
+    void natural_notation() { QIRVANO_COMPARE_TEXT_ROW(format_math); }
 
     void arabic_letters_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("word letters too") << u"sin"_qs << u"سين"_qs;
         QTest::newRow("glued letters") << u"xy"_qs << u"سص"_qs;
         QTest::newRow("shared letters") << u"c j s x u w f v"_qs << u"ج ج س س و و ف ف"_qs;
         QTest::newRow("exponents but no products") << u"2*x**3"_qs << u"2*س³"_qs;
     }
-    void arabic_letters() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(to_arabic_vars(input), expected);
-    }
+    void arabic_letters() { QIRVANO_COMPARE_TEXT_ROW(to_arabic_vars); }
 
     void verification_unchanged() {
         const QString message = u"✅ التحقق: 2*3 = 6"_qs;
@@ -78,8 +65,7 @@ private slots:
     }
 
     void space_out_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("coefficient and letter") << u"2س+1"_qs << u"2 س + 1"_qs;
         QTest::newRow("brackets") << u"(س+1)"_qs << u"( س + 1 )"_qs;
         QTest::newRow("comma") << u"(1,2)"_qs << u"( 1 , 2 )"_qs;
@@ -176,8 +162,7 @@ private slots:
     }
 
     void gcf_variables_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("pairs of letters") << u"سص+سع"_qs << u"س ص+س ع"_qs;
         QTest::newRow("letter outside the set") << u"جذر"_qs << u"ج ذر"_qs;
         QTest::newRow("two letters") << u"أب"_qs << u"أ ب"_qs;
@@ -186,26 +171,17 @@ private slots:
         QTest::newRow("bare alef") << u"اب"_qs << u"ا ب"_qs;
         QTest::newRow("ra and ta not separated") << u"رت"_qs << u"رت"_qs;
     }
-    void gcf_variables() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(space_gcf_variables(input), expected);
-    }
+    void gcf_variables() { QIRVANO_COMPARE_TEXT_ROW(space_gcf_variables); }
 
     void auto_space_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("latin letters") << u"12ab"_qs << u"12 ab"_qs;
         QTest::newRow("superscript is no digit") << u"2²س"_qs << u"2²س"_qs;
         QTest::newRow("spacing letter") << u"2س+1"_qs << u"2 س+1"_qs;
         QTest::newRow("arabic-indic digit") << u"٣ص"_qs << u"٣ ص"_qs;
         QTest::newRow("other arabic letter") << u"2ب"_qs << u"2ب"_qs;
     }
-    void auto_space() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(auto_space_math(input), expected);
-    }
+    void auto_space() { QIRVANO_COMPARE_TEXT_ROW(auto_space_math); }
 };
 
 QTEST_APPLESS_MAIN(TestArabicDisplay)

@@ -2,18 +2,19 @@
 #include <thread>
 #include <vector>
 
+#include "../support/text_cases.h"
 #include "utils/arabic_display.h"
 #include "utils/arabic_speech.h"
 
 using namespace qirvano::arabic_speech;
+using qirvano::test_support::add_text_columns;
 
 class TestArabicSpeech : public QObject {
     Q_OBJECT
 
 private slots:
     void spoken_form_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
+        add_text_columns();
         QTest::newRow("linear equation")
             << u"2*x + 3 = 7"_qs << u"اثنين سينْ زائد ثلاثة يساوي سبعة"_qs;
         QTest::newRow("quadratic equation")
@@ -61,11 +62,7 @@ private slots:
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("blank") << u"  \n "_qs << QString();
     }
-    void spoken_form() {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        QCOMPARE(math_to_arabic_speech(input), expected);
-    }
+    void spoken_form() { QIRVANO_COMPARE_TEXT_ROW(math_to_arabic_speech); }
 
     void number_words_data() {
         QTest::addColumn<double>("value");
