@@ -9,6 +9,18 @@
 
 namespace qirvano::solver {
 
+namespace {
+
+// Library failures carry English texts; the pupil reads Arabic only, so such a text stays in
+// the log and the solution says the problem could not be solved.
+QString pupil_message(const QString& message) {
+    for (QChar c : message)
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF) return message;
+    return QStringLiteral("تعذر حل المسألة");
+}
+
+}  // namespace
+
 Solution SolutionEngine::solve(const Problem& problem) const {
     try {
         const QString& type = problem.problem_type;
@@ -35,10 +47,11 @@ Solution SolutionEngine::solve(const Problem& problem) const {
         return _solve_algebra(problem);
     } catch (const ValueError& e) {
         LOGGER.exception(QStringLiteral("SolutionEngine.solve failed"), e);
-        return error_solution(problem, problem.problem_type, e.message());
+        return error_solution(problem, problem.problem_type, pupil_message(e.message()));
     } catch (const std::exception& e) {
         LOGGER.exception(QStringLiteral("SolutionEngine.solve failed"), e);
-        return error_solution(problem, problem.problem_type, QString::fromUtf8(e.what()));
+        return error_solution(problem, problem.problem_type,
+                              pupil_message(QString::fromUtf8(e.what())));
     } catch (...) {
         LOGGER.error(QStringLiteral("SolutionEngine.solve failed"));
         return error_solution(problem, problem.problem_type, QString());
