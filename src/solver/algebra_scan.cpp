@@ -30,15 +30,15 @@ QString d(const QString& text) { return arabic_display::to_arabic_math(text); }
 
 QString lib(const Expr& e) { return math::to_str(e); }
 
-QString spec(const QString& term, int occurrence) {
+QString mark(const QString& term, int occurrence) {
     return term + u'@' + QString::number(occurrence);
 }
 
-QString spec(const QString& term, int occurrence, int group) {
-    return spec(term, occurrence) + u'@' + QString::number(group);
+QString mark(const QString& term, int occurrence, int group) {
+    return mark(term, occurrence) + u'@' + QString::number(group);
 }
 
-QString span_spec(qsizetype start, qsizetype length, int group) {
+QString span_mark(qsizetype start, qsizetype length, int group) {
     return QStringLiteral("#span@%1@%2@%3").arg(start).arg(length).arg(group);
 }
 

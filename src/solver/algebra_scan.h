@@ -1,5 +1,5 @@
 // Text scans shared by the algebra lessons' solvers: terms put in the order the pupil wrote
-// them, appearances counted the way the board finds them, and the highlight spec strings.
+// them, appearances counted the way the board finds them, and the highlight marks.
 #pragma once
 
 #include <gmpxx.h>
@@ -28,10 +28,10 @@ QString d(const QString& text);
 QString lib(const Expr& e);
 
 // "term@occurrence" and "term@occurrence@group".
-QString spec(const QString& term, int occurrence);
-QString spec(const QString& term, int occurrence, int group);
+QString mark(const QString& term, int occurrence);
+QString mark(const QString& term, int occurrence, int group);
 // "#span@start@length@group".
-QString span_spec(qsizetype start, qsizetype length, int group);
+QString span_mark(qsizetype start, qsizetype length, int group);
 
 // Appearances of needle in text before pos, counted left to right without overlap.
 int count_before(const QString& text, const QString& needle, qsizetype pos);

@@ -1,5 +1,5 @@
 // Factorising by taking out what every term shares: a bracket repeated in the terms, or the
-// greatest common factor made of a number and variables. The specs keep the common bracket,
+// greatest common factor made of a number and variables. The marks keep the common bracket,
 // the multipliers in front of it and the matching leftovers in one colour each.
 #include <QRegularExpression>
 #include <algorithm>
@@ -118,7 +118,7 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
     const QString head = N + " = ";
     const QString M = head + R;
 
-    QStringList opening{spec(K, 0, 0), spec(K, 1, 0)};
+    QStringList opening{mark(K, 0, 0), mark(K, 1, 0)};
     // A multiplier stands between a sign (or the start) and "*(": the run stops at signs so
     // that it never reaches back over an earlier bracket.
     static const QRegularExpression multiplier(QStringLiteral("(?:^|[+\\-])([^+\\-*]+?)\\*\\("));
@@ -128,12 +128,12 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
         ++k;
         const QString run = match.captured(1).trimmed();
         if (run.isEmpty()) continue;
-        opening << spec(run, count_before(N, run, match.capturedStart(1)), k);
+        opening << mark(run, count_before(N, run, match.capturedStart(1)), k);
     }
 
     QStringList result;
     const QList<qsizetype> places = places_of(N, K);
-    for (int i = 0; i < places.size(); ++i) result << spec(K, i, 0);
+    for (int i = 0; i < places.size(); ++i) result << mark(K, i, 0);
     for (int i = 0; i < places.size(); ++i) {
         const qsizetype place = places[i];
         const qsizetype sign =
@@ -143,10 +143,10 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
         const QString stretch = N.mid(from, place - from);
         const QString mult = trimmed_of(stretch, QStringLiteral("* \t"));
         if (mult.isEmpty()) continue;
-        result << spec(mult, count_before(N, mult, from + stretch.lastIndexOf(mult)), i + 1);
+        result << mark(mult, count_before(N, mult, from + stretch.lastIndexOf(mult)), i + 1);
     }
     const int before_right = int(places_of(head, K).size());
-    for (int j = 0; j < places_of(R, K).size(); ++j) result << spec(K, before_right + j, 0);
+    for (int j = 0; j < places_of(R, K).size(); ++j) result << mark(K, before_right + j, 0);
     // The leftovers' bracket is the one written after K on the right side, also when the
     // leftovers read like K itself.
     const QString group = "(" + L + ")";
@@ -156,7 +156,7 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
         const QString leftover = without_blanks(leftovers[n]);
         const qsizetype at = group.indexOf(leftover, cursor);
         if (at < 0) continue;
-        result << spec(leftover, count_before(M, leftover, group_at + at), n + 1);
+        result << mark(leftover, count_before(M, leftover, group_at + at), n + 1);
         cursor = at + leftover.size();
     }
 
@@ -187,17 +187,17 @@ Solution bracket_route(const Problem& problem, const QString& E, const Expr& exp
                            "بما أن العاملين متطابقان وكلاهما " + d(K) +
                                "، نكتبهما على صورة مربع: " + d(Q),
                            "The two factors are identical, so write them as a square: " + Q),
-                      {}, Q, {}, {}, {spec(K, 0, 0)}, Q);
+                      {}, Q, {}, {}, {mark(K, 0, 0)}, Q);
         }
         return factored(problem, steps, F);
     }
     steps.add("simplify", "final_answer",
               pick(problem, "نعيد ترتيب الناتج بالشكل المدرسي: " + d(F),
                    "Rewrite in standard form: " + F),
-              {}, F, {}, {}, {spec(K, 0, 0)}, F);
+              {}, F, {}, {}, {mark(K, 0, 0)}, F);
     steps.add("final", "final_answer",
               pick(problem, "إِذَنْ تحليل المقدار هو: " + d(F), "So the factorization is: " + F), {},
-              F, {}, {}, {spec(K, 0, 0)}, F);
+              F, {}, {}, {mark(K, 0, 0)}, F);
     return factored(problem, steps, F);
 }
 
@@ -295,16 +295,16 @@ Solution solve_factor(const Problem& problem) {
     }
     QStringList identify;
     for (int i = 0; i < entries.size(); ++i) {
-        identify << spec(entries[i], int(entries.mid(0, i).count(entries[i])), 0);
+        identify << mark(entries[i], int(entries.mid(0, i).count(entries[i])), 0);
     }
     const QString G_bare = without_blanks(Gs);
     const int on_left = count_in(E, G_bare);
     QStringList result;
     if (with_variables) {
-        for (int o = 0; o <= on_left; ++o) result << spec(G_bare, o, 0);
+        for (int o = 0; o <= on_left; ++o) result << mark(G_bare, o, 0);
     } else {
         result = identify;
-        result << spec(G_bare, on_left, 0);
+        result << mark(G_bare, on_left, 0);
     }
 
     const QString taken_out = d(Gs) + "(" + quotient_shown + ")";

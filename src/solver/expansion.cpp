@@ -94,7 +94,7 @@ QStringList emit_distribution(const Expr& outer, const Expr& inner, const QStrin
                            "، ثم نكتب ناتج كل عملية ضرب.",
                        "Distribute every term of " + outer_text + " over every term of " +
                            inner_text + "."),
-                  expression_text, {}, {}, {}, {spec(outer_text, 0), spec(inner_text, 0)},
+                  expression_text, {}, {}, {}, {mark(outer_text, 0), mark(inner_text, 0)},
                   expression_text);
     }
 
@@ -118,7 +118,7 @@ QStringList emit_distribution(const Expr& outer, const Expr& inner, const QStrin
             const Expr p = math::expand(o * t);
             const QString os = lib(o), ts = lib(t), ps = lib(p);
             products << ps;
-            const QStringList highlight{spec(os, o_occ), spec(ts, t_occ)};
+            const QStringList highlight{mark(os, o_occ), mark(ts, t_occ)};
             Expr oc, orest, tc, trest;
             if (n_outer == 1 && n_inner == 1 && split_monomial(o, oc, orest) &&
                 split_monomial(t, tc, trest)) {
@@ -184,7 +184,7 @@ QRegularExpression loose_minus_pattern(const QString& shown) {
     return text::unicode_regex(parts.join(QStringLiteral("[-\\x{2212}]\\s*")));
 }
 
-QStringList like_terms_highlight_specs(const QString& written) {
+QStringList like_term_marks(const QString& written) {
     const QStringList terms = written_terms(written);
     if (terms.isEmpty()) return {};
     QStringList bare;
@@ -201,7 +201,7 @@ QStringList like_terms_highlight_specs(const QString& written) {
     }
 
     const QString shown = d(written);
-    QStringList specs;
+    QStringList marks;
     qsizetype cursor = 0;
     for (int i : order) {
         const QString term = d(terms[i]);
@@ -216,11 +216,11 @@ QStringList like_terms_highlight_specs(const QString& written) {
         if (family_size.value(keys[i]) >= 2) {
             const qsizetype start = text::utf16_to_cp_index(shown, at);
             const qsizetype end = text::utf16_to_cp_index(shown, at + length);
-            specs << span_spec(start, end - start, family_of.value(keys[i]));
+            marks << span_mark(start, end - start, family_of.value(keys[i]));
         }
         cursor = at + length;
     }
-    return specs;
+    return marks;
 }
 
 void write_together(const QStringList& products, const QString& expansion, const Problem& problem,
@@ -237,7 +237,7 @@ void write_together(const QStringList& products, const QString& expansion, const
     steps.add("result", "final_answer",
               pick(problem, "نجمع الحدود المتشابهة ونكتب النتيجة",
                    "Combine like terms and write the result"),
-              written, expansion, {}, {}, like_terms_highlight_specs(written), written);
+              written, expansion, {}, {}, like_term_marks(written), written);
 }
 
 Solution expanded(const Problem& problem, const StepList& steps, const QString& expansion) {
@@ -272,7 +272,7 @@ Solution binomial_square(const Problem& problem, const Expr& expression, const Q
         steps.add("explain", "explain", "مربع الأول + ضعف حاصل ضرب الأول في الثاني + مربع الثاني",
                   {}, {}, {}, {}, {}, SELF_CONTAINED);
         steps.add("identify", "highlight", "في المسألة: الأول = " + F + " ، الثاني = " + S, square,
-                  {}, {}, {}, {spec(F, 0, 0), spec(S, 0, 1)}, square);
+                  {}, {}, {}, {mark(F, 0, 0), mark(S, 0, 1)}, square);
         steps.add("power_rule", "show_formula", "مربع الأول = " + F2, "(" + F + ")²", F2, {}, {},
                   {}, SELF_CONTAINED);
         steps.add("multiply", "show_formula", "ضعف حاصل ضرب الأول في الثاني = " + twice,

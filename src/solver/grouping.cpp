@@ -51,12 +51,12 @@ QString signed_term(const QString& term) {
     return " + " + term;
 }
 
-// The spec of a text at a place of z; a text missing from z counts its appearances in z
+// The mark of a text at a place of z; a text missing from z counts its appearances in z
 // without its last character.
-QString spec_at(const QString& z, const QString& text, qsizetype place, int group) {
+QString mark_at(const QString& z, const QString& text, qsizetype place, int group) {
     const int occurrence =
         place >= 0 ? count_before(z, text, place) : count_before(z, text, z.size() - 1);
-    return spec(text, occurrence, group);
+    return mark(text, occurrence, group);
 }
 
 Expr magnitude(const Expr& g) { return lib(g).startsWith(u'-') ? -g : g; }
@@ -124,9 +124,9 @@ Solution solve_grouping(const Problem& problem) {
         g2s.startsWith(u'-') ? g1s + P1 + " - " + lib(-g2) + P2 : g1s + P1 + " + " + g2s + P2;
     const qsizetype p1_at = Z.indexOf(P1);
     const qsizetype p2_at = p1_at >= 0 ? Z.indexOf(P2, p1_at + P1.size()) : Z.indexOf(P2);
-    const QStringList z_specs{spec_at(Z, g1s, Z.indexOf(g1s), 0),
-                              spec_at(Z, g2s, Z.lastIndexOf(g2s), 1), spec_at(Z, P1, p1_at, 2),
-                              spec_at(Z, P2, p2_at, 2)};
+    const QStringList z_marks{mark_at(Z, g1s, Z.indexOf(g1s), 0),
+                              mark_at(Z, g2s, Z.lastIndexOf(g2s), 1), mark_at(Z, P1, p1_at, 2),
+                              mark_at(Z, P2, p2_at, 2)};
     const QString A = flip ? lib(magnitude(g1)) + P1 + " - " + lib(magnitude(g2)) + P1 : Z;
     const Expr H = flip ? math::expand(magnitude(g1) - magnitude(g2)) : math::expand(g1 + g2);
     const QString R = P1 + "(" + lib(H) + ")";
@@ -141,7 +141,7 @@ Solution solve_grouping(const Problem& problem) {
                        "، وفي الثانية العامل المشترك " + f2 + ".",
                    "Arrange the terms into two groups: = " + Y + "; the common factors are " + f1 +
                        " and " + f2 + "."),
-              E, Y, {}, {}, {spec(g1s, 0, 0), spec(g1s, 1, 0), spec(g2s, 0, 1), spec(g2s, 1, 1)},
+              E, Y, {}, {}, {mark(g1s, 0, 0), mark(g1s, 1, 0), mark(g2s, 0, 1), mark(g2s, 1, 1)},
               Y);
     steps.add("result", "final_answer",
               pick(problem,
@@ -149,7 +149,7 @@ Solution solve_grouping(const Problem& problem) {
                        " من المجموعة الثانية، فنحصل على: = " + d(Z),
                    "Factor each group: take out " + f1 + " from the first and " + f2 +
                        " from the second: = " + Z),
-              {}, Z, {}, {}, z_specs, Z);
+              {}, Z, {}, {}, z_marks, Z);
     if (flip) {
         steps.add("identify", "highlight",
                   pick(problem, "ولأن: ", "Since: ") + d(P2) + " = -" + d(P1));
@@ -161,7 +161,7 @@ Solution solve_grouping(const Problem& problem) {
              "نلاحظ أن القوس " + d(P1) +
                  " تكرّر في الحدّين، فهو العامل المشترك. نُخرجه خارج القوس: = " + R_shown,
              "The bracket " + d(P1) + " is repeated in both terms, so factor it out: = " + R_shown),
-        {}, R, {}, {}, {spec(P1, 0, 2), spec(P1, 1, 2), spec(P1, 2, 2)}, A + " = " + R);
+        {}, R, {}, {}, {mark(P1, 0, 2), mark(P1, 1, 2), mark(P1, 2, 2)}, A + " = " + R);
 
     Solution solution = solved_solution(problem, QStringLiteral("algebra"), steps, R);
     solution.sub_type = GROUPING;

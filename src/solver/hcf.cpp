@@ -108,12 +108,12 @@ QString shown_term(const QString& latin) {
 }
 
 // Every appearance of the variable's letter in the terms display, in one colour group.
-QStringList letter_specs(const QString& variable, const QString& shown, int group) {
+QStringList letter_marks(const QString& variable, const QString& shown, int group) {
     const QString letter = d(variable);
-    QStringList specs;
+    QStringList marks;
     const auto matches = matches_of(shown, letter);
-    for (int k = 0; k < matches.size(); ++k) specs << spec(letter, k, group);
-    return specs;
+    for (int k = 0; k < matches.size(); ++k) marks << mark(letter, k, group);
+    return marks;
 }
 
 QString ordinal_ar(int n) {
@@ -172,14 +172,14 @@ Solution solve_gcf(const Problem& problem) {
             coefficients << QString::fromStdString(t.coefficient.get_str());
         const QString K = coefficients.join(QStringLiteral(" و "));
         const QString number = QString::fromStdString(common.number.get_str());
-        QStringList specs;
+        QStringList marks;
         for (int i = 0; i < coefficients.size(); ++i) {
-            specs << spec(coefficients[i], int(coefficients.mid(0, i).count(coefficients[i])), 0);
+            marks << mark(coefficients[i], int(coefficients.mid(0, i).count(coefficients[i])), 0);
         }
         steps.add("identify", "highlight",
                   pick(problem, "العامل المشترك بين " + K + " هو " + number,
                        "The common factor of " + K + " is " + number),
-                  K, number, {}, {}, specs, K);
+                  K, number, {}, {}, marks, K);
     }
 
     if (!shared.isEmpty()) {
@@ -193,7 +193,7 @@ Solution solve_gcf(const Problem& problem) {
                     steps.add("identify", "highlight",
                               pick(problem, "أقل قوة مشتركة للمتغير " + v + " هي " + power,
                                    "The least common power of " + v + " is " + power),
-                              T, power, {}, {}, letter_specs(v, T, 1), T);
+                              T, power, {}, {}, letter_marks(v, T, 1), T);
                 } else {
                     const QString where = tables.size() == 2 ? QStringLiteral("الحدين")
                                           : tables.size() == 3 ? QStringLiteral("الحدود الثلاثة")
@@ -201,28 +201,28 @@ Solution solve_gcf(const Problem& problem) {
                     steps.add("identify", "highlight",
                               pick(problem, "المتغير " + v + " موجود في " + where,
                                    "The variable " + v + " is present in both terms"),
-                              T, v, {}, {}, letter_specs(v, T, 1), T);
+                              T, v, {}, {}, letter_marks(v, T, 1), T);
                 }
             }
         } else if (shared.size() == 1) {
             const QString& v = shared.first();
             steps.add("identify", "highlight",
                       pick(problem, "المتغير المشترك هو " + v, "The common variable is " + v), T, v,
-                      {}, {}, letter_specs(v, T, 1), T);
+                      {}, {}, letter_marks(v, T, 1), T);
         } else if (shared.size() == 2) {
             const QString &u = shared[0], &w = shared[1];
             steps.add("identify", "highlight",
                       pick(problem, "المتغيران المشتركان هما " + u + " و " + w,
                            "The common variables are " + u + " and " + w),
-                      T, u + "·" + w, {}, {}, letter_specs(u, T, 1) + letter_specs(w, T, 2), T);
+                      T, u + "·" + w, {}, {}, letter_marks(u, T, 1) + letter_marks(w, T, 2), T);
         } else {
             const QString names = shared.join(QStringLiteral("، "));
-            QStringList specs;
-            for (int i = 0; i < shared.size(); ++i) specs << letter_specs(shared[i], T, i + 1);
+            QStringList marks;
+            for (int i = 0; i < shared.size(); ++i) marks << letter_marks(shared[i], T, i + 1);
             steps.add("identify", "highlight",
                       pick(problem, "المتغيرات المشتركة هي: " + names,
                            "The common variables are: " + names),
-                      T, names, {}, {}, specs, T);
+                      T, names, {}, {}, marks, T);
         }
     }
 
@@ -232,7 +232,7 @@ Solution solve_gcf(const Problem& problem) {
         steps.add("identify", "highlight",
                   pick(problem, "أما " + v + " فليس موجودًا في الحد " + ordinal_ar(lacking),
                        "While " + v + " is not present in the " + ordinal_en(lacking) + " term"),
-                  T, v, {}, {}, letter_specs(v, T, 6), T);
+                  T, v, {}, {}, letter_marks(v, T, 6), T);
     }
     if (shared.isEmpty()) {
         steps.add("identify", "highlight",

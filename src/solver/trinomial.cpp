@@ -264,7 +264,7 @@ Solution solve_trinomial(const Problem& problem) {
         steps.add("result", "final_answer",
                   pick(problem, "نأخذ العامل المشترك: = " + d(nice(RX)),
                        "Take the common factor: = " + RX),
-                  {}, RX, {}, {}, {spec(K, 0, 1), spec(K, 1, 1)}, FX);
+                  {}, RX, {}, {}, {mark(K, 0, 1), mark(K, 1, 1)}, FX);
     }
 
     const QString Fn = nice(F);

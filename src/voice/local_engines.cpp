@@ -7,18 +7,13 @@
 #include <stdexcept>
 
 #include "platform/system_voice.h"
+#include "voice/synthesizer.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
 namespace qirvano::voice {
-
-namespace {
-
-std::runtime_error failure(const QString& text) { return std::runtime_error(text.toStdString()); }
-
-}  // namespace
 
 EspeakSynthesizer::EspeakSynthesizer(QString program, int timeout_ms)
     : program_(std::move(program)), timeout_ms_(timeout_ms) {}

@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "voice/piper_download.h"
+#include "voice/synthesizer.h"
 
 #ifdef QIRVANO_HAVE_ESPEAK_LIB
 #include <espeak-ng/speak_lib.h>
@@ -29,8 +30,6 @@
 namespace qirvano::voice {
 
 namespace {
-
-std::runtime_error failure(const QString& text) { return std::runtime_error(text.toStdString()); }
 
 #ifdef QIRVANO_HAVE_ESPEAK_LIB
 // The eSpeak NG library keeps its state in globals: one caller at a time, process-wide.

@@ -15,12 +15,11 @@
 #include "core/errors.h"
 #include "voice/cache.h"
 #include "voice/piper.h"
+#include "voice/synthesizer.h"
 
 namespace qirvano::voice {
 
 namespace {
-
-std::runtime_error failure(const QString& text) { return std::runtime_error(text.toStdString()); }
 
 bool is_loopback(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;

@@ -13,6 +13,11 @@ public:
     QuietFailure() : std::runtime_error("quiet failure") {}
 };
 
+// The exception an engine throws: its description, as UTF-8.
+inline std::runtime_error failure(const QString& text) {
+    return std::runtime_error(text.toStdString());
+}
+
 class SpeechSynthesizer {
 public:
     virtual ~SpeechSynthesizer() = default;

@@ -1,5 +1,5 @@
-// Test helpers of the algebra lessons' solvers: a reader of highlight specs that finds what
-// the board would colour in a step's displayed note, written from the spec grammar alone.
+// Test helpers of the algebra lessons' solvers: a reader of highlight marks that finds what
+// the board would colour in a step's displayed note, written from the highlight grammar alone.
 #pragma once
 
 #include <QStringList>
@@ -10,19 +10,19 @@
 
 namespace qirvano::testing {
 
-// "start:text" of what one spec selects in the displayed note, or "-" when it selects nothing.
-inline QString select(const QString& spec, const QString& note) {
+// "start:text" of what one mark selects in the displayed note, or "-" when it selects nothing.
+inline QString select(const QString& mark, const QString& note) {
     const QString shown = arabic_display::to_arabic_math(note);
     const qsizetype length = text::cp_length(shown);
-    if (spec.startsWith(QStringLiteral("#span@"))) {
-        const QStringList f = spec.split(u'@');
+    if (mark.startsWith(QStringLiteral("#span@"))) {
+        const QStringList f = mark.split(u'@');
         bool ok1 = false, ok2 = false;
         const qsizetype start = f.value(1).toLongLong(&ok1);
         const qsizetype size = f.value(2).toLongLong(&ok2);
         if (f.size() != 4 || !ok1 || !ok2 || start < 0 || start >= length || size <= 0) return "-";
         return QString::number(start) + u':' + text::cp_mid(shown, start, size);
     }
-    const QStringList f = spec.split(u'@');
+    const QStringList f = mark.split(u'@');
     if (f.size() < 2) return "-";
     const bool grouped = f.size() >= 3;
     const QString term = f.mid(0, f.size() - (grouped ? 2 : 1)).join(u'@');
@@ -45,10 +45,10 @@ inline QString select(const QString& spec, const QString& note) {
     return QString::number(text::utf16_to_cp_index(shown, at)) + u':' + wanted;
 }
 
-// What every spec of a step selects, in spec order.
+// What every mark of a step selects, in mark order.
 inline QStringList selections(const SolutionStep& step) {
     QStringList out;
-    for (const QString& spec : step.highlight) out << select(spec, step.note);
+    for (const QString& mark : step.highlight) out << select(mark, step.note);
     return out;
 }
 

@@ -1,4 +1,4 @@
-// Factorising by a common factor or a common bracket: the steps, the specs that keep the
+// Factorising by a common factor or a common bracket: the steps, the marks that keep the
 // bracket, its multipliers and the leftovers in one colour each, and the refusals.
 #include <QtTest>
 
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(numbered_from_one(s));
     }
 
-    // What the board colours, read in the step's displayed note ("start:text" per spec).
+    // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("step");

@@ -1,5 +1,5 @@
 // The expansion solver: products of brackets, powers of sums, the square of a two-term sum
-// by its formula and sums of bracket products, step by step, with the specs that colour each
+// by its formula and sums of bracket products, step by step, with the marks that colour each
 // factor where it stands and each family of like terms.
 #include <QtTest>
 

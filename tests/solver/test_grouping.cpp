@@ -1,5 +1,5 @@
 // Factorising four terms by grouping: the pairing tried in order, the opposite-bracket flip,
-// the specs of the two pair factors and the common bracket, and the refusals.
+// the marks of the two pair factors and the common bracket, and the refusals.
 #include <QtTest>
 
 #include "algebra_test_support.h"
@@ -87,7 +87,7 @@ private slots:
         QVERIFY(numbered_from_one(s));
     }
 
-    // What the board colours, read in the step's displayed note ("start:text" per spec).
+    // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("step");

@@ -110,6 +110,14 @@ private slots:
                    "result |  |  | 2*x |  | إِذَنْ العامل المشترك الأعلى = 2*x |  |  |  | final_answer",
                }
             << "2*x";
+        QTest::newRow("an Arabic stop word between commas") << "4س ، بين ، 6س" << "ar"
+            << QStringList{
+                   "start | 4 س، 6 س |  |  |  | العامل المشترك الأعلى بين: 4 س، 6 س |  |  |  | write_equation",
+                   "identify | 4 و 6 |  | 2 |  | العامل المشترك بين 4 و 6 هو 2 | 4@0@0;6@0@0 | 4 و 6 |  | highlight",
+                   "identify | 4 س، 6 س |  | x |  | المتغير المشترك هو x | س@0@1;س@1@1 | 4 س، 6 س |  | highlight",
+                   "result |  |  | 2*x |  | إِذَنْ العامل المشترك الأعلى = 2*x |  |  |  | final_answer",
+               }
+            << "2*x";
         // clang-format on
     }
     void worked_examples() {
@@ -130,7 +138,7 @@ private slots:
         QVERIFY(numbered_from_one(s));
     }
 
-    // What the board colours, read in the step's displayed note ("start:text" per spec).
+    // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("step");

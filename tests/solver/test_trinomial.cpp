@@ -119,6 +119,17 @@ private slots:
                    "final |  |  | (x - 3)*(2*x - 1) |  | So the factorization is: (x - 3)*(2*x - 1) |  |  |  | final_answer",
                }
             << "(x - 3)*(2*x - 1)";
+        QTest::newRow("a factor of eleven keeps its digits") << "11*x**2 + 12*x + 1" << "ar"
+            << QStringList{
+                   "start | 11*x**2 + 12*x + 1 |  |  |  | المثال: 11س² + 12س + 1 |  |  |  | write_equation",
+                   "identify | 11*x**2 + 12*x + 1 |  |  |  | نبحث عن عددين حاصل ضربهما 11 × 1 = 11 ومجموعهما 12، وهما: 1، 11 |  |  |  | highlight",
+                   "simplify |  |  | 11*x**2 + 1*x + 11*x + 1 |  | نفك الحد الأوسط: 11س² + 1س + 11س + 1 |  |  |  | simplify",
+                   "identify |  |  | (11·x² + 1·x) + (11·x + 1) |  | بالتجميع: = (11·س² + 1·س) + (11·س + 1) |  |  |  | highlight",
+                   "result |  |  | x(11*x + 1) + 1(11*x + 1) |  | = س(11س + 1) + 1(11س + 1) |  |  |  | final_answer",
+                   "result |  |  | (11*x + 1)(x + 1) |  | نأخذ العامل المشترك: = (11س + 1)(س + 1) | (11*x + 1)@0@1;(11*x + 1)@1@1 | x(11*x + 1) + 1(11*x + 1) |  | final_answer",
+                   "final |  |  | (x + 1)*(11*x + 1) |  | إذن تحليل المقدار هو: (س + 1)·(11س + 1) |  |  |  | final_answer",
+               }
+            << "(x + 1)*(11*x + 1)";
         // clang-format on
     }
     void worked_examples() {
@@ -138,7 +149,7 @@ private slots:
         QVERIFY(numbered_from_one(s));
     }
 
-    // What the board colours, read in the step's displayed note ("start:text" per spec).
+    // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("step");
