@@ -1,6 +1,7 @@
 // The algebra lessons' solvers (expansion, common factor, grouping, trinomials, highest
 // common factor) that SolutionEngine routes to. Each takes the classified problem and
-// returns a Solution; none throws.
+// returns a Solution; an unexpected failure propagates to SolutionEngine::solve, which turns
+// it into an error Solution.
 #pragma once
 
 #include "models/records.h"

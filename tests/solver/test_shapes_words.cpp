@@ -232,8 +232,8 @@ private slots:
         QTest::newRow("expansion goes to its own solver") << "algebra"
                                                           << "expand"
                                                           << "(x+2)^2"
-                                                          << ""
-                                                          << "غير مدعوم بعد";
+                                                          << "x**2 + 4*x + 4"
+                                                          << "";
         QTest::newRow("a failure keeps the problem's type") << "calculus"
                                                             << "derivative"
                                                             << "x+*"

@@ -120,8 +120,11 @@ private slots:
             QCOMPARE(row, i / 10);
             QCOMPARE(col, i % 10);
         }
-        QVERIFY(w.keypad_keys()[3]->styleSheet().contains(QStringLiteral("#FF7B9399")));
-        QVERIFY(w.keypad_keys()[3]->styleSheet().contains(QStringLiteral("background:#FF7B9328")));
+        // Translucent accents keep their hue (an eight-digit colour would read alpha first).
+        QVERIFY(w.keypad_keys()[3]->styleSheet().contains(
+            QStringLiteral("border:1px solid rgba(255,123,147,153)")));
+        QVERIFY(w.keypad_keys()[3]->styleSheet().contains(
+            QStringLiteral("background:rgba(255,123,147,40)")));
 
         // A key inserts at the caret, and the insertion is re-spaced.
         w.input()->setPlainText(QStringLiteral("2س"));
