@@ -69,6 +69,9 @@ TimelineList::TimelineList(QWidget* parent) : QWidget(parent) {
     _list->setSpacing(2);
     _list->setStyleSheet(QStringLiteral(
         "QListWidget { background: transparent; border: none; }"
+        // Each row frame has its own padding; the application's list item padding would
+        // squeeze the row inside its size hint and clip the number badge.
+        "QListWidget::item { padding: 0px; }"
         "QScrollBar:vertical { width: 8px; background: transparent; }"
         "QScrollBar::handle:vertical { background: #2A4070; border-radius: 4px; min-height: 26px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; "
@@ -82,8 +85,11 @@ void TimelineList::set_steps(const QList<TimelineRow>& rows) {
     for (const TimelineRow& r : rows) {
         auto* item = new StepItem(r.step, r.text, r.color);
         auto* entry = new QListWidgetItem(_list);
-        entry->setSizeHint(item->sizeHint());
         _list->setItemWidget(entry, item);
+        // The style sheet's padding only counts once the row sits in the list and is polished;
+        // a hint taken before that is too short and clips the number badge.
+        item->ensurePolished();
+        entry->setSizeHint(item->sizeHint());
         connect(item, &StepItem::clicked, this, &TimelineList::step_clicked);
         _items.append(item);
     }

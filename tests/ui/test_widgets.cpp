@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "ui/board_fx.h"
+#include "ui/themes.h"
 #include "ui/widgets.h"
 
 using namespace qirvano;
@@ -66,6 +67,23 @@ private slots:
         t.set_steps({});
         QCOMPARE(t.list()->count(), 0);
         QCOMPARE(t.selected(), 5);
+    }
+
+    // Under the application style sheet (which pads list items) a row must still get the
+    // whole height it asks for, or its number badge is cut off.
+    void timeline_rows_keep_their_height() {
+        qApp->setStyleSheet(build_qss());
+        TimelineList list;
+        list.resize(600, 800);
+        list.show();
+        list.set_steps({{1, QStringLiteral("نطرح 3 من الطرفين.")},
+                        {2, QStringLiteral("نبسّط الطرف الذي فيه س، فتتحول المعادلة إلى 2*س = "
+                                           "11 - 3 ثم نكمل الشرح في سطر ثانٍ طويل")}});
+        QApplication::processEvents();
+        const auto rows = list.findChildren<StepItem*>();
+        QCOMPARE(rows.size(), 2);
+        for (StepItem* row : rows) QVERIFY(row->height() >= row->minimumSizeHint().height());
+        qApp->setStyleSheet(QString());
     }
 
     void lesson_card_data() {
