@@ -1,25 +1,10 @@
 // Typed text to SolvePackage through a fresh pipeline, per problem, with a per-type summary
 // (median and worst of every timed solve of that type) printed after the benchmarks.
-#include <benchmark/benchmark.h>
-
-#include <QString>
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <map>
-#include <vector>
-
-#include "services/pipeline.h"
+#include "pipeline_bench.h"
 
 namespace {
 
-struct Case {
-    const char* type;
-    const char* text;
-    const char* hint;
-};
-
-const Case CASES[] = {
+const qirvano::bench::PipelineCase CASES[] = {
     {"linear", "2x + 3 = 11", ""},
     {"linear", "حل المعادلة 3س - 4 = 11", ""},
     {"linear", "5 = 2x + 1", ""},
@@ -57,45 +42,8 @@ const Case CASES[] = {
     {"bad input", "read(\"/etc/passwd\")", ""},
 };
 
-qirvano::SolvePackage solve_once(const Case& c) {
-    qirvano::services::SolvePipeline pipeline;
-    return pipeline.solve(QString::fromUtf8(c.text), QString::fromUtf8(c.hint));
-}
-
-void BM_solve(benchmark::State& state, const Case* c) {
-    for (auto _ : state) benchmark::DoNotOptimize(solve_once(*c));
-}
-
-void print_summary() {
-    using clock = std::chrono::steady_clock;
-    std::map<std::string, std::vector<double>> samples;
-    for (const Case& c : CASES) solve_once(c);  // warm the maths layer once
-    for (int round = 0; round < 30; ++round) {
-        for (const Case& c : CASES) {
-            const auto start = clock::now();
-            benchmark::DoNotOptimize(solve_once(c));
-            samples[c.type].push_back(
-                std::chrono::duration<double, std::milli>(clock::now() - start).count());
-        }
-    }
-    std::printf("\n%-12s %8s %10s %10s\n", "type", "solves", "median ms", "worst ms");
-    for (auto& [type, times] : samples) {
-        std::sort(times.begin(), times.end());
-        std::printf("%-12s %8zu %10.3f %10.3f\n", type.c_str(), times.size(),
-                    times[times.size() / 2], times.back());
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const Case& c : CASES) {
-        benchmark::RegisterBenchmark((std::string(c.type) + "/" + c.text).c_str(), BM_solve, &c)
-            ->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    print_summary();
-    return 0;
+    return qirvano::bench::run_pipeline_benchmarks(argc, argv, CASES, "type");
 }

@@ -242,19 +242,7 @@ Expr drop_log_abs(const Expr& e) {
         args.push_back(drop_log_abs(a));
         changed = changed || !args.back().equals(a);
     }
-    if (!changed) return e;
-    switch (e.kind()) {
-        case Kind::Add:
-            return Expr::add(args);
-        case Kind::Mul:
-            return Expr::mul(args);
-        case Kind::Pow:
-            return Expr::pow(args[0], args[1]);
-        case Kind::Function:
-            return Expr::function(e.name(), args);
-        default:
-            return e;
-    }
+    return changed ? rebuild(e, args) : e;
 }
 
 int node_count(const Expr& e) {

@@ -410,6 +410,31 @@ bool is_numeric_kind(Kind k) {
     }
 }
 
+QString constant_name(Kind k) {
+    switch (k) {
+        case Kind::Pi:
+            return QStringLiteral("pi");
+        case Kind::E:
+            return QStringLiteral("E");
+        case Kind::ImaginaryUnit:
+            return QStringLiteral("I");
+        case Kind::Infinity:
+            return QStringLiteral("oo");
+        case Kind::NegativeInfinity:
+            return QStringLiteral("-oo");
+        case Kind::ComplexInfinity:
+            return QStringLiteral("zoo");
+        case Kind::NaN:
+            return QStringLiteral("nan");
+        case Kind::True:
+            return QStringLiteral("True");
+        case Kind::False:
+            return QStringLiteral("False");
+        default:
+            return QString();
+    }
+}
+
 Expr make_raw(Kind kind, ExprList args, const QString& name) {
     Node n;
     n.kind = kind;
@@ -943,9 +968,6 @@ bool has_symbol(const Expr& e, const Expr& symbol) {
     return false;
 }
 
-namespace {
-
-// Rebuilds a node of the same kind from new children, through the rules.
 Expr rebuild(const Expr& e, const ExprList& args) {
     switch (e.kind()) {
         case Kind::Add:
@@ -961,8 +983,6 @@ Expr rebuild(const Expr& e, const ExprList& args) {
             return e;
     }
 }
-
-}  // namespace
 
 Expr subs(const Expr& e, const Substitution& pairs) {
     for (const auto& [old, value] : pairs)

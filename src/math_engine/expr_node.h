@@ -27,4 +27,12 @@ bool could_extract_minus_sign(const Expr& e);
 // Builds a node as given, without any rule (the caller guarantees canonical form).
 Expr make_raw(Kind kind, ExprList args, const QString& name = QString());
 
+// Rebuilds a node of the same kind from new children, through the rules; a kind without
+// children comes back as it is.
+Expr rebuild(const Expr& e, const ExprList& args);
+
+// The name a named constant or truth value is written with (pi, E, I, oo, -oo, zoo, nan,
+// True, False); empty for every other kind.
+QString constant_name(Kind k);
+
 }  // namespace qirvano::math

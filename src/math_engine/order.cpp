@@ -87,31 +87,13 @@ QString atom_str(const Expr& e) {
     switch (e.kind()) {
         case Kind::Symbol:
             return e.name();
-        case Kind::Pi:
-            return QStringLiteral("pi");
-        case Kind::E:
-            return QStringLiteral("E");
-        case Kind::ImaginaryUnit:
-            return QStringLiteral("I");
         case Kind::Integer:
         case Kind::Rational:
             return QString::fromStdString(e.rational_value().get_str());
         case Kind::Float:
             return text::float_repr(e.float_value());
-        case Kind::Infinity:
-            return QStringLiteral("oo");
-        case Kind::NegativeInfinity:
-            return QStringLiteral("-oo");
-        case Kind::ComplexInfinity:
-            return QStringLiteral("zoo");
-        case Kind::NaN:
-            return QStringLiteral("nan");
-        case Kind::True:
-            return QStringLiteral("True");
-        case Kind::False:
-            return QStringLiteral("False");
         default:
-            return QString();
+            return constant_name(e.kind());
     }
 }
 

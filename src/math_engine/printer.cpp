@@ -138,23 +138,15 @@ private:
             case Kind::Symbol:
                 return e.name();
             case Kind::Pi:
-                return QStringLiteral("pi");
             case Kind::E:
-                return QStringLiteral("E");
             case Kind::ImaginaryUnit:
-                return QStringLiteral("I");
             case Kind::Infinity:
-                return QStringLiteral("oo");
             case Kind::NegativeInfinity:
-                return QStringLiteral("-oo");
             case Kind::ComplexInfinity:
-                return QStringLiteral("zoo");
             case Kind::NaN:
-                return QStringLiteral("nan");
             case Kind::True:
-                return QStringLiteral("True");
             case Kind::False:
-                return QStringLiteral("False");
+                return constant_name(e.kind());
             case Kind::Add:
                 return print_add(e);
             case Kind::Mul:

@@ -6,23 +6,9 @@ namespace qirvano {
 
 namespace {
 
-LessonEntry window_lesson(int n, const char* emoji, const char* accent, const char* title,
-                          const char* desc, const char* window_class, const char* opener,
-                          const char* error_name = nullptr) {
-    LessonEntry e;
-    e.number = n;
-    e.emoji = QString::fromUtf8(emoji);
-    e.accent = QString::fromLatin1(accent);
-    e.title = QString::fromUtf8(title);
-    e.description = QString::fromUtf8(desc);
-    e.window_class = QString::fromLatin1(window_class);
-    e.opener = QString::fromLatin1(opener);
-    e.error_name = error_name ? QString::fromUtf8(error_name) : e.title;
-    return e;
-}
-
-LessonEntry inline_lesson(int n, const char* emoji, const char* accent, const char* title,
-                          const char* desc, const char* key) {
+// The fields every lesson has, whatever opens it; its errors name it by its title.
+LessonEntry lesson(int n, const char* emoji, const char* accent, const char* title,
+                   const char* desc) {
     LessonEntry e;
     e.number = n;
     e.emoji = QString::fromUtf8(emoji);
@@ -30,6 +16,22 @@ LessonEntry inline_lesson(int n, const char* emoji, const char* accent, const ch
     e.title = QString::fromUtf8(title);
     e.description = QString::fromUtf8(desc);
     e.error_name = e.title;
+    return e;
+}
+
+LessonEntry window_lesson(int n, const char* emoji, const char* accent, const char* title,
+                          const char* desc, const char* window_class, const char* opener,
+                          const char* error_name = nullptr) {
+    LessonEntry e = lesson(n, emoji, accent, title, desc);
+    e.window_class = QString::fromLatin1(window_class);
+    e.opener = QString::fromLatin1(opener);
+    if (error_name) e.error_name = QString::fromUtf8(error_name);
+    return e;
+}
+
+LessonEntry inline_lesson(int n, const char* emoji, const char* accent, const char* title,
+                          const char* desc, const char* key) {
+    LessonEntry e = lesson(n, emoji, accent, title, desc);
     e.inline_key = QString::fromLatin1(key);
     return e;
 }

@@ -210,6 +210,13 @@ QString build_qss(const ThemeMode& mode) {
     };
     const QString grad =
         QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:%1, stop:0 %2, stop:1 %3)");
+    // The entries of the sidebar and of the tab bar light up alike when hovered and chosen.
+    auto entry_states = [&](const QString& hovered, const QString& chosen) {
+        rule(hovered,
+             QString("    background: %1;\n    color: %2;\n").arg(c("surface"), c("text_primary")));
+        rule(chosen, QString("    background: %1;\n    color: %2;\n    font-weight: 700;\n")
+                         .arg(c("accent_primary"), on_accent));
+    };
 
     rule("*",
          "    font-family: \"SF Pro Display\", \"Segoe UI\", \"Roboto\", \"Arial\", sans-serif;\n");
@@ -318,11 +325,7 @@ QString build_qss(const ThemeMode& mode) {
                  "    padding: 14px 16px;\n    border-radius: 12px;\n    color: %1;\n"
                  "    font-size: 15px;\n    font-weight: 500;\n")
              .arg(c("text_secondary")));
-    rule("#SidebarItem:hover",
-         QString("    background: %1;\n    color: %2;\n").arg(c("surface"), c("text_primary")));
-    rule("#SidebarItem:checked",
-         QString("    background: %1;\n    color: %2;\n    font-weight: 700;\n")
-             .arg(c("accent_primary"), on_accent));
+    entry_states("#SidebarItem:hover", "#SidebarItem:checked");
     rule("QListWidget", QString("    background: %1;\n    border: 1px solid %2;\n"
                                 "    border-radius: 12px;\n    padding: 8px;\n")
                             .arg(c("bg_tertiary"), c("border_subtle")));
@@ -371,11 +374,7 @@ QString build_qss(const ThemeMode& mode) {
          QString("    background: transparent;\n    color: %1;\n    padding: 12px 24px;\n"
                  "    border-radius: 8px;\n    margin-right: 4px;\n    font-weight: 500;\n")
              .arg(c("text_secondary")));
-    rule("QTabBar::tab:hover",
-         QString("    background: %1;\n    color: %2;\n").arg(c("surface"), c("text_primary")));
-    rule("QTabBar::tab:selected",
-         QString("    background: %1;\n    color: %2;\n    font-weight: 700;\n")
-             .arg(c("accent_primary"), on_accent));
+    entry_states("QTabBar::tab:hover", "QTabBar::tab:selected");
     rule("#StepItem", QString("    background: %1;\n    border: 2px solid %2;\n"
                               "    border-radius: 12px;\n    padding: 12px;\n")
                           .arg(c("surface"), c("border_subtle")));

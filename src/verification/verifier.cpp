@@ -29,6 +29,23 @@ bool constant_difference(const Expr& difference) {
                                     math::free_symbols(difference).empty());
 }
 
+// Checks a calculus answer by undoing it: undo(answer, x) must come back to the function up to a
+// constant. The messages are for a pass, a fail and an answer that could not be checked.
+template <typename Undo>
+VerificationResult check_by_undoing(const QString& function, const QString& answer,
+                                    const QString& var, Undo undo, const QString& right,
+                                    const QString& wrong, const QString& unchecked) {
+    try {
+        const Expr x = Expr::symbol(var);
+        const Expr f = math::parse_expr_robust(function);
+        const Expr a = math::parse_expr_robust(answer);
+        const bool passed = constant_difference(math::cas::simplify(undo(a, x) - f));
+        return {passed, passed ? right : wrong};
+    } catch (const std::exception& e) {
+        return {false, unchecked, error_text(e)};
+    }
+}
+
 }  // namespace
 
 std::vector<std::pair<Expr, Expr>> _parse_solution(const QString& text,
@@ -95,32 +112,20 @@ VerificationResult verify_equation(const QString& equation, const QString& solut
 
 VerificationResult verify_derivative(const QString& function, const QString& derivative,
                                      const QString& var) {
-    try {
-        const Expr x = Expr::symbol(var);
-        const Expr f = math::parse_expr_robust(function);
-        const Expr d = math::parse_expr_robust(derivative);
-        const Expr back = math::cas::integrate(d, x);
-        const bool passed = constant_difference(math::cas::simplify(back - f));
-        return {passed, passed ? QStringLiteral("\u2713 التحقق من الاشتقاق صحيح")
-                               : QStringLiteral("\u2717 الاشتقاق غير صحيح")};
-    } catch (const std::exception& e) {
-        return {false, QStringLiteral("تعذر التحقق من الاشتقاق"), error_text(e)};
-    }
+    return check_by_undoing(
+        function, derivative, var,
+        [](const Expr& d, const Expr& x) { return math::cas::integrate(d, x); },
+        QStringLiteral("\u2713 التحقق من الاشتقاق صحيح"),
+        QStringLiteral("\u2717 الاشتقاق غير صحيح"), QStringLiteral("تعذر التحقق من الاشتقاق"));
 }
 
 VerificationResult verify_integral(const QString& function, const QString& antiderivative,
                                    const QString& var) {
-    try {
-        const Expr x = Expr::symbol(var);
-        const Expr f = math::parse_expr_robust(function);
-        const Expr big_f = math::parse_expr_robust(antiderivative);
-        const Expr d = math::cas::diff(big_f, x);
-        const bool passed = constant_difference(math::cas::simplify(d - f));
-        return {passed, passed ? QStringLiteral("\u2713 التحقق من التكامل صحيح")
-                               : QStringLiteral("\u2717 التكامل غير صحيح")};
-    } catch (const std::exception& e) {
-        return {false, QStringLiteral("تعذر التحقق من التكامل"), error_text(e)};
-    }
+    return check_by_undoing(
+        function, antiderivative, var,
+        [](const Expr& big_f, const Expr& x) { return math::cas::diff(big_f, x); },
+        QStringLiteral("\u2713 التحقق من التكامل صحيح"), QStringLiteral("\u2717 التكامل غير صحيح"),
+        QStringLiteral("تعذر التحقق من التكامل"));
 }
 
 VerificationResult verify_numeric(NumericValue result, NumericValue expected, double tolerance) {

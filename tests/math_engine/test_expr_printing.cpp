@@ -1,6 +1,7 @@
 // Typed text through the robust reader, the tree's automatic rules and the printer.
 #include <QtTest>
 
+#include "../support/text_cases.h"
 #include "core/errors.h"
 #include "core/logging_config.h"
 #include "math_engine/printer.h"
@@ -12,6 +13,8 @@ using namespace qirvano::math;
 namespace {
 
 void quiet_console(const QByteArray&) {}
+
+QString printed_robust(const QString& text) { return to_str(parse_expr_robust(text)); }
 
 QString parse_error_of(const QString& text) {
     try {
@@ -32,8 +35,7 @@ private slots:
 
     // clang-format off
     void robust_reading_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("printed");
+        qirvano::test_support::add_text_columns();
         // typed signs, superscripts, implied products
         QTest::newRow("power and minus sign") << "2x^2 − 3x" << "2*x**2 - 3*x";
         QTest::newRow("superscript square") << "x²+1" << "x**2 + 1";
@@ -98,11 +100,7 @@ private slots:
         QTest::newRow("decimal product exact") << "25*3.0" << "75";
     }
     // clang-format on
-    void robust_reading() {
-        QFETCH(QString, text);
-        QFETCH(QString, printed);
-        QCOMPARE(to_str(parse_expr_robust(text)), printed);
-    }
+    void robust_reading() { QIRVANO_COMPARE_TEXT_ROW(printed_robust); }
 
     // Printed forms of the library's term and factor order, built by the strict reader.
     // clang-format off

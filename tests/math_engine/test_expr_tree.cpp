@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <thread>
 
+#include "../support/text_cases.h"
 #include "core/errors.h"
 #include "core/logging_config.h"
 #include "math_engine/printer.h"
@@ -18,6 +19,11 @@ void quiet_console(const QByteArray&) {}
 
 Expr P(const char* text) { return parse_strict(QString::fromUtf8(text)); }
 Expr S(const char* name) { return Expr::symbol(QString::fromUtf8(name)); }
+
+// Strictly read text, printed as read, numerically evaluated, or multiplied out.
+QString printed_strict(const QString& text) { return to_str(parse_strict(text)); }
+QString printed_numeric(const QString& text) { return to_str(evalf(parse_strict(text))); }
+QString printed_expanded(const QString& text) { return to_str(expand(parse_strict(text))); }
 
 QStringList printed(const ExprList& list) {
     QStringList out;
@@ -66,8 +72,7 @@ private slots:
 
     // clang-format off
     void numeric_values_data() {
-        QTest::addColumn<QString>("expr");
-        QTest::addColumn<QString>("printed");
+        qirvano::test_support::add_text_columns();
         QTest::newRow("pi") << "pi" << "3.14159265358979";
         QTest::newRow("root two") << "sqrt(2)" << "1.41421356237310";
         QTest::newRow("third") << "1/3" << "0.333333333333333";
@@ -78,11 +83,7 @@ private slots:
         QTest::newRow("exact zero stays") << "0" << "0";
     }
     // clang-format on
-    void numeric_values() {
-        QFETCH(QString, expr);
-        QFETCH(QString, printed);
-        QCOMPARE(to_str(evalf(parse_strict(expr))), printed);
-    }
+    void numeric_values() { QIRVANO_COMPARE_TEXT_ROW(printed_numeric); }
 
     // clang-format off
     void coefficients_data() {
@@ -120,8 +121,7 @@ private slots:
 
     // clang-format off
     void expansion_data() {
-        QTest::addColumn<QString>("expr");
-        QTest::addColumn<QString>("printed");
+        qirvano::test_support::add_text_columns();
         QTest::newRow("square") << "(x + 2)**2" << "x**2 + 4*x + 4";
         QTest::newRow("difference of squares") << "(a + 1)*(a - 1)" << "a**2 - 1";
         QTest::newRow("cube") << "(a + b)**3" << "a**3 + 3*a**2*b + 3*a*b**2 + b**3";
@@ -130,11 +130,7 @@ private slots:
         QTest::newRow("denominator expanded") << "1/(x + 1)**2" << "1/(x**2 + 2*x + 1)";
     }
     // clang-format on
-    void expansion() {
-        QFETCH(QString, expr);
-        QFETCH(QString, printed);
-        QCOMPARE(to_str(expand(parse_strict(expr))), printed);
-    }
+    void expansion() { QIRVANO_COMPARE_TEXT_ROW(printed_expanded); }
 
     void identity_and_hash() {
         Expr a = parse_expr_robust("2x + 3y");
@@ -180,8 +176,7 @@ private slots:
 
     // clang-format off
     void strict_reading_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("printed");
+        qirvano::test_support::add_text_columns();
         QTest::newRow("decimal exact") << "2.5" << "5/2";
         QTest::newRow("root kept") << "sqrt(2)" << "sqrt(2)";
         QTest::newRow("name stays whole") << "ab" << "ab";
@@ -191,11 +186,7 @@ private slots:
         QTest::newRow("undefined function") << "f(x)" << "f(x)";
     }
     // clang-format on
-    void strict_reading() {
-        QFETCH(QString, text);
-        QFETCH(QString, printed);
-        QCOMPARE(to_str(parse_strict(text)), printed);
-    }
+    void strict_reading() { QIRVANO_COMPARE_TEXT_ROW(printed_strict); }
 
     // clang-format off
     void strict_rejects_implied_products_data() {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QStringList>
+#include <QTest>
 
 #include "core/text_helpers.h"
 #include "models/records.h"
+#include "solver_test_support.h"
 #include "utils/arabic_display.h"
 
 namespace qirvano::testing {
@@ -52,4 +54,80 @@ inline QStringList selections(const SolutionStep& step) {
     return out;
 }
 
+// The columns of a worked-example table: what was typed, the language, one line per step (as
+// describe() writes it) and the final answer.
+inline void add_worked_example_columns() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("final_answer");
+}
+
+// The columns of a highlight table: what was typed, the step (counted from one) and what each
+// of its marks selects.
+inline void add_highlight_columns() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QStringList>("selected");
+}
+
+// The columns of a refusal table: what was typed and the message the pupil is shown.
+inline void add_refusal_columns() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("error");
+}
+
+// The verification line of a factorisation: the answer behind a tick, in either language.
+inline QString ticked_answer(const QString& final_answer, const QString& /*language*/) {
+    return "✓ " + final_answer;
+}
+
 }  // namespace qirvano::testing
+
+// The checks below are macros, so that a failure points at the test's own line and ends the
+// test function there. SOLVE is called as SOLVE(input, language) or SOLVE(input).
+
+// The current worked-example row, solved by the lesson SUB_TYPE (a string literal);
+// VERIFICATION(final_answer, language) is the verification line that lesson writes.
+#define QIRVANO_CHECK_WORKED_EXAMPLE(SOLVE, SUB_TYPE, VERIFICATION)     \
+    do {                                                                \
+        QFETCH(QString, input);                                         \
+        QFETCH(QString, language);                                      \
+        QFETCH(QStringList, steps);                                     \
+        QFETCH(QString, final_answer);                                  \
+        const qirvano::Solution s = SOLVE(input, language);             \
+        QVERIFY2(s.solved, qPrintable(s.error));                        \
+        QCOMPARE(qirvano::testing::describe(s), steps);                 \
+        QCOMPARE(s.final_answer, final_answer);                         \
+        QCOMPARE(s.problem_type, QStringLiteral("algebra"));            \
+        QCOMPARE(s.sub_type, QStringLiteral(SUB_TYPE));                 \
+        QCOMPARE(s.language, language);                                 \
+        QCOMPARE(s.verification, VERIFICATION(final_answer, language)); \
+        QVERIFY(s.verification_ok);                                     \
+        QVERIFY(qirvano::testing::numbered_from_one(s));                \
+    } while (false)
+
+// The current highlight row: what the marks of its step select in the displayed note.
+#define QIRVANO_CHECK_HIGHLIGHT_ROW(SOLVE)                                   \
+    do {                                                                     \
+        QFETCH(QString, input);                                              \
+        QFETCH(int, step);                                                   \
+        QFETCH(QStringList, selected);                                       \
+        const qirvano::Solution s = SOLVE(input);                            \
+        QVERIFY(step <= s.steps.size());                                     \
+        QCOMPARE(qirvano::testing::selections(s.steps[step - 1]), selected); \
+    } while (false)
+
+// The current refusal row of the lesson SUB_TYPE: unsolved, the message, nothing shown.
+#define QIRVANO_CHECK_REFUSAL(SOLVE, SUB_TYPE)               \
+    do {                                                     \
+        QFETCH(QString, input);                              \
+        QFETCH(QString, error);                              \
+        const qirvano::Solution s = SOLVE(input);            \
+        QVERIFY(!s.solved);                                  \
+        QCOMPARE(s.error, error);                            \
+        QCOMPARE(s.problem_type, QStringLiteral("algebra")); \
+        QCOMPARE(s.sub_type, QStringLiteral(SUB_TYPE));      \
+        QVERIFY(s.steps.isEmpty());                          \
+        QVERIFY(s.final_answer.isEmpty());                   \
+    } while (false)

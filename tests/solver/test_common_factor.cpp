@@ -21,10 +21,7 @@ private slots:
     // op | before | between | after | value | explanation | highlights | note | formula |
     // animation, one line per step.
     void worked_examples_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("final_answer");
+        add_worked_example_columns();
         // clang-format off
         QTest::newRow("numbers only in common") << "4*x + 8" << "ar"
             << QStringList{
@@ -117,28 +114,11 @@ private slots:
             << "-(k + 1)*(2*k - 3)";
         // clang-format on
     }
-    void worked_examples() {
-        QFETCH(QString, input);
-        QFETCH(QString, language);
-        QFETCH(QStringList, steps);
-        QFETCH(QString, final_answer);
-        const Solution s = solve(input, language);
-        QVERIFY2(s.solved, qPrintable(s.error));
-        QCOMPARE(describe(s), steps);
-        QCOMPARE(s.final_answer, final_answer);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("factor"));
-        QCOMPARE(s.language, language);
-        QCOMPARE(s.verification, "✓ " + final_answer);
-        QVERIFY(s.verification_ok);
-        QVERIFY(numbered_from_one(s));
-    }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "factor", ticked_answer); }
 
     // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<int>("step");
-        QTest::addColumn<QStringList>("selected");
+        add_highlight_columns();
         QTest::newRow("a minus term found with its blank")
             << "x**2 - x" << 2 << QStringList{"0:س²", "3:- س"};
         QTest::newRow("the factor on both sides of the result")
@@ -152,18 +132,10 @@ private slots:
         QTest::newRow("multipliers stop at the minus sign")
             << "3*(x+1)-5*(x+1)" << 1 << QStringList{"2:(س + 1)", "12:(س + 1)", "0:3", "10:5"};
     }
-    void highlights_select() {
-        QFETCH(QString, input);
-        QFETCH(int, step);
-        QFETCH(QStringList, selected);
-        const Solution s = solve(input);
-        QVERIFY(step <= s.steps.size());
-        QCOMPARE(selections(s.steps[step - 1]), selected);
-    }
+    void highlights_select() { QIRVANO_CHECK_HIGHLIGHT_ROW(solve); }
 
     void failures_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("error");
+        add_refusal_columns();
         QTest::newRow("nothing typed") << ""
                                        << "أدخل مقدارًا جبريًا لتحليله";
         QTest::newRow("nothing in common") << "x + 2"
@@ -175,17 +147,7 @@ private slots:
         QTest::newRow("unreadable") << "(x+"
                                     << "تعذر تحليل التعبير: (x+";
     }
-    void failures() {
-        QFETCH(QString, input);
-        QFETCH(QString, error);
-        const Solution s = solve(input);
-        QVERIFY(!s.solved);
-        QCOMPARE(s.error, error);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("factor"));
-        QVERIFY(s.steps.isEmpty());
-        QVERIFY(s.final_answer.isEmpty());
-    }
+    void failures() { QIRVANO_CHECK_REFUSAL(solve, "factor"); }
 };
 
 QTEST_GUILESS_MAIN(TestCommonFactor)

@@ -17,15 +17,16 @@ private:
         return solver::SolutionEngine().solve(
             make_problem(expression, "algebra", "expand", {}, language));
     }
+    // The verification line says, in the pupil's language, that the brackets are gone.
+    static QString verification_line(const QString& /*final_answer*/, const QString& language) {
+        return language == u"ar" ? QStringLiteral("✓ تم فك الأقواس") : QStringLiteral("✓ Expanded");
+    }
 
 private slots:
     // op | before | between | after | value | explanation | highlights | note | formula |
     // animation, one line per step.
     void worked_examples_data() {
-        QTest::addColumn<QString>("expression");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("final_answer");
+        add_worked_example_columns();
         // clang-format off
         QTest::newRow("number times a bracket") << "2*(2*x+1)" << "ar"
             << QStringList{
@@ -181,30 +182,12 @@ private slots:
             << "x**2 - 4";
         // clang-format on
     }
-    void worked_examples() {
-        QFETCH(QString, expression);
-        QFETCH(QString, language);
-        QFETCH(QStringList, steps);
-        QFETCH(QString, final_answer);
-        const Solution s = expand(expression, language);
-        QVERIFY2(s.solved, qPrintable(s.error));
-        QCOMPARE(describe(s), steps);
-        QCOMPARE(s.final_answer, final_answer);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("expand"));
-        QCOMPARE(s.language, language);
-        QCOMPARE(s.verification, language == u"ar" ? QStringLiteral("✓ تم فك الأقواس")
-                                                   : QStringLiteral("✓ Expanded"));
-        QVERIFY(s.verification_ok);
-        QVERIFY(numbered_from_one(s));
-    }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(expand, "expand", verification_line); }
 
     // What the board colours, read in the displayed note: each factor where it stands, the
     // like-term families in their own spans.
     void highlights_select_data() {
-        QTest::addColumn<QString>("expression");
-        QTest::addColumn<int>("step");
-        QTest::addColumn<QStringList>("selected");
+        add_highlight_columns();
         QTest::newRow("outer factor and inner term")
             << "2*(2*x+1)" << 3 << QStringList{"0:2", "3:2س"};
         QTest::newRow("second x of the note") << "(x+1)*(x+2)" << 3 << QStringList{"1:س", "7:س"};
@@ -216,14 +199,7 @@ private slots:
             << "4*(2*a-3)+3*(a+2)" << 9 << QStringList{"0:8أ", "3:- 12", "10:3أ", "15:6"};
         QTest::newRow("the two terms of a square") << "(x-3)**2" << 3 << QStringList{"1:س", "5:-3"};
     }
-    void highlights_select() {
-        QFETCH(QString, expression);
-        QFETCH(int, step);
-        QFETCH(QStringList, selected);
-        const Solution s = expand(expression);
-        QVERIFY(step <= s.steps.size());
-        QCOMPARE(selections(s.steps[step - 1]), selected);
-    }
+    void highlights_select() { QIRVANO_CHECK_HIGHLIGHT_ROW(expand); }
 
     void failures_data() {
         QTest::addColumn<QString>("expression");

@@ -21,10 +21,7 @@ private slots:
     // op | before | between | after | value | explanation | highlights | note | formula |
     // animation, one line per step.
     void worked_examples_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("final_answer");
+        add_worked_example_columns();
         // clang-format off
         QTest::newRow("first pairing") << "a*j + a*d + 2*j + 2*d" << "ar"
             << QStringList{
@@ -70,28 +67,11 @@ private slots:
             << "(j + d)(a + 2)";
         // clang-format on
     }
-    void worked_examples() {
-        QFETCH(QString, input);
-        QFETCH(QString, language);
-        QFETCH(QStringList, steps);
-        QFETCH(QString, final_answer);
-        const Solution s = solve(input, language);
-        QVERIFY2(s.solved, qPrintable(s.error));
-        QCOMPARE(describe(s), steps);
-        QCOMPARE(s.final_answer, final_answer);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("grouping"));
-        QCOMPARE(s.language, language);
-        QCOMPARE(s.verification, "✓ " + final_answer);
-        QVERIFY(s.verification_ok);
-        QVERIFY(numbered_from_one(s));
-    }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "grouping", ticked_answer); }
 
     // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<int>("step");
-        QTest::addColumn<QStringList>("selected");
+        add_highlight_columns();
         QTest::newRow("the pair factors in the groups")
             << "a*j + a*d + 2*j + 2*d" << 2 << QStringList{"1:أ", "7:أ", "15:2", "20:2"};
         QTest::newRow("pair factors and both brackets")
@@ -103,18 +83,10 @@ private slots:
             << "a*x - a*y - b*x + b*y" << 3
             << QStringList{"0:أ", "11:ب", "1:(س - ص)", "12:(-س + ص)"};
     }
-    void highlights_select() {
-        QFETCH(QString, input);
-        QFETCH(int, step);
-        QFETCH(QStringList, selected);
-        const Solution s = solve(input);
-        QVERIFY(step <= s.steps.size());
-        QCOMPARE(selections(s.steps[step - 1]), selected);
-    }
+    void highlights_select() { QIRVANO_CHECK_HIGHLIGHT_ROW(solve); }
 
     void failures_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("error");
+        add_refusal_columns();
         QTest::newRow("nothing typed") << ""
                                        << "أدخل مقدارًا جبريًا مكونًا من أربعة حدود";
         QTest::newRow("three terms") << "a+b+c"
@@ -126,17 +98,7 @@ private slots:
         QTest::newRow("an unreadable term") << "a*x + a*y + 2*x + 2*(y"
                                             << "تعذر تحليل التعبير: 2*(y";
     }
-    void failures() {
-        QFETCH(QString, input);
-        QFETCH(QString, error);
-        const Solution s = solve(input);
-        QVERIFY(!s.solved);
-        QCOMPARE(s.error, error);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("grouping"));
-        QVERIFY(s.steps.isEmpty());
-        QVERIFY(s.final_answer.isEmpty());
-    }
+    void failures() { QIRVANO_CHECK_REFUSAL(solve, "grouping"); }
 };
 
 QTEST_GUILESS_MAIN(TestGrouping)

@@ -15,15 +15,17 @@ private:
     static Solution solve(const QString& input, const QString& language = "ar") {
         return solver::SolutionEngine().solve(make_problem({}, "algebra", "gcf", input, language));
     }
+    // The verification line names the highest common factor in the pupil's language.
+    static QString verification_line(const QString& final_answer, const QString& language) {
+        return language == u"ar" ? "✓ العامل المشترك الأعلى = " + final_answer
+                                 : "✓ GCF = " + final_answer;
+    }
 
 private slots:
     // op | before | between | after | value | explanation | highlights | note | formula |
     // animation, one line per step.
     void worked_examples_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("final_answer");
+        add_worked_example_columns();
         // clang-format off
         QTest::newRow("least power one") << "4م² ، 6م" << "ar"
             << QStringList{
@@ -120,29 +122,11 @@ private slots:
             << "2*x";
         // clang-format on
     }
-    void worked_examples() {
-        QFETCH(QString, input);
-        QFETCH(QString, language);
-        QFETCH(QStringList, steps);
-        QFETCH(QString, final_answer);
-        const Solution s = solve(input, language);
-        QVERIFY2(s.solved, qPrintable(s.error));
-        QCOMPARE(describe(s), steps);
-        QCOMPARE(s.final_answer, final_answer);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("gcf"));
-        QCOMPARE(s.language, language);
-        QCOMPARE(s.verification, language == u"ar" ? "✓ العامل المشترك الأعلى = " + final_answer
-                                                   : "✓ GCF = " + final_answer);
-        QVERIFY(s.verification_ok);
-        QVERIFY(numbered_from_one(s));
-    }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "gcf", verification_line); }
 
     // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<int>("step");
-        QTest::addColumn<QStringList>("selected");
+        add_highlight_columns();
         QTest::newRow("coefficients")
             << "6أ²ب² ، 3أب ، 6أ" << 2 << QStringList{"0:6", "4:3", "8:6"};
         QTest::newRow("every letter of the common variable")
@@ -152,18 +136,10 @@ private slots:
         QTest::newRow("two common variables in two colours")
             << "4س ص ، 6س ص" << 3 << QStringList{"2:س", "9:س", "4:ص", "11:ص"};
     }
-    void highlights_select() {
-        QFETCH(QString, input);
-        QFETCH(int, step);
-        QFETCH(QStringList, selected);
-        const Solution s = solve(input);
-        QVERIFY(step <= s.steps.size());
-        QCOMPARE(selections(s.steps[step - 1]), selected);
-    }
+    void highlights_select() { QIRVANO_CHECK_HIGHLIGHT_ROW(solve); }
 
     void failures_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("error");
+        add_refusal_columns();
         QTest::newRow("nothing typed") << ""
                                        << "أدخل حدين أو أكثر للعثور على العامل المشترك الأعلى";
         QTest::newRow("a lone term") << "5س"
@@ -174,17 +150,7 @@ private slots:
             << "4س ، 3+"
             << "أدخل حدين أو أكثر للعثور على العامل المشترك الأعلى";
     }
-    void failures() {
-        QFETCH(QString, input);
-        QFETCH(QString, error);
-        const Solution s = solve(input);
-        QVERIFY(!s.solved);
-        QCOMPARE(s.error, error);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("gcf"));
-        QVERIFY(s.steps.isEmpty());
-        QVERIFY(s.final_answer.isEmpty());
-    }
+    void failures() { QIRVANO_CHECK_REFUSAL(solve, "gcf"); }
 };
 
 QTEST_GUILESS_MAIN(TestHcf)

@@ -21,10 +21,7 @@ private slots:
     // op | before | between | after | value | explanation | highlights | note | formula |
     // animation, one line per step.
     void worked_examples_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("final_answer");
+        add_worked_example_columns();
         // clang-format off
         QTest::newRow("pair found at the second divisor") << "x**2 + 5*x + 6" << "ar"
             << QStringList{
@@ -132,45 +129,20 @@ private slots:
             << "(x + 1)*(11*x + 1)";
         // clang-format on
     }
-    void worked_examples() {
-        QFETCH(QString, input);
-        QFETCH(QString, language);
-        QFETCH(QStringList, steps);
-        QFETCH(QString, final_answer);
-        const Solution s = solve(input, language);
-        QVERIFY2(s.solved, qPrintable(s.error));
-        QCOMPARE(describe(s), steps);
-        QCOMPARE(s.final_answer, final_answer);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("trinomial"));
-        QCOMPARE(s.language, language);
-        QCOMPARE(s.verification, "✓ " + final_answer);
-        QVERIFY(s.verification_ok);
-        QVERIFY(numbered_from_one(s));
-    }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "trinomial", ticked_answer); }
 
     // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<int>("step");
-        QTest::addColumn<QStringList>("selected");
+        add_highlight_columns();
         QTest::newRow("the common bracket twice")
             << "2*x**2 + 7*x + 3" << 6 << QStringList{"1:(2س + 1)", "13:(2س + 1)"};
         QTest::newRow("after a negative factor")
             << "2*x**2 - 7*x + 3" << 6 << QStringList{"1:(2س - 1)", "14:(2س - 1)"};
     }
-    void highlights_select() {
-        QFETCH(QString, input);
-        QFETCH(int, step);
-        QFETCH(QStringList, selected);
-        const Solution s = solve(input);
-        QVERIFY(step <= s.steps.size());
-        QCOMPARE(selections(s.steps[step - 1]), selected);
-    }
+    void highlights_select() { QIRVANO_CHECK_HIGHLIGHT_ROW(solve); }
 
     void failures_data() {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("error");
+        add_refusal_columns();
         QTest::newRow("nothing typed") << ""
                                        << "أدخل مقدارًا ثلاثيًا تربيعيًا";
         QTest::newRow("no pair for a sum of squares") << "x**2 + 1"
@@ -184,17 +156,7 @@ private slots:
         QTest::newRow("unreadable") << "(x+"
                                     << "تعذر تحليل التعبير: (x+";
     }
-    void failures() {
-        QFETCH(QString, input);
-        QFETCH(QString, error);
-        const Solution s = solve(input);
-        QVERIFY(!s.solved);
-        QCOMPARE(s.error, error);
-        QCOMPARE(s.problem_type, QStringLiteral("algebra"));
-        QCOMPARE(s.sub_type, QStringLiteral("trinomial"));
-        QVERIFY(s.steps.isEmpty());
-        QVERIFY(s.final_answer.isEmpty());
-    }
+    void failures() { QIRVANO_CHECK_REFUSAL(solve, "trinomial"); }
 };
 
 QTEST_GUILESS_MAIN(TestTrinomial)

@@ -693,6 +693,27 @@ std::vector<giac::gen> order_roots(std::vector<giac::gen> roots, const giac::con
     return out;
 }
 
+// One Giac command on one expression: its symbols named, the answer read back, all inside
+// call().
+template <class F>
+Node on_one(const char* what, const Node& e, F&& command) {
+    return call(what, [&](const giac::context* ctx) {
+        Names names = make_names({&e});
+        giac::gen r = command(build(e, names, ctx), ctx);
+        return from_gen(r, names, ctx);
+    });
+}
+
+// One Giac command on the sequence (a, b), the same way.
+template <class F>
+Node on_pair(const char* what, const Node& a, const Node& b, F&& command) {
+    return call(what, [&](const giac::context* ctx) {
+        Names names = make_names({&a, &b});
+        giac::gen r = command(giac::makesequence(build(a, names, ctx), build(b, names, ctx)), ctx);
+        return from_gen(r, names, ctx);
+    });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -703,60 +724,44 @@ void set_time_limit_ms(int milliseconds) { g_time_limit_ms.store(std::max(1, mil
 int time_limit_ms() { return g_time_limit_ms.load(); }
 
 Node expand(const Node& e) {
-    return call("expand", [&](const giac::context* ctx) {
-        Names names = make_names({&e});
-        giac::gen r = giac::expand(build(e, names, ctx), ctx);
-        return from_gen(r, names, ctx);
+    return on_one("expand", e, [](const giac::gen& g, const giac::context* ctx) {
+        return giac::expand(g, ctx);
     });
 }
 
 Node factor(const Node& e) {
-    return call("factor", [&](const giac::context* ctx) {
-        Names names = make_names({&e});
-        giac::gen r = giac::factor(build(e, names, ctx), false, ctx);
-        return from_gen(r, names, ctx);
+    return on_one("factor", e, [](const giac::gen& g, const giac::context* ctx) {
+        return giac::factor(g, false, ctx);
     });
 }
 
 Node gcd(const Node& a, const Node& b) {
-    return call("gcd", [&](const giac::context* ctx) {
-        Names names = make_names({&a, &b});
-        giac::gen r =
-            giac::_gcd(giac::makesequence(build(a, names, ctx), build(b, names, ctx)), ctx);
-        return from_gen(r, names, ctx);
+    return on_pair("gcd", a, b, [](const giac::gen& args, const giac::context* ctx) {
+        return giac::_gcd(args, ctx);
     });
 }
 
 Node lcm(const Node& a, const Node& b) {
-    return call("lcm", [&](const giac::context* ctx) {
-        Names names = make_names({&a, &b});
-        giac::gen r =
-            giac::_lcm(giac::makesequence(build(a, names, ctx), build(b, names, ctx)), ctx);
-        return from_gen(r, names, ctx);
+    return on_pair("lcm", a, b, [](const giac::gen& args, const giac::context* ctx) {
+        return giac::_lcm(args, ctx);
     });
 }
 
 Node normal(const Node& e) {
-    return call("normal", [&](const giac::context* ctx) {
-        Names names = make_names({&e});
-        giac::gen r = giac::normal(build(e, names, ctx), ctx);
-        return from_gen(r, names, ctx);
+    return on_one("normal", e, [](const giac::gen& g, const giac::context* ctx) {
+        return giac::normal(g, ctx);
     });
 }
 
 Node simplify(const Node& e) {
-    return call("simplify", [&](const giac::context* ctx) {
-        Names names = make_names({&e});
-        giac::gen r = giac::simplify(build(e, names, ctx), ctx);
-        return from_gen(r, names, ctx);
+    return on_one("simplify", e, [](const giac::gen& g, const giac::context* ctx) {
+        return giac::simplify(g, ctx);
     });
 }
 
 Node trig_collect(const Node& e) {
-    return call("tcollect", [&](const giac::context* ctx) {
-        Names names = make_names({&e});
-        giac::gen r = giac::tcollect(build(e, names, ctx), ctx);
-        return from_gen(r, names, ctx);
+    return on_one("tcollect", e, [](const giac::gen& g, const giac::context* ctx) {
+        return giac::tcollect(g, ctx);
     });
 }
 
