@@ -47,6 +47,13 @@ inline const QStringList& factor_en() {
     return words;
 }
 
+// The way of factorising (بالتجميع) that a pupil may name after the instruction; the reader
+// removes it like the instruction itself.
+inline const QStringList& grouping_ar() {
+    static const QStringList words = {u"تجميع"_qs};
+    return words;
+}
+
 // Arabic keyword test: one of the keywords, optionally with one glued prefix, with no
 // Arabic letter directly before (prefix included) or after it. Longer keywords are tried
 // first so that a removal takes the whole phrase.

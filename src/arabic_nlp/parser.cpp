@@ -65,6 +65,13 @@ const WordTable& power_suffixes() {
     return t;
 }
 
+// What may start an exponent after a power word: a digit, a letter or a bracket, after
+// optional blanks, or a minus sign glued to one of them.
+const QString& exponent_ahead() {
+    static const QString ahead = QStringLiteral("(?=\\s*-?[\\d\\p{L}(])");
+    return ahead;
+}
+
 // ---------------------------------------------------------------- function names
 
 const QStringList& function_names() {
@@ -311,6 +318,8 @@ QString normalize_text(const QString& input) {
     for (QChar c : {QChar(u'×'), QChar(0x22C5), QChar(0x00B7), QChar(0x2217)}) t.replace(c, u'*');
     for (QChar c : {QChar(0x2212), QChar(0x2013), QChar(0x2014)}) t.replace(c, u'-');
     t.replace(u'÷', u'/');
+    // The Arabic decimal separator (٠٫٥) is the decimal point.
+    t.replace(QChar(0x066B), u'.');
     t.replace(u'√', u"sqrt"_qs);
     t.replace(u'≠', u"!="_qs);
     t.replace(u'≥', u">="_qs);
@@ -369,13 +378,21 @@ QString replace_operators(const QString& input) {
     static const QList<QPair<QRegularExpression, QString>> powers = [] {
         QList<QPair<QRegularExpression, QString>> list;
         for (const auto& [word, target] : power_suffixes()) {
+            const QString escaped = QRegularExpression::escape(word);
             QString tail = QStringLiteral("(?![\\x{0600}-\\x{06FF}A-Za-z0-9])");
             // "مربع مجموع حدين" is the square of a sum of two terms, a topic, not a power.
             if (word == u"مربع")
                 tail += QStringLiteral("(?![ \\t]*(?:مجموع|الفرق|فرق)\\s+(?:بين\\s+)?حدين)");
-            list.append({unicode_regex(QStringLiteral("(?<!\\w)") + prefix_group() +
-                                       QRegularExpression::escape(word) + tail),
-                         target});
+            QString pattern = QStringLiteral("(?<!\\w)") + prefix_group() + escaped + tail;
+            if (target == u"**") {
+                // A word without its own exponent ("أس", "قوة") is a power only where an
+                // exponent follows it, glued (س أس2, ٢أس٣) or not; elsewhere, as in
+                // "أس + أص", it is the letters of a term.
+                pattern = QStringLiteral("(?:(?<!\\w)") + prefix_group() + escaped +
+                          QStringLiteral("(?![\\x{0600}-\\x{06FF}A-Za-z])") + exponent_ahead() +
+                          QStringLiteral("|(?<=\\d)") + escaped + QStringLiteral("(?=\\d))");
+            }
+            list.append({unicode_regex(pattern), target});
         }
         return list;
     }();
@@ -409,6 +426,13 @@ QString replace_operators(const QString& input) {
         for (const QString& candidate : _apply_prefixes(token)) {
             const QString target = operator_target(candidate);
             if (target.isEmpty()) continue;
+            if (target == u"**") {
+                static const QRegularExpression exponent =
+                    unicode_regex(QStringLiteral("^") + exponent_ahead());
+                QString rest;
+                for (qsizetype k = i + 1; k < parts.size(); ++k) rest += parts[k];
+                if (!rest.contains(exponent)) break;
+            }
             if (candidate == u"في" || candidate == u"مربع") {
                 qsizetype next = i + 1;
                 while (next < parts.size() && (parts[next].isEmpty() || is_blank(parts[next])))
@@ -441,10 +465,18 @@ QString _strip_instruction_variables(const QString& text) {
         "\\b[سصعشك]\\s+من\\s+(?:المعادلتين|معادلتين|المعادلات|معادلات|المعادلة|معادلة)\\b"));
     static const QRegularExpression at_end =
         unicode_regex(QStringLiteral("(?:اوجد|أوجد|جد|ابحث)\\s+[سصعشك]\\s*$"));
+    // "أوجد قيمة س إذا كان ...", "أوجد قيمة س: ..." and "أوجد س في المعادلة ..." (its "في"
+    // is a product sign by now) name the unknown before the equation; left in, the letter
+    // would multiply the equation's first term.
+    static const QRegularExpression value_of = unicode_regex(
+        QStringLiteral("(?:اوجد|أوجد|جد|ابحث|احسب|حدد|عين)\\s+(?:(?:ال)?قيمة\\s+)?[سصعشك]"
+                       "(?:\\s*\\*(?=\\s*(?:ال)?معادل)|(?=\\s*(?::|$|(?:إذا|اذا|حيث)(?![\\x{0621}-"
+                       "\\x{064A}]))))"));
     QString t = text;
     t.remove(named);
     t.remove(of_equation);
     t.remove(at_end);
+    t.remove(value_of);
     return t;
 }
 
@@ -453,7 +485,8 @@ QString _strip_instruction_words(const QString& text) {
     // المشترك") together take the whole phrase.
     static const QList<QRegularExpression> patterns = [] {
         QList<QRegularExpression> list;
-        for (const QString& k : keywords::expand_ar() + keywords::gcf_ar() + keywords::factor_ar())
+        for (const QString& k : keywords::expand_ar() + keywords::gcf_ar() + keywords::factor_ar() +
+                                    keywords::grouping_ar())
             list << unicode_regex(keywords::arabic_pattern({k}, true));
         for (const QString& k : keywords::expand_en() + keywords::gcf_en() + keywords::factor_en())
             list << unicode_regex(keywords::english_pattern({k}),
@@ -504,6 +537,16 @@ QString calculus_hint(const QString& normalized) {
         if (hint == u"integral" && normalized.contains(u'∫')) return hint;
     }
     return {};
+}
+
+QString _strip_leading_labels(const QString& text) {
+    // "حلل: ...", "انشر: ...", "أوجد قيمة س: ...": what stands before a colon at the start,
+    // holding no digit and no sign of mathematics, only says what to do.
+    static const QRegularExpression label =
+        unicode_regex(QStringLiteral("^(?:[^\\d=+\\-*/()<>^:]*:\\s*)+"));
+    const auto m = label.match(text);
+    if (!m.hasMatch() || m.capturedEnd() >= text.size()) return text;
+    return text.mid(m.capturedEnd()).trimmed();
 }
 
 bool _looks_like_word_problem(const QString& normalized, const QString& stripped) {
@@ -613,7 +656,7 @@ Problem ArabicMathParser::parse(const QString& text, const QString& problem_type
         problem.variables = variables.variables;
 
         const QString hint = calculus_hint(normalized);
-        QString stripped = strip_narration(normalized);
+        QString stripped = _strip_leading_labels(strip_narration(normalized));
 
         if (_looks_like_word_problem(normalized, stripped)) {
             problem.normalized = stripped;

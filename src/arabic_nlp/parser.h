@@ -39,6 +39,8 @@ QString _strip_instruction_words(const QString& text);
 VariableReplacement replace_variables(const QString& text);
 QString calculus_hint(const QString& normalized);
 QString strip_narration(const QString& text);
+// The text without the labels that end in a colon before its mathematics.
+QString _strip_leading_labels(const QString& text);
 bool _looks_like_word_problem(const QString& normalized, const QString& stripped);
 QString insert_implicit_multiplication(const QString& text);
 

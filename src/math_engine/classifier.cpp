@@ -66,8 +66,10 @@ struct Rules {
                        words({u"دائرة", u"نصف قطر", u"قطر", u"محيط الدائرة"}));
     Test rectangle = test(words({u"rectangle", u"length", u"width", u"area", u"perimeter"}),
                           words({u"مستطيل", u"طول", u"عرض", u"مساحة", u"محيط"}));
-    Test statistics = test(words({u"mean", u"average", u"median", u"mode", u"variance", u"std"}),
-                           words({u"متوسط", u"وسيط", u"منوال", u"تباين", u"انحراف"}));
+    Test statistics = test(
+        words({u"mean", u"average", u"median", u"mode", u"variance", u"std"}),
+        // "الوسط الحسابي" is the school name of the mean.
+        words({u"متوسط", u"وسيط", u"منوال", u"تباين", u"انحراف", u"الوسط الحسابي", u"وسط حسابي"}));
     Test trig = test(words({u"sin", u"cos", u"tan", u"cot", u"sec", u"csc"}),
                      words({u"جيب", u"جتا", u"ظل"}));
     Test expand = test(kw::expand_en(), kw::expand_ar());

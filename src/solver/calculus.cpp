@@ -217,6 +217,14 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
     const bool ar = is_arabic(problem);
     QString text = remove_all(problem.expression, {"limit", "نهاية", "غاية", "lim"}).trimmed();
 
+    // "عندما س تؤول إلى ٢" (the reader has already dropped "إلى") and "x → 2" name the
+    // target in words or with the printed arrow: both become the typed arrow.
+    static const QRegularExpression spoken_target = text::unicode_regex(QStringLiteral(
+        "(?:عندما\\s+)?\\b([A-Za-z])\\s+(?:تؤول|يؤول|تقترب|يقترب|تسعى|يسعى|تتجه|يتجه)"
+        "(?:\\s+(?:إلى|الى|من))?\\s+(-?[\\w.∞]+)"));
+    text.replace(spoken_target, QStringLiteral("\\1->\\2"));
+    text.replace(QStringLiteral("→"), QStringLiteral("->"));
+
     static const QRegularExpression target =
         text::unicode_regex(QStringLiteral("([\\w+\\-*/().]+)\\s*->\\s*([\\w+\\-*/().∞]+)"));
     static const QRegularExpression letters_only =

@@ -1,4 +1,5 @@
 // Geometry shapes and descriptive statistics, worked on the numbers found in the text.
+#include <QRegularExpression>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -127,12 +128,26 @@ Solution triangle(const Problem& p, const std::vector<double>& n) {
     return solved_solution(p, GEOMETRY, steps, result);
 }
 
+// A right angle named in the text ("مثلث قائم", "right triangle").
+bool names_right_angle(const QString& text) {
+    static const QRegularExpression right = text::unicode_regex(
+        QStringLiteral("قائم|(?<!\\w)right(?!\\w)"), QRegularExpression::CaseInsensitiveOption);
+    return text.contains(right);
+}
+
 }  // namespace
 
 Solution SolutionEngine::_solve_geometry(const Problem& problem) const {
-    const std::vector<double> n =
-        math::extract_numbers(problem.raw_text + u' ' + problem.expression);
-    const QString& sub = problem.sub_type;
+    // The expression repeats the raw text's numbers: read together, a shape given fewer
+    // numbers than it needs would take the repetition as further sides. The raw text gives
+    // them, unless the expression holds more (number words turned into digits).
+    const std::vector<double> raw = math::extract_numbers(problem.raw_text);
+    const std::vector<double> read = math::extract_numbers(problem.expression);
+    const std::vector<double>& n = raw.size() >= read.size() ? raw : read;
+    QString sub = problem.sub_type;
+    // A right triangle given by two sides is the hypotenuse problem.
+    if (sub == u"triangle" && n.size() == 2 && names_right_angle(problem.raw_text))
+        sub = QStringLiteral("pythagorean");
     struct Shape {
         const char* name;
         std::size_t needs;

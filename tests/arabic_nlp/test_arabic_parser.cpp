@@ -255,6 +255,7 @@ private slots:
         QTest::newRow("arabic punctuation to blanks") << u"س،ص؛ع؟ !x != 1"_qs << u"س ص ع x != 1"_qs;
         QTest::newRow("blank runs") << u"  a \t\n b  "_qs << "a b";
         QTest::newRow("digits") << u"٣٤"_qs << "34";
+        QTest::newRow("arabic decimal separator") << u"٠٫٥س"_qs << u"0.5س"_qs;
     }
     void normalisation() { QIRVANO_COMPARE_TEXT_ROW(normalize_text); }
 
@@ -282,6 +283,14 @@ private slots:
         QTest::newRow("mixed token stays") << u"3في"_qs << u"3في"_qs;
         QTest::newRow("blanks kept") << u"1  زائد\t2"_qs << u"1  +\t2"_qs;
         QTest::newRow("waw between words is and") << u"س و ص"_qs << u"س and ص"_qs;
+        QTest::newRow("power word takes a glued exponent") << u"س أس2"_qs << u"س **2"_qs;
+        QTest::newRow("power word between digits") << u"2أس3"_qs << u"2**3"_qs;
+        QTest::newRow("power word inside a word stays") << u"رأس الأساس 2"_qs << u"رأس الأساس 2"_qs;
+        QTest::newRow("fixed power before a digit stays") << u"مربع2"_qs << u"مربع2"_qs;
+        QTest::newRow("power word without an exponent is a term")
+            << u"2س + 2ص + أس+أص - أس"_qs << u"2س + 2ص + أس+أص - أس"_qs;
+        QTest::newRow("coefficient glued to a term") << u"2أس + 3"_qs << u"2أس + 3"_qs;
+        QTest::newRow("negative exponent") << u"س أس -1"_qs << u"س ** -1"_qs;
     }
     void operators_stage() { QIRVANO_COMPARE_TEXT_ROW(replace_operators); }
 
@@ -291,6 +300,12 @@ private slots:
         QTest::newRow("x from the equation") << u"قيمة س من المعادلة 2س=4"_qs << u"قيمة  2س=4"_qs;
         QTest::newRow("find x at the end") << u"2س=4 جد س "_qs << u"2س=4 "_qs;
         QTest::newRow("longer instruction word") << u"لنوجد ص من 2ص=4"_qs << u"لنو 2ص=4"_qs;
+        QTest::newRow("value of x if") << u"أوجد قيمة س إذا كان 2س=4"_qs << u" إذا كان 2س=4"_qs;
+        QTest::newRow("value of x before a colon") << u"اوجد قيمة س: 2س=4"_qs << u": 2س=4"_qs;
+        QTest::newRow("x in the equation")
+            << u"أوجد قيمة س * المعادلة 2س=4"_qs << u" المعادلة 2س=4"_qs;
+        QTest::newRow("value of x with a term after it stays")
+            << u"احسب قيمة س ص"_qs << u"احسب قيمة س ص"_qs;
     }
     void instruction_variables() { QIRVANO_COMPARE_TEXT_ROW(_strip_instruction_variables); }
 
@@ -311,6 +326,23 @@ private slots:
                                << "";
     }
     void narration() { QIRVANO_COMPARE_TEXT_ROW(strip_narration); }
+
+    void leading_labels_data() {
+        add_text_columns();
+        QTest::newRow("colon left by an instruction") << ": 6x + 9"
+                                                      << "6x + 9";
+        QTest::newRow("colon glued to the mathematics") << ":6x + 9"
+                                                        << "6x + 9";
+        QTest::newRow("named unknown before a colon") << "x: 2x = 4"
+                                                      << "2x = 4";
+        QTest::newRow("two labels") << u"تمرين: x: 2x = 4"_qs << "2x = 4";
+        QTest::newRow("a ratio keeps its colon") << "3:4"
+                                                 << "3:4";
+        QTest::newRow("mathematics before a colon stays") << "f(x): x + 1"
+                                                          << "f(x): x + 1";
+        QTest::newRow("nothing after the colon") << u"حلل:"_qs << u"حلل:"_qs;
+    }
+    void leading_labels() { QIRVANO_COMPARE_TEXT_ROW(_strip_leading_labels); }
 
     void token_forms() {
         QCOMPARE(_normalize_hamza(u"أإآى"_qs), u"اااي"_qs);

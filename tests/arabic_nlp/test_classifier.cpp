@@ -106,6 +106,9 @@ private slots:
         QTest::newRow("statistics") << u"المتوسط 2 4 6"_qs << ""
                                     << "statistics"
                                     << "statistics";
+        QTest::newRow("arithmetic mean") << u"الوسط الحسابي للأعداد 2 4 6"_qs << ""
+                                         << "statistics"
+                                         << "statistics";
         QTest::newRow("linear algebra") << u"محدد المصفوفة"_qs << ""
                                         << "linear_algebra"
                                         << "linear_algebra";
