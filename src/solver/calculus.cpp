@@ -53,11 +53,24 @@ QString number_words_as_digits(const QString& text) {
 }
 
 // Words left in the function text ("عندما", "تؤول") are narration, not mathematics: the
-// reader would split each into single-letter unknowns and compute with them.
+// reader would split each into single-letter unknowns and compute with them. Any other
+// Arabic word may carry meaning ("جا س" is the sine of x): dropping it would solve a
+// different function and show that as the answer, so the text is refused instead.
 QString without_arabic_words(const QString& text) {
     static const QRegularExpression words(
         QStringLiteral("[\\x{0621}-\\x{064A}\\x{0640}\\x{064B}-\\x{0652}]+"));
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    static const QStringList narration = {
+        u"عندما"_qs, u"تؤول"_qs,   u"يؤول"_qs,   u"تقترب"_qs, u"يقترب"_qs, u"تسعى"_qs,
+        u"يسعى"_qs,  u"تتجه"_qs,   u"يتجه"_qs,   u"إلى"_qs,   u"الى"_qs,   u"من"_qs,
+        u"حتى"_qs,   u"الدالة"_qs, u"للدالة"_qs, u"دالة"_qs,  u"مشتقة"_qs, u"اشتقاق"_qs,
+        u"تفاضل"_qs, u"تكامل"_qs,  u"نهاية"_qs,  u"غاية"_qs,
+    };
+    for (auto it = words.globalMatch(text); it.hasNext();) {
+        if (!narration.contains(it.next().captured(0))) {
+            throw ValueError(QStringLiteral("تعذر تحليل التعبير: ") + text.trimmed());
+        }
+    }
     return QString(text).remove(words).replace(spaces, QStringLiteral(" ")).trimmed();
 }
 

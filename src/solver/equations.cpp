@@ -145,7 +145,15 @@ Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
         return error_solution(problem, ALGEBRA, QStringLiteral("لم يتم التعرف على متغيرات"));
     }
     const Sym unknown = symbols.first();
-    const QList<Sym> coeffs = sym::poly_coeffs(sym::sub(eq.lhs, eq.rhs), unknown);
+    // The library's own wording ("not a polynomial in x") is English and would reach the
+    // pupil as a bare "could not solve": say what stops the route instead.
+    QList<Sym> coeffs;
+    try {
+        coeffs = sym::poly_coeffs(sym::sub(eq.lhs, eq.rhs), unknown);
+    } catch (const ValueError&) {
+        throw ValueError(QStringLiteral("تعذر حل المعادلة: المجهول ") + sym::str(unknown) +
+                         QStringLiteral(" في مقام أو تحت جذر أو داخل دالة"));
+    }
     const int degree = static_cast<int>(coeffs.size()) - 1;
     Problem equation_problem = problem;
     equation_problem.expression = expression;

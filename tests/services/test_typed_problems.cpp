@@ -104,6 +104,14 @@ private slots:
             "calculus", "limit", {}, u"4"_qs);
         row("limit at infinity in words", u"نهاية ١/س عندما س تؤول إلى ∞"_qs, "", "calculus",
             "limit", {}, u"0"_qs);
+        row("derivative of sin", u"مشتقة sin(س)"_qs, "", "calculus", "derivative", u"sin(x)"_qs,
+            u"cos(x)"_qs);
+        row("derivative of a root word", u"مشتقة جذر س"_qs, "", "calculus", "derivative",
+            u"sqrt(x)"_qs, u"1/(2*sqrt(x))"_qs);
+        row("integral of a reciprocal", u"تكامل 1/س"_qs, "", "calculus", "integral", u"1/x"_qs,
+            u"log(x) + C"_qs);
+        row("limit of sin x over x in words", u"نهاية sin(س)/س عندما س تؤول إلى ٠"_qs, "",
+            "calculus", "limit", {}, u"1"_qs);
         row("limit, approaches", u"اوجد نهاية س² + ١ عندما س تقترب من ٣"_qs, "", "calculus",
             "limit", {}, u"10"_qs);
 
@@ -148,6 +156,38 @@ private slots:
         QCOMPARE(package.problem->sub_type, sub_type);
         if (!expression.isEmpty()) QCOMPARE(package.problem->expression, expression);
         QCOMPARE(package.solution->final_answer, answer);
+    }
+
+    // A word the solvers cannot read is refused with a message naming the text, never
+    // dropped so that another function is solved in its place.
+    void refuses_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("derivative of sine word")
+            << u"مشتقة جا س"_qs << u"تعذر تحليل التعبير: جا x"_qs;
+        QTest::newRow("derivative of cosine word")
+            << u"مشتقة جتا س"_qs << u"تعذر تحليل التعبير: جتا x"_qs;
+        QTest::newRow("derivative of tangent word")
+            << u"مشتقة ظا س"_qs << u"تعذر تحليل التعبير: ظا x"_qs;
+        QTest::newRow("derivative, function word in a sum")
+            << u"مشتقة ٣س² - جا س"_qs << u"تعذر تحليل التعبير: 3*x**2 - جا x"_qs;
+        QTest::newRow("integral of sine word")
+            << u"تكامل جا س"_qs << u"تعذر تحليل التعبير: جا x"_qs;
+        QTest::newRow("definite integral of cosine word")
+            << u"تكامل جتا س من ٠ إلى ١"_qs << u"تعذر تحليل التعبير: جتا x"_qs;
+        QTest::newRow("limit of sine word")
+            << u"نهاية جا س / س عندما س تؤول إلى ٠"_qs << u"تعذر تحليل التعبير: جا x / x"_qs;
+        QTest::newRow("unknown under a root")
+            << u"√(س+1)=3"_qs << u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs;
+        QTest::newRow("unknown in a denominator")
+            << u"١/س = ٢"_qs << u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs;
+    }
+    void refuses() {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const SolvePackage package = SolvePipeline().solve(text, QString());
+        QCOMPARE(package.status, u"error"_qs);
+        QCOMPARE(package.message, message);
     }
 
 private:
