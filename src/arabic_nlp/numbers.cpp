@@ -52,7 +52,7 @@ const QHash<QString, qint64>& all_index() {
     return index;
 }
 
-bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+using text::is_arabic_block;
 
 // Saturating arithmetic: a phrase of thousands of words must not wrap around.
 qint64 sat_add(qint64 a, qint64 b) {

@@ -21,7 +21,7 @@ namespace {
 using text::replace_matches;
 using text::unicode_regex;
 
-bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+using text::is_arabic_block;
 bool is_latin(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 const QString& prefix_group() {

@@ -61,6 +61,9 @@ QString replace_matches(const QString& text, const QRegularExpression& pattern, 
 // already replaced; at one position the first key of the table that matches wins.
 QString replace_all_ordered(const QString& text, const QList<QPair<QString, QString>>& table);
 
+// The Arabic block of every text rule: U+0600 to U+06FF.
+inline bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+
 // The numeric value of a digit of any script (Arabic-Indic, Persian, Western...), or -1.
 int digit_value(QChar c);
 // Digits of every script written as Western digits; other characters unchanged.

@@ -11,7 +11,7 @@ namespace {
 
 namespace kw = arabic_nlp::keywords;
 
-bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+using text::is_arabic_block;
 
 QStringList words(std::initializer_list<const char16_t*> list) {
     QStringList out;

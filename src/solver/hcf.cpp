@@ -38,7 +38,7 @@ const QSet<QString>& stop_words() {
 }
 
 bool is_latin_letter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+using text::is_arabic_block;
 
 QString strip_punctuation(QString word) {
     static const QString marks = QStringLiteral(":،,;.");

@@ -1,5 +1,7 @@
 #include "solver/solution_engine.h"
 
+#include "core/text_helpers.h"
+
 #include <exception>
 
 #include "core/errors.h"
@@ -15,7 +17,7 @@ namespace {
 // the log and the solution says the problem could not be solved.
 QString pupil_message(const QString& message) {
     for (QChar c : message)
-        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF) return message;
+        if (text::is_arabic_block(c)) return message;
     return QStringLiteral("تعذر حل المسألة");
 }
 
@@ -101,7 +103,7 @@ Solution SolutionEngine::_solve_gcf(const Problem& problem) const { return solve
 
 namespace {
 
-bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+using text::is_arabic_block;
 bool is_latin_letter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 }  // namespace
