@@ -62,7 +62,11 @@ QString respace_problem_text(const QString& input, bool gcf_lesson) {
         ++i;
     }
     flush_plain();
-    return pieces.join(u' ');
+    QString out = pieces.join(u' ');
+    // A blank the pupil has just typed after a word stays: dropping it would glue the next
+    // word to this one. Solve trims it.
+    if (!out.isEmpty() && n > 0 && QChar::isSpace(cps[n - 1])) out += u' ';
+    return out;
 }
 
 }  // namespace qirvano

@@ -1,7 +1,8 @@
 // The live re-spacing of the solve page's problem box. It spaces typed mathematics out as
 // space_out_math does but never breaks what the pupil wrote in words: an Arabic word of two
 // or more letters, a letter carrying a diacritic (a shadda, say) and the arrow "->" stay whole,
-// so the spaced text reads to the solver exactly as the typed one.
+// so the spaced text reads to the solver exactly as the typed one. A blank typed at the end
+// stays, so typing word by word never joins two words.
 #pragma once
 
 #include <QString>

@@ -19,6 +19,7 @@
 #include "core/config.h"
 #include "core/paths.h"
 #include "database/db.h"
+#include "../support/typing.h"
 #include "modal_catcher.h"
 #include "services/pipeline.h"
 #include "ui/lesson_lifecycle.h"
@@ -139,7 +140,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("digits and a variable") << "2س+1" << false << "2 س + 1";
         QTest::newRow("brackets") << "(س+1)" << false << "( س + 1 )";
-        QTest::newRow("spaces collapse") << "  2  +  3 " << false << "2 + 3";
+        QTest::newRow("spaces collapse") << "  2  +  3" << false << "2 + 3";
+        QTest::newRow("a blank typed at the end stays") << "مساحة " << false << "مساحة ";
         QTest::newRow("word with a variable letter first") << "عمر" << false << "عمر";
         QTest::newRow("word of variable letters") << "سعر" << false << "سعر";
         QTest::newRow("word after a variable letter") << "عددان" << false << "عددان";
@@ -224,6 +226,48 @@ private slots:
         ins.insertText(QStringLiteral("5"));
         QCOMPARE(w.input()->toPlainText(), QStringLiteral("25 س + 1"));
         QCOMPARE(w.input()->textCursor().position(), 2);
+    }
+
+    // One key event per character, blanks included, as a keyboard types: the words stay apart
+    // while the box re-spaces, and the typed problem solves as the pasted one does.
+    void typed_key_by_key_solves_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("geometry") << u"مساحة دائرة نصف قطرها 5"_qs << u"مساحة دائرة نصف قطرها 5"_qs;
+        QTest::newRow("calculus") << u"مشتقة س^3 + 2س"_qs << u"مشتقة س^3 + 2 س"_qs;
+        QTest::newRow("word problem") << u"عمر الأب ضعف عمر الابن ومجموع عمريهما 30"_qs
+                                      << u"عمر الأب ضعف عمر الابن ومجموع عمريهما 30"_qs;
+        QTest::newRow("statistics")
+            << u"الوسط الحسابي للأعداد 2، 4، 6"_qs << u"الوسط الحسابي للأعداد 2 ، 4 ، 6"_qs;
+        QTest::newRow("limit") << u"نهاية (س^2-1)/(س-1) عندما س->1"_qs
+                               << u"نهاية ( س^2 - 1 ) / ( س - 1 ) عندما س -> 1"_qs;
+        QTest::newRow("integral") << u"تكامل 3س² من 0 إلى 2"_qs << u"تكامل 3 س² من 0 إلى 2"_qs;
+    }
+    void typed_key_by_key_solves() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        test_support::type_keys(w.input(), typed);
+        QCOMPARE(w.input()->toPlainText(), shown);
+        QCOMPARE(w.input()->textCursor().position(), w.input()->toPlainText().size());
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        const SolvePackage pasted = services::SolvePipeline().solve(typed);
+        QVERIFY2(w.current_package()->status == u"ready", qPrintable(w.current_package()->message));
+        QCOMPARE(w.current_package()->solution->final_answer, pasted.solution->final_answer);
+    }
+
+    // A blank typed in the middle of a word splits it and the caret stays behind the blank.
+    void blank_typed_inside_the_text_keeps_the_caret() {
+        MainWindow w(quiet_settings());
+        test_support::type_keys(w.input(), u"مساحةدائرة"_qs);
+        QTextCursor c = w.input()->textCursor();
+        c.setPosition(5);
+        w.input()->setTextCursor(c);
+        test_support::type_keys(w.input(), u" "_qs);
+        QCOMPARE(w.input()->toPlainText(), u"مساحة دائرة"_qs);
+        QCOMPARE(w.input()->textCursor().position(), 6);
     }
 
     void empty_input_starts_nothing_data() {
