@@ -63,18 +63,6 @@ function(qirvano_add_fuzz)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCALAPPDATA=${CMAKE_BINARY_DIR}/test-home/${F_NAME}")
 endfunction()
 
-# qirvano_existing_libs(out folder...): the qirvano_<folder> targets whose folders exist, so a
-# library can link modules that other work has not added yet.
-function(qirvano_existing_libs out)
-    set(libs)
-    foreach(folder IN LISTS ARGN)
-        if(EXISTS "${PROJECT_SOURCE_DIR}/src/${folder}/CMakeLists.txt")
-            list(APPEND libs qirvano_${folder})
-        endif()
-    endforeach()
-    set(${out} ${libs} PARENT_SCOPE)
-endfunction()
-
 # qirvano_glob_tests(LIBS ... [EXCLUDE name...]): one test per test_*.cpp file of the current
 # folder, except the named ones (which the folder then adds with their own libraries).
 function(qirvano_glob_tests)

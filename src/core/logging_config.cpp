@@ -5,7 +5,8 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
-#if __has_include(<cxxabi.h>)
+#if defined(__GNUC__)
+// g++ and clang name the type of a caught exception through the Itanium ABI.
 #include <cxxabi.h>
 #define QIRVANO_HAVE_CXXABI 1
 #endif

@@ -261,8 +261,10 @@ ExprList ordered_terms(const Expr& e) {
                         continue;
                     }
                 }
-                auto [g, n] = decompose_power(f);
-                ti.powers.emplace_back(g, n);
+                // A plain variable, not a structured binding: clang 14 cannot capture those.
+                const auto power = decompose_power(f);
+                const Expr& g = power.first;
+                ti.powers.emplace_back(g, power.second);
                 if (std::none_of(gens.begin(), gens.end(),
                                  [&](const Expr& x) { return x.equals(g); }))
                     gens.push_back(g);

@@ -32,8 +32,6 @@ Expr pair_divisor(const Expr& a, const Expr& b) {
     return g;
 }
 
-QString without_sign(const QString& text) { return text.startsWith(u'-') ? text.mid(1) : text; }
-
 QString bracket_text(const Expr& q, const Expr& r) {
     const QString rs = lib(r);
     if (rs.startsWith(u'-')) return "(" + lib(q) + " - " + rs.mid(1) + ")";

@@ -84,8 +84,7 @@ QString distributed(const QString& side) {
 class LessonWriter {
 public:
     LessonWriter(const Problem& problem, const Sym& unknown, const Sym& value, StepList& steps)
-        : problem_(problem),
-          unknown_(unknown),
+        : unknown_(unknown),
           value_(value),
           steps_(steps),
           x_(sym::str(unknown)),
@@ -161,7 +160,6 @@ private:
         calculation(L, R, P);
     }
 
-    const Problem& problem_;
     Sym unknown_;
     Sym value_;
     StepList& steps_;

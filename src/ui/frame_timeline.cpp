@@ -5,11 +5,8 @@
 
 #include "core/text_helpers.h"
 
-#if __has_include("utils/arabic_display.h") && __has_include("utils/arabic_speech.h")
 #include "utils/arabic_display.h"
 #include "utils/arabic_speech.h"
-#define QIRVANO_HAVE_NOTATION 1
-#endif
 
 namespace qirvano {
 
@@ -26,19 +23,11 @@ QString BoardFrame::color() const { return tint.isEmpty() ? op_color(op_type) : 
 QString BoardFrame::symbol() const { return OP_SYMBOLS.value(op_type); }
 
 const FrameTextForms& default_text_forms() {
-#ifdef QIRVANO_HAVE_NOTATION
     static const FrameTextForms forms{
         [](const QString& s) { return arabic_display::to_arabic_math(s); },
         [](const QString& s) { return arabic_display::to_arabic_vars(s); },
         [](const QString& s) { return arabic_speech::math_to_arabic_speech(s); },
     };
-#else
-    static const FrameTextForms forms{
-        [](const QString& s) { return s; },
-        [](const QString& s) { return s; },
-        [](const QString& s) { return s; },
-    };
-#endif
     return forms;
 }
 

@@ -25,10 +25,7 @@
 #include "ui/board_fx.h"
 #include "ui/media_duration.h"
 
-#if __has_include("app/workers.h") && __has_include("app/voice_gen_worker.h")
-#include "app/workers.h"
-#define QIRVANO_HAVE_VOICE_WORKER 1
-#endif
+#include "app/voice_gen_worker.h"
 
 namespace qirvano {
 
@@ -84,15 +81,7 @@ private:
 
 QThread* default_worker(const QStringList& texts, const QString& provider, const QString& voice,
                         QObject* parent) {
-#ifdef QIRVANO_HAVE_VOICE_WORKER
     return new VoiceGenWorker(texts, provider, voice, parent);
-#else
-    Q_UNUSED(texts);
-    Q_UNUSED(provider);
-    Q_UNUSED(voice);
-    Q_UNUSED(parent);
-    return nullptr;
-#endif
 }
 
 QString what_of(const std::exception& e) { return QString::fromUtf8(e.what()); }

@@ -3,7 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/workers.h"
+#include "app/render_worker.h"
+#include "app/solve_worker.h"
 
 using namespace qirvano;
 

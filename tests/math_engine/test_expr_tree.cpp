@@ -17,7 +17,6 @@ namespace {
 
 void quiet_console(const QByteArray&) {}
 
-Expr P(const char* text) { return parse_strict(QString::fromUtf8(text)); }
 Expr S(const char* name) { return Expr::symbol(QString::fromUtf8(name)); }
 
 // Strictly read text, printed as read, numerically evaluated, or multiplied out.

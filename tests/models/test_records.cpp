@@ -15,6 +15,22 @@ signals:
     void package(const qirvano::SolvePackage& p);
 };
 
+// Records filled field by field, the way the program's own code fills them.
+Problem problem(const QString& raw_text) {
+    Problem p;
+    p.raw_text = raw_text;
+    return p;
+}
+
+AnimationCommand command(const QString& word, const QString& target = {},
+                         const QString& value = {}) {
+    AnimationCommand c;
+    c.command = word;
+    c.target = target;
+    c.value = value;
+    return c;
+}
+
 }  // namespace
 
 class TestRecords : public QObject {
@@ -23,7 +39,7 @@ private slots:
     void initTestCase() { register_record_metatypes(); }
 
     void new_problem_defaults() {
-        const Problem p{QStringLiteral("٢س = ٤")};
+        const Problem p = problem(QStringLiteral("٢س = ٤"));
         QCOMPARE(p.raw_text, QStringLiteral("٢س = ٤"));
         QCOMPARE(p.problem_type, QStringLiteral("algebra"));
         QCOMPARE(p.sub_type, QString());
@@ -50,7 +66,7 @@ private slots:
         const Solution sol("x+1", "algebra");
         QCOMPARE(sol.language, QStringLiteral("ar"));
         QVERIFY(!sol.solved && !sol.verification_ok);
-        const AnimationCommand c{QStringLiteral("write")};
+        const AnimationCommand c = command(QStringLiteral("write"));
         QCOMPARE(c.color, QStringLiteral("#FFFF00"));
         QCOMPARE(c.duration, 1.0);
         QCOMPARE(c.wait, 0.0);
@@ -78,7 +94,7 @@ private slots:
         QCOMPARE(s1, s2);
         s2.note = "self_contained";
         QVERIFY(!(s1 == s2));
-        Problem p1{"t"}, p2{"t"};
+        Problem p1 = problem("t"), p2 = problem("t");
         p2.limits = std::pair{0.0, 1.0};
         QVERIFY(!(p1 == p2));
     }
@@ -87,11 +103,11 @@ private slots:
         SolvePackage pkg;
         pkg.status = "ready";
         pkg.message = "تم الحل بنجاح";
-        pkg.problem = Problem{"x+1=2"};
+        pkg.problem = problem("x+1=2");
         Solution sol("x+1=2", "algebra", "basic_equations");
         sol.steps.append(SolutionStep(1, "x+1=2", "subtract", "1"));
         pkg.solution = sol;
-        pkg.animation_plan = AnimationPlan{{AnimationCommand{"write", "eq", "x=1"}}, 1.0};
+        pkg.animation_plan = AnimationPlan{{command("write", "eq", "x=1")}, 1.0};
 
         Emitter emitter;
         QThread thread;

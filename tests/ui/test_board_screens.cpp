@@ -15,14 +15,8 @@
 #include "ui/board_fx.h"
 #include "ui/step_player.h"
 
-#if __has_include("app/voice_gen_worker.h") && __has_include("voice/tts.h")
-#include "voice/tts.h"
-#define HAVE_SYSTEM_NARRATION 1
-#endif
-#if __has_include("services/pipeline.h")
 #include "services/pipeline.h"
-#define HAVE_PIPELINE 1
-#endif
+#include "voice/tts.h"
 
 using namespace qirvano;
 
@@ -58,16 +52,11 @@ private:
 namespace {
 
 Solution solved(const QString& text, const QString& hint, Solution fallback) {
-#ifdef HAVE_PIPELINE
     services::SolvePipeline pipeline;
     const SolvePackage pkg = pipeline.solve(text, hint);
     if (pkg.status == "ready" && pkg.solution && !pkg.solution->steps.isEmpty())
         return *pkg.solution;
     qWarning() << "pipeline gave" << pkg.status << pkg.message << "- using the built-in solution";
-#else
-    Q_UNUSED(text);
-    Q_UNUSED(hint);
-#endif
     return fallback;
 }
 
@@ -132,9 +121,7 @@ private slots:
     void narrated_run_plays_to_the_end_data() {
         QTest::addColumn<bool>("system_worker");
         QTest::newRow("espeak-ng program worker") << false;
-#ifdef HAVE_SYSTEM_NARRATION
         QTest::newRow("the system's narration worker with the eSpeak NG voice") << true;
-#endif
     }
     void narrated_run_plays_to_the_end() {
         QFETCH(bool, system_worker);
@@ -142,10 +129,8 @@ private slots:
             QSKIP("espeak-ng is not installed");
         QTemporaryDir clips;
         QString voice_name = "eSpeak NG";
-#ifdef HAVE_SYSTEM_NARRATION
         for (const auto& entry : voice::VOICE_CATALOG)
             if (entry.engine == "espeak") voice_name = entry.display;
-#endif
         StepPlayer player(true, "espeak", voice_name);
         if (!system_worker)
             player.set_narration_worker_factory([&clips](const QStringList& texts, const QString&,

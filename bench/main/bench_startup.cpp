@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/startup.h"
+#include "main/startup.h"
 #include "core/config.h"
 #include "core/logging_config.h"
 #include "core/paths.h"

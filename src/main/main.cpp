@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/startup.h"
+#include "main/startup.h"
 #include "core/config.h"
 #include "core/logging_config.h"
 #include "core/paths.h"

@@ -6,7 +6,7 @@
 #include <QThread>
 #include <stdexcept>
 
-#include "app/startup.h"
+#include "main/startup.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
 
