@@ -10,7 +10,9 @@
 #include "core/config.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
+#include "lessons/lesson_windows.h"
 #include "models/records.h"
+#include "ui/lesson_host.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     app.hold_instance_token(std::move(*token));
     apply_arabic_font(app);
     register_record_metatypes();
+    register_lesson_windows(LessonRegistry::instance());
 
     auto window = std::make_unique<MainWindow>(settings);
     schedule_main_window_show(app, window.get());

@@ -8,12 +8,14 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
+#include "ui/lesson_lifecycle.h"
 
 namespace qirvano {
 
@@ -130,6 +132,19 @@ void maximize_lesson_dialog(QDialog* dialog) {
     });
 }
 
+void dispose_closed_lesson(QDialog* dialog) {
+    if (!dialog) return;
+    QPointer<QDialog> guarded(dialog);
+    const auto delete_when_idle = [guarded] {
+        if (guarded && !has_running_threads(guarded)) guarded->deleteLater();
+    };
+    for (QThread* t : dialog->findChildren<QThread*>())
+        if (t->isRunning())
+            QObject::connect(t, &QThread::finished, dialog, delete_when_idle, Qt::QueuedConnection);
+    // A thread that ended before its connection was made is caught by this later look.
+    QMetaObject::invokeMethod(dialog, delete_when_idle, Qt::QueuedConnection);
+}
+
 bool fit_through_lesson_host(QDialog* nested) {
     if (!nested) return false;
     for (QObject* o = nested->parent(); o; o = o->parent()) {
@@ -141,11 +156,7 @@ bool fit_through_lesson_host(QDialog* nested) {
 }
 
 LessonRegistry& LessonRegistry::instance() {
-    static LessonRegistry* registry = [] {
-        auto* r = new LessonRegistry;
-        register_lesson_windows(*r);
-        return r;
-    }();
+    static LessonRegistry* registry = new LessonRegistry;
     return *registry;
 }
 
@@ -169,14 +180,6 @@ QDialog* LessonRegistry::create(const QString& window_class, QWidget* host) cons
     if (!dialog)
         throw ValueError(QStringLiteral("The lesson window could not be built: ") + window_class);
     return dialog;
-}
-
-void register_lesson_windows(LessonRegistry& registry) {
-    // Each lesson module adds its window here once it exists, for example
-    //   registry.add(QStringLiteral("WholeNumbersDialog"),
-    //                [](QWidget* host) { return new WholeNumbersDialog(host); });
-    // A class without a line opens as a lesson that cannot be opened (the host's error box).
-    Q_UNUSED(registry);
 }
 
 }  // namespace qirvano

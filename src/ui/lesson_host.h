@@ -36,8 +36,15 @@ void maximize_lesson_dialog(QDialog* dialog);
 // _maximize_lesson_dialog (the main window); false when there is none.
 bool fit_through_lesson_host(QDialog* nested);
 
+// Deletes a closed lesson window once no thread among its descendants runs any more: every
+// opening builds a new window, and one that owns a running narration thread must not go
+// before the thread has ended.
+void dispose_closed_lesson(QDialog* dialog);
+
 // Lesson window classes by the names the catalogue gives, each built on demand with the
-// main window as its only argument.
+// main window as its only argument. The registry starts empty: the program fills it with
+// its lesson windows (register_lesson_windows of the lessons library) before the main window
+// opens, so this layer never depends on a lesson.
 using LessonFactory = std::function<QDialog*(QWidget* host)>;
 
 class LessonRegistry {
@@ -54,8 +61,5 @@ public:
 private:
     QHash<QString, LessonFactory> factories_;
 };
-
-// Adds the lesson windows this program has been built with (a lesson module adds its line).
-void register_lesson_windows(LessonRegistry& registry);
 
 }  // namespace qirvano

@@ -106,6 +106,24 @@ void stop_lesson_runtime(QWidget* dialog, bool reset_visuals) {
         if (w) run_reset_hooks(w);
 }
 
+void release_running_threads(QObject* owner) {
+    if (!owner) return;
+    for (QThread* t : owner->findChildren<QThread*>()) {
+        if (!t->isRunning()) continue;
+        QObject::disconnect(t, nullptr, owner, nullptr);
+        t->setParent(nullptr);
+        t->requestInterruption();
+        QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
+    }
+}
+
+bool has_running_threads(const QObject* owner) {
+    if (!owner) return false;
+    for (const QThread* t : owner->findChildren<QThread*>())
+        if (t->isRunning()) return true;
+    return false;
+}
+
 bool LessonRuntimeFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close) {
         if (auto* dialog = qobject_cast<QDialog*>(watched)) stop_lesson_runtime(dialog, false);

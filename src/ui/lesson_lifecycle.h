@@ -16,6 +16,15 @@ namespace qirvano {
 // descendant widget that offers them.
 void stop_lesson_runtime(QWidget* dialog, bool reset_visuals = true);
 
+// For an owner about to be destroyed: every thread among its descendants that still runs is
+// taken out of its ownership, disconnected from it, asked to stop and deleted once it has
+// ended (destroying a running thread aborts the program). Threads that have ended stay and
+// go with the owner.
+void release_running_threads(QObject* owner);
+
+// True while a thread among the object's descendants still runs.
+bool has_running_threads(const QObject* owner);
+
 // Installed on the application: applies stop_lesson_runtime without the visual reset to any
 // dialog that receives a Close event, then lets the event go on.
 class LessonRuntimeFilter : public QObject {

@@ -1,10 +1,9 @@
 #include "ui/main_window.h"
 
-#include <QColor>
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QColor>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
@@ -16,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -763,11 +763,17 @@ void MainWindow::_open_surface_area() { _open_lesson_window(QStringLiteral("Surf
 // ---- lesson host ----
 
 void MainWindow::_show_lesson_dialog(const QString& lesson_name, const QString& window_class) {
+    QPointer<QDialog> dialog;
     try {
-        QDialog* dialog = LessonRegistry::instance().create(window_class, this);
+        dialog = LessonRegistry::instance().create(window_class, this);
         _maximize_lesson_dialog(dialog);
         dialog->exec();
+        dispose_closed_lesson(dialog);
     } catch (const std::exception& e) {
+        if (dialog) {
+            dialog->hide();
+            dispose_closed_lesson(dialog);
+        }
         LOGGER.exception(QStringLiteral("Failed to open lesson: %1").arg(lesson_name), e);
         QMessageBox::critical(this, QStringLiteral("تعذر فتح الدرس"),
                               QStringLiteral("تعذر فتح درس «") + lesson_name +

@@ -1,11 +1,9 @@
 #include "ui/step_player.h"
 
-#include <QAudioOutput>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QSet>
@@ -14,7 +12,6 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -23,6 +20,7 @@
 #include "core/logging_config.h"
 #include "core/text_helpers.h"
 #include "ui/board_fx.h"
+#include "ui/lesson_lifecycle.h"
 #include "ui/media_duration.h"
 
 #include "app/voice_gen_worker.h"
@@ -39,45 +37,6 @@ const QString MUTED = QStringLiteral("#7A95B8");
 const QString PLAY_TEXT = QStringLiteral("▶ تشغيل");
 const QString PAUSE_TEXT = QStringLiteral("⏸ إيقاف مؤقت");
 const QString WAIT_TEXT = QStringLiteral("⏳ تجهيز الصوت…");
-
-// Plays clips through Qt Multimedia. A position asked for before the clip has loaded is
-// applied once it has, since the backend drops seeks on media it has not opened yet.
-class MediaNarrationAudio : public NarrationAudio {
-public:
-    explicit MediaNarrationAudio(QObject* parent) : NarrationAudio(parent) {
-        _player = new QMediaPlayer(this);
-        _output = new QAudioOutput(this);
-        _player->setAudioOutput(_output);
-        connect(_player, &QMediaPlayer::mediaStatusChanged, this,
-                [this](QMediaPlayer::MediaStatus status) {
-                    if (_pending_position >= 0 && (status == QMediaPlayer::LoadedMedia ||
-                                                   status == QMediaPlayer::BufferedMedia)) {
-                        _player->setPosition(_pending_position);
-                        _pending_position = -1;
-                    }
-                });
-    }
-    void stop() override { _player->stop(); }
-    void set_source(const QString& path) override {
-        _pending_position = -1;
-        _player->setSource(QUrl::fromLocalFile(path));
-    }
-    void set_position(qint64 ms) override {
-        const auto status = _player->mediaStatus();
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
-            status == QMediaPlayer::EndOfMedia)
-            _player->setPosition(ms);
-        else
-            _pending_position = ms;
-    }
-    void play() override { _player->play(); }
-    void pause() override { _player->pause(); }
-
-private:
-    QMediaPlayer* _player;
-    QAudioOutput* _output;
-    qint64 _pending_position = -1;
-};
 
 QThread* default_worker(const QStringList& texts, const QString& provider, const QString& voice,
                         QObject* parent) {
@@ -202,13 +161,7 @@ StepPlayer::StepPlayer(bool voice_enabled, const QString& voice_provider, const 
 
 StepPlayer::~StepPlayer() {
     // A narration thread still running must outlive the player: destroying it would abort.
-    for (QThread* t : findChildren<QThread*>(Qt::FindDirectChildrenOnly)) {
-        if (!t->isRunning()) continue;
-        t->disconnect(this);
-        t->setParent(nullptr);
-        t->requestInterruption();
-        connect(t, &QThread::finished, t, &QObject::deleteLater);
-    }
+    release_running_threads(this);
 }
 
 void StepPlayer::set_narration_worker_factory(NarrationWorkerFactory factory) {

@@ -17,6 +17,7 @@
 
 #include "models/records.h"
 #include "ui/frame_timeline.h"
+#include "ui/narration_audio.h"
 
 class QLabel;
 class QSlider;
@@ -42,24 +43,11 @@ QList<int> step_frame_intervals(const QList<double>& weights, double clip_second
 // "m:ss" of a time in milliseconds, whole seconds rounded half to even.
 QString _fmt_time(double ms);
 
-// The audio output the narration plays through; tests hand in a recording fake.
-class NarrationAudio : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual void stop() = 0;
-    virtual void set_source(const QString& path) = 0;
-    virtual void set_position(qint64 ms) = 0;
-    virtual void play() = 0;
-    virtual void pause() = 0;
-};
-
 // Builds the narration worker of one batch: a thread with the signals ready(int, QString)
 // and narration_finished() (or finished()), parented to the given object; nullptr when
 // narration cannot be made.
 using NarrationWorkerFactory = std::function<QThread*(
     const QStringList& texts, const QString& provider, const QString& voice, QObject* parent)>;
-using NarrationAudioFactory = std::function<NarrationAudio*(QObject* parent)>;
 using ClipDurationReader = std::function<double(const QString& path)>;
 
 // The playback buttons of the dock.

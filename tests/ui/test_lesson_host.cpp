@@ -185,29 +185,60 @@ private slots:
         QCOMPARE(b->styleSheet(), QStringLiteral("font-size: 16px;"));
     }
 
-    void host_opens_a_registered_lesson_and_keeps_it_hidden() {
+    void host_opens_a_registered_lesson_and_deletes_it_after_close() {
         MainWindow window{AppSettings{}};
         QPointer<QDialog> built;
+        bool was_fitted = false;
+        QString voice_name;
         LessonRegistry::instance().add(QStringLiteral("WholeNumbersDialog"), [&](QWidget* host) {
             auto* d = new QDialog(host);
             built = d;
             // Reads the voice fields through its parent, as lessons do.
             const auto* holder = dynamic_cast<SettingsHolder*>(host);
-            d->setProperty("voice_name", holder ? holder->app_settings().voice_name : QString());
-            QTimer::singleShot(50, d, [d] {
-                d->setProperty("was_fitted", d->isWindow());
+            voice_name = holder ? holder->app_settings().voice_name : QString();
+            QTimer::singleShot(50, d, [d, &was_fitted] {
+                was_fitted = d->isWindow();
                 d->accept();
             });
             return d;
         });
         window._on_lesson_clicked(QStringLiteral("الأعداد الكلية"));
         LessonRegistry::instance().remove(QStringLiteral("WholeNumbersDialog"));
-        QVERIFY(built);
-        QCOMPARE(built->parent(), &window);
-        QVERIFY(!built->isVisible());
-        QVERIFY(built->property("was_fitted").toBool());
-        QCOMPARE(built->property("voice_name").toString(), AppSettings{}.voice_name);
+        QVERIFY(was_fitted);
+        QCOMPARE(voice_name, AppSettings{}.voice_name);
         QCOMPARE(window.pages()->currentIndex(), 0);
+        // Each opening builds a new window: the closed one goes.
+        QTRY_VERIFY(!built);
+    }
+
+    // A closed window that still owns a running narration thread stays until the thread
+    // has ended (deleting a running thread aborts), then goes.
+    void closed_lesson_goes_once_its_threads_end() {
+        MainWindow window{AppSettings{}};
+        auto* lesson = new QDialog(&window);
+        QPointer<QDialog> guard(lesson);
+        auto* thread = new SpinThread;
+        thread->setParent(lesson);
+        thread->start();
+        dispose_closed_lesson(lesson);
+        QTest::qWait(50);
+        QVERIFY(guard);
+        thread->requestInterruption();
+        QTRY_VERIFY(!guard);
+    }
+
+    // An owner destroyed under a running thread lets the thread go on and end by itself.
+    void running_threads_outlive_their_owner() {
+        auto* owner = new QObject;
+        auto* inner = new QObject(owner);
+        QPointer<SpinThread> thread = new SpinThread;
+        thread->setParent(inner);
+        thread->start();
+        QVERIFY(has_running_threads(owner));
+        release_running_threads(owner);
+        QVERIFY(thread->parent() == nullptr);
+        delete owner;
+        QTRY_VERIFY(!thread);  // asked to stop, deleted once ended
     }
 
     void host_fits_the_shown_dialog_to_the_available_area() {

@@ -8,51 +8,17 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QtTest>
-#include <atomic>
 
+#include "support/fake_narration.h"
 #include "ui/board_fx.h"
 #include "ui/media_duration.h"
 #include "ui/step_player.h"
 
 using namespace qirvano;
 
-// Stands in for the narration thread: it runs until released, and the test emits its signals.
-class FakeWorker : public QThread {
-    Q_OBJECT
-public:
-    using QThread::QThread;
-    QStringList texts;
-    std::atomic<bool> release{false};
-
-signals:
-    void ready(int index, const QString& path);
-    void finished();
-
-protected:
-    void run() override {
-        while (!release && !isInterruptionRequested()) QThread::msleep(2);
-    }
-};
-
-// Records every call, and throws on demand as a broken backend might.
-class FakeAudio : public NarrationAudio {
-    Q_OBJECT
-public:
-    using NarrationAudio::NarrationAudio;
-    QStringList log;
-    bool fail = false;
-    void stop() override { record("stop"); }
-    void set_source(const QString& path) override { record("source " + path); }
-    void set_position(qint64 ms) override { record(QString("position %1").arg(ms)); }
-    void play() override { record("play"); }
-    void pause() override { record("pause"); }
-
-private:
-    void record(const QString& what) {
-        if (fail) throw std::runtime_error("backend gone");
-        log << what;
-    }
-};
+using test_support::FakeNarration;
+using FakeWorker = test_support::FakeNarrationWorker;
+using FakeAudio = test_support::FakeNarrationAudio;
 
 namespace {
 
@@ -67,31 +33,19 @@ Solution two_step_solution() {
 
 struct Rig {
     StepPlayer player{true, "edge", "voice"};
-    QList<QPointer<FakeWorker>> workers;
+    FakeNarration fakes;
     FakeAudio* audio = nullptr;
     QHash<QString, double> lengths;
 
     Rig() {
-        player.set_narration_worker_factory(
-            [this](const QStringList& texts, const QString&, const QString&, QObject* parent) {
-                auto* w = new FakeWorker(parent);
-                w->texts = texts;
-                workers << w;
-                return w;
-            });
+        player.set_narration_worker_factory(fakes.worker_factory());
         player.set_narration_audio_factory([this](QObject* parent) {
-            audio = new FakeAudio(parent);
+            audio = fakes.make_audio(parent);
             return audio;
         });
         player.set_clip_duration_reader([this](const QString& p) { return lengths.value(p, 0.0); });
     }
-    ~Rig() {
-        for (auto& w : workers)
-            if (w) {
-                w->release = true;
-                w->wait();
-            }
-    }
+    QList<QPointer<FakeWorker>>& workers = fakes.workers;
     FakeWorker* worker() { return workers.last(); }
     // Ticks until the frame changes or the player stops; returns the ticks taken.
     int run_frame() {
@@ -274,7 +228,7 @@ private slots:
         Rig r;
         r.player.load_solution(two_step_solution(), true);
         QVERIFY(!r.player.is_playing());
-        QCOMPARE(r.worker()->texts.size(), 4);
+        QCOMPARE(r.worker()->texts().size(), 4);
         r.lengths["/c0.wav"] = 1.3;
         emit r.worker()->ready(0, "/c0.wav");
         QVERIFY(r.player.is_playing());
@@ -288,7 +242,7 @@ private slots:
         QSignalSpy done(&r.player, &StepPlayer::all_voice_ready);
         r.player.load_solution(two_step_solution(), true);
         emit r.worker()->ready(1, "/c1.wav");
-        emit r.worker()->finished();
+        r.worker()->finish_now();
         QCOMPARE(done.size(), 1);
         QVERIFY(!r.player.is_playing());
         QVERIFY(!r.player.autoplay_wished());
@@ -324,7 +278,7 @@ private slots:
         emit r.worker()->ready(0, "/c0.wav");
         r.run_frame();
         QVERIFY(r.player.awaiting_voice_step());
-        emit r.worker()->finished();
+        r.worker()->finish_now();
         QVERIFY(!r.player.awaiting_voice_step());
         r.run_frame();
         QCOMPARE(r.player.current_frame(), 1);
@@ -343,7 +297,7 @@ private slots:
         QCOMPARE(r.workers.size(), 2);
         QSignalSpy done(&r.player, &StepPlayer::all_voice_ready);
         emit old->ready(0, "/old.wav");
-        emit old->finished();
+        old->finish_now();
         QVERIFY(r.player.voice_paths().isEmpty());
         QCOMPARE(done.size(), 1);  // still announced
         emit r.worker()->ready(0, "/new.wav");
@@ -413,7 +367,7 @@ private slots:
         auto* player = new StepPlayer(true);
         player->set_narration_worker_factory(
             [&worker](const QStringList&, const QString&, const QString&, QObject* parent) {
-                worker = new FakeWorker(parent);
+                worker = new FakeWorker({}, {}, {}, parent);
                 return worker.data();
             });
         player->load_solution(two_step_solution());
