@@ -275,7 +275,8 @@ StatisticsResult statistics(const std::vector<double>& values) {
     std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
     r.median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
-    int best = 0;
+    // A mode is a value that repeats: with every value once there is none.
+    int best = 1;
     for (std::size_t i = 0; i < n; ++i) {
         int count = static_cast<int>(std::count(values.begin(), values.end(), values[i]));
         if (count > best) {
@@ -283,13 +284,15 @@ StatisticsResult statistics(const std::vector<double>& values) {
             r.mode = values[i];
         }
     }
+    // One variance for both figures (of the whole data, divided by n), so the deviation shown
+    // is the square root of the variance shown.
     if (n >= 2) {
         mpq_class ss = 0;
         for (double v : values) {
             mpq_class d = mpq_class(v) - mean;
             ss += d * d;
         }
-        r.variance = nearest_double(ss / static_cast<long>(n - 1));
+        r.variance = nearest_double(ss / static_cast<long>(n));
         r.std_dev = nearest_sqrt(ss / static_cast<long>(n));
     }
     return r;

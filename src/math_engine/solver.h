@@ -34,9 +34,10 @@ std::vector<double> extract_numbers(const QString& text);
 struct StatisticsResult {
     double mean = 0.0;
     double median = 0.0;
-    std::optional<double> mode;  // most frequent value; the first one seen on a tie
-    double variance = 0.0;       // sample variance (divisor n - 1); 0.0 below two values
-    double std_dev = 0.0;        // population standard deviation (divisor n); 0.0 below two
+    std::optional<double> mode;  // most frequent repeated value, first seen on a tie; none
+                                 // when no value repeats
+    double variance = 0.0;       // variance of the whole data (divisor n); 0.0 below two
+    double std_dev = 0.0;        // its square root; 0.0 below two values
     int n = 0;
 };
 // Throws ValueError on an empty list.

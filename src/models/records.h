@@ -23,6 +23,9 @@ struct Problem {
     std::optional<std::pair<double, double>> limits;
     bool parsed_successfully = false;
     QString error;
+    // The inline lesson whose key fixed the sub-type, empty for a problem typed freely: a
+    // lesson keeps its own solver route, free text may be tried by the next one.
+    QString lesson_hint;
 
     bool operator==(const Problem&) const = default;
 };

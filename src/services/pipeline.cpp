@@ -94,6 +94,7 @@ SolvePackage SolvePipeline::solve(const QString& text, const QString& hint) {
         } else if (is_lesson_hint(hint)) {
             problem.problem_type = QStringLiteral("algebra");
             problem.sub_type = hint;
+            problem.lesson_hint = hint;
         } else if (stages_.classify) {
             auto [type, sub_type] = stages_.classify(text, problem.expression);
             problem.problem_type = type;

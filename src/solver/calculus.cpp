@@ -1,6 +1,7 @@
 // Derivatives, integrals and limits: the instruction words are cleaned out of the
 // expression, the function and its variable found, the result computed and explained.
 #include <QRegularExpression>
+#include <optional>
 
 #include "arabic_nlp/parser.h"
 #include "core/errors.h"
@@ -32,10 +33,18 @@ const QRegularExpression& with_respect_phrase() {
     return re;
 }
 
+// A function given by its name and variable, "f(x) =" or (from "ق(س) =") "q*(x) =": the name
+// is no factor of the function, and the variable in the bracket is the one to work in.
 const QRegularExpression& function_heading() {
-    static const QRegularExpression re =
-        text::unicode_regex(QStringLiteral("f\\s*\\([^)]*\\)\\s*="));
+    static const QRegularExpression re = text::unicode_regex(
+        QStringLiteral("^\\s*[A-Za-z]\\s*\\*?\\s*\\(\\s*([A-Za-z])\\s*\\)\\s*="));
     return re;
+}
+
+std::optional<QString> heading_variable(const QString& text) {
+    const auto m = function_heading().match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1);
 }
 
 // A function in one symbol other than the chosen variable is differentiated or integrated
@@ -94,6 +103,9 @@ Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
     static const QRegularExpression letter_before_bracket(QStringLiteral("([A-Za-z])\\s*\\)"));
     if (const auto m = respect.match(text); m.hasMatch()) {
         var_name = m.captured(1);
+        explicit_var = true;
+    } else if (const auto named = heading_variable(text)) {
+        var_name = *named;
         explicit_var = true;
     } else if (const auto b = letter_before_bracket.match(text); b.hasMatch()) {
         var_name = b.captured(1);
@@ -159,6 +171,8 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
         }
     }
 
+    const std::optional<QString> named_variable = heading_variable(
+        remove_all(problem.expression, {"integrate", "integration", "تكامل", "∫"}));
     auto clean = [&](bool drop_respect) {
         QString text = remove_all(problem.expression, {"integrate", "integration", "تكامل", "∫"});
         if (limits) {
@@ -181,7 +195,8 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
     }
 
     const Sym f = sym::parse(text);
-    const Sym v = variable_for(f, sym::symbol(QStringLiteral("x")), false);
+    const Sym v = named_variable ? sym::symbol(*named_variable)
+                                 : variable_for(f, sym::symbol(QStringLiteral("x")), false);
     const QString vs = sym::str(v);
     const QString fs = sym::str(f);
     const QString dv = " d" + vs;

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "core/text_helpers.h"
@@ -196,6 +197,12 @@ Solution SolutionEngine::_solve_statistics(const Problem& problem) const {
     };
     QStringList answer;
     for (const auto& e : entries) {
+        if (!e.value && e.label == std::string_view("المنوال")) {
+            // Every value stands once: the data have no mode, which the pupil is told.
+            const QString none = QStringLiteral("لا يوجد منوال");
+            steps.add("result", "show_formula", none, {}, none);
+            continue;
+        }
         if (!e.value) continue;
         const QString line = QString::fromUtf8(e.label) + " = " + fl(*e.value);
         steps.add("result", "show_formula", line, {}, line);

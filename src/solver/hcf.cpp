@@ -101,6 +101,29 @@ QStringList read_terms(const Problem& problem) {
     return terms;
 }
 
+// The reader's cleaned expression as terms: instruction and connecting words are gone, and
+// the terms stand apart by commas or blanks ("4*x**2 6*x").
+QStringList expression_terms(const QString& expression) {
+    static const QRegularExpression between = text::unicode_regex(
+        QStringLiteral("\\s*[,،]\\s*|(?<=[0-9A-Za-z)²³])\\s+(?=[0-9A-Za-z(])"));
+    static const QRegularExpression blanks = text::unicode_regex(QStringLiteral("\\s+"));
+    QStringList terms;
+    for (QString piece : text::western_digits(expression).split(between)) {
+        piece.remove(blanks);
+        if (!piece.isEmpty()) terms << latin_term(piece);
+    }
+    return terms;
+}
+
+bool parses(const QString& latin) {
+    try {
+        math::parse_expr_robust(latin);
+        return true;
+    } catch (const ValueError&) {
+        return false;
+    }
+}
+
 QString shown_term(const QString& latin) {
     QString text = utils_detail::exponents_to_superscripts(latin);
     text.replace(u'*', u' ');
@@ -129,7 +152,13 @@ QString ordinal_en(int n) {
 }  // namespace
 
 Solution solve_gcf(const Problem& problem) {
-    const QStringList latin = read_terms(problem);
+    QStringList latin = read_terms(problem);
+    // A chunk of the typed text that holds words ("أوجد ق.م.أ للحدود 4س²") would be read
+    // letter by letter; the reader has already removed those words from its expression.
+    if (!std::all_of(latin.begin(), latin.end(), parses) && !problem.expression.isEmpty()) {
+        const QStringList cleaned = expression_terms(problem.expression);
+        if (std::count_if(cleaned.begin(), cleaned.end(), parses) >= 2) latin = cleaned;
+    }
     if (latin.isEmpty()) return lesson_error(problem, GCF, TOO_FEW);
     QList<TermFactors> tables;
     for (const QString& term : latin) {

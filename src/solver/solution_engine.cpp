@@ -29,9 +29,12 @@ Solution SolutionEngine::solve(const Problem& problem) const {
         const QString& sub = problem.sub_type;
         if (type == u"word_problem") return _solve_word_problem(problem);
         if (type == u"algebra") {
+            if (auto reduced = simplify_fraction(problem)) return *reduced;
             if (sub == u"expand") return _solve_expand(problem);
             if (sub == u"gcf") return _solve_gcf(problem);
-            if (sub == u"factor") return _solve_factor(problem);
+            if (sub == u"factor")
+                return problem.lesson_hint.isEmpty() ? factorise_any_way(problem)
+                                                     : _solve_factor(problem);
             if (sub == u"grouping") return _solve_grouping(problem);
             if (sub == u"trinomial") return _solve_trinomial(problem);
             if (sub == u"basic_equations") return _solve_basic_equations(problem);

@@ -316,7 +316,10 @@ QString card_html(const BoardRequest& r) {
     else
         caption = esc(QStringLiteral("المسألة"));
 
-    QString badge = esc(op_badge_symbol(r.op_type)) + u' ' + caption;
+    // The final caption carries its own tick: a second one from the symbol would read "✓ ✓".
+    const QString symbol = op_badge_symbol(r.op_type);
+    QString badge = r.is_final && caption.startsWith(esc(symbol)) ? caption
+                                                                   : esc(symbol) + u' ' + caption;
     const QString label = op_label(r.op_type);
     if (!label.isEmpty() && !r.is_final) badge += QStringLiteral(" · ") + esc(label);
 

@@ -7,6 +7,7 @@
 
 #include "utils/arabic_display.h"
 #include "utils/arabic_speech.h"
+#include "utils/screen_text.h"
 
 namespace qirvano {
 
@@ -23,13 +24,36 @@ QString BoardFrame::color() const { return tint.isEmpty() ? op_color(op_type) : 
 QString BoardFrame::symbol() const { return OP_SYMBOLS.value(op_type); }
 
 const FrameTextForms& default_text_forms() {
+    // The screen forms of an Arabic problem; a note keeps the plain display notation, since
+    // the solvers count their highlight offsets in it.
     static const FrameTextForms forms{
-        [](const QString& s) { return arabic_display::to_arabic_math(s); },
-        [](const QString& s) { return arabic_display::to_arabic_vars(s); },
+        [](const QString& s) { return screen_text::shown(s, true); },
+        [](const QString& s) { return screen_text::shown(s, true); },
         [](const QString& s) { return arabic_speech::math_to_arabic_speech(s); },
+        [](const QString& s) { return arabic_display::to_arabic_math(s); },
+        [](const QString& a, const QString& type) {
+            return screen_text::shown_answer(a, type, true);
+        },
     };
     return forms;
 }
+
+namespace {
+
+const FrameTextForms& english_text_forms() {
+    static const FrameTextForms forms{
+        [](const QString& s) { return screen_text::shown(s, false); },
+        [](const QString& s) { return screen_text::shown(s, false); },
+        [](const QString& s) { return arabic_speech::math_to_arabic_speech(s); },
+        [](const QString& s) { return arabic_display::to_arabic_math(s); },
+        [](const QString& a, const QString& type) {
+            return screen_text::shown_answer(a, type, false);
+        },
+    };
+    return forms;
+}
+
+}  // namespace
 
 namespace {
 
@@ -137,10 +161,14 @@ QList<Span> _highlight_spec_spans(const QString& display, const QStringList& spe
     return out;
 }
 
-QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextForms& forms) {
+QList<BoardFrame> solution_to_frames(const Solution* solution,
+                                     const FrameTextForms& given_forms) {
     QList<BoardFrame> frames;
     if (!solution) return frames;
     const Solution& sol = *solution;
+    const FrameTextForms& forms = (&given_forms == &default_text_forms() && sol.language == u"en")
+                                      ? english_text_forms()
+                                      : given_forms;
     const QString& sub = sol.sub_type;
     const bool simple =
         sub == QStringLiteral("basic_equations") || sub == QStringLiteral("multi_step_equations");
@@ -266,7 +294,13 @@ QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextFo
 
         const bool has_note = !step.note.isEmpty();
         const int n_specs = static_cast<int>(step.highlight.size());
-        const QString note_display = has_note ? math(step.note) : QString();
+        bool offsets_in_note = false;
+        for (const QString& spec : step.highlight)
+            if (spec.startsWith(QStringLiteral("#span@"))) offsets_in_note = true;
+        const QString note_display =
+            !has_note ? QString()
+            : (offsets_in_note && forms.to_note) ? forms.to_note(step.note)
+                                                 : math(step.note);
         const QString apply = QStringLiteral("apply");
         bool any_three_part = false;
         for (const QString& spec : step.highlight)
@@ -340,7 +374,9 @@ QList<BoardFrame> solution_to_frames(const Solution* solution, const FrameTextFo
         const QString verification =
             sol.verification.isEmpty() ? QString() : forms.to_vars(sol.verification);
         BoardFrame f;
-        f.equation = board(history, math(sol.final_answer), QStringLiteral("final"), {}, true,
+        const QString answer = forms.to_answer ? forms.to_answer(sol.final_answer, sol.problem_type)
+                                               : math(sol.final_answer);
+        f.equation = board(history, answer, QStringLiteral("final"), {}, true,
                            total + 1, verification, {}, QStringLiteral("final"));
         f.explanation = verification;
         f.voice_text =

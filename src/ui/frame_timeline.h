@@ -40,6 +40,11 @@ struct FrameTextForms {
     std::function<QString(const QString&)> to_math;
     std::function<QString(const QString&)> to_vars;
     std::function<QString(const QString&)> to_speech;
+    // A step's note whose highlight specs give offsets: the notation they were counted in
+    // (to_math when empty).
+    std::function<QString(const QString&)> to_note = {};
+    // The final answer of a solution of the given problem type (to_math when empty).
+    std::function<QString(const QString& answer, const QString& problem_type)> to_answer = {};
 };
 // The system's own notation and speech helpers (or unchanged text where they are missing).
 const FrameTextForms& default_text_forms();

@@ -44,6 +44,7 @@
 #include "ui/themes.h"
 #include "ui/widgets.h"
 #include "utils/arabic_display.h"
+#include "utils/screen_text.h"
 
 namespace qirvano {
 
@@ -846,6 +847,7 @@ void MainWindow::_on_solve() {
 }
 
 void MainWindow::_start_solve(const QString& text) {
+    _last_typed = text;
     _set_busy(true);
     _status_label->setText(QStringLiteral("⏳ جاري تحليل المسألة…"));
     statusBar()->showMessage(QStringLiteral("جاري المعالجة…"));
@@ -880,7 +882,13 @@ void MainWindow::_on_result(const SolvePackage& package) {
     _current_package = package;
     _set_busy(false);
     if (package.status == u"error") {
-        _status_label->setText(QStringLiteral("❌ ") + package.message);
+        // Nothing of the previous problem stays on the page beside the error.
+        _clear_solution_page();
+        const QString typed = package.problem ? package.problem->raw_text
+                                              : (package.solution ? package.solution->problem
+                                                                  : _last_typed);
+        _status_label->setText(QStringLiteral("❌ ") +
+                               screen_text::shown_error(package.message, typed));
         return;
     }
     _display_solution(package);
@@ -894,32 +902,52 @@ void MainWindow::_display_solution(const SolvePackage& package) {
     if (!package.solution) return;
     const Solution& solution = *package.solution;
     const bool en = _english();
-    const QString expression =
-        package.problem ? arabic_display::to_arabic_math(package.problem->expression) : QString();
+    // What the pupil reads is made from the records here: Arabic names, display notation and
+    // Arabic letters for an Arabic problem.
+    const bool arabic = solution.language != u"en";
+    QString expression;
+    if (package.problem) {
+        // Shapes, data and stories are read from words; their reader's text is no formula.
+        static const QSet<QString> worded = {QStringLiteral("geometry"),
+                                             QStringLiteral("statistics"),
+                                             QStringLiteral("word_problem")};
+        expression = worded.contains(solution.problem_type)
+                         ? package.problem->raw_text
+                         : screen_text::shown(package.problem->expression, arabic);
+    }
     _understanding->setText(
         (en ? QStringLiteral("Type") : QStringLiteral("النوع")) + QStringLiteral(": ") +
-        solution.problem_type + QStringLiteral("\n") +
+        screen_text::type_name(solution.problem_type, en) + QStringLiteral("\n") +
         (en ? QStringLiteral("Expression") : QStringLiteral("التعبير الرياضي")) +
         QStringLiteral(": ") + expression);
     _understanding_card->show();
 
     _clear_solution_rows();
-    _solution_rows->addWidget(
-        new InfoRow(en ? QStringLiteral("Final Answer") : QStringLiteral("الإجابة النهائية"),
-                    arabic_display::to_arabic_math(solution.final_answer), _solution_card));
+    _solution_rows->addWidget(new InfoRow(
+        en ? QStringLiteral("Final Answer") : QStringLiteral("الإجابة النهائية"),
+        screen_text::shown_answer(solution.final_answer, solution.problem_type, arabic),
+        _solution_card));
     if (!solution.verification.isEmpty())
         _solution_rows->addWidget(new InfoRow(
             en ? QStringLiteral("Verification") : QStringLiteral("التحقق"),
-            (solution.verification_ok ? QStringLiteral("✓") : QStringLiteral("✗")) +
-                QStringLiteral(" ") + arabic_display::to_arabic_vars(solution.verification),
+            screen_text::shown_verification(solution.verification, solution.verification_ok,
+                                            arabic),
             _solution_card));
     _solution_card->show();
 
     QList<TimelineRow> rows;
     for (const SolutionStep& step : solution.steps)
-        rows.append({step.step, arabic_display::to_arabic_vars(step.explanation),
+        rows.append({step.step, screen_text::shown(step.explanation, arabic),
                      op_color(step.operation)});
     _timeline->set_steps(rows);
+}
+
+void MainWindow::_clear_solution_page() {
+    _player->clear();
+    _player->set_enabled(false);
+    _understanding_card->hide();
+    _solution_card->hide();
+    _timeline->set_steps({});
 }
 
 void MainWindow::_on_step_changed(int step) {
@@ -935,11 +963,7 @@ void MainWindow::_on_cancel() {
         _worker = nullptr;
     }
     _current_package.reset();
-    _player->clear();
-    _player->set_enabled(false);
-    _understanding_card->hide();
-    _solution_card->hide();
-    _timeline->set_steps({});
+    _clear_solution_page();
     _status_label->clear();
     statusBar()->showMessage(QStringLiteral("جاهز — اكتب مسألة جديدة"));
     _set_busy(false);

@@ -164,12 +164,14 @@ private:
     void _on_export_progress(int stage, int done, int total);
     void _open_lesson_window(const QString& window_class);
     void _clear_solution_rows();
+    void _clear_solution_page();
     bool _english() const { return settings.language == u"en"; }
 
     std::optional<SolvePackage> _current_package;
     QPointer<SolveWorker> _worker;
     Database* _db = nullptr;
     QString _current_lesson;
+    QString _last_typed;  // the text of the latest solve, quoted by its error
     QString _current_grade;
     LessonRuntimeFilter* _lifecycle_filter = nullptr;
     QHash<QString, std::pair<LessonCard*, QString>> _lesson_cards;

@@ -41,11 +41,17 @@ QString respace_problem_text(const QString& input, bool gcf_lesson) {
             qsizetype j = i;
             int letters = 0;
             bool marked = false;
-            while (j < n && (is_arabic_letter(cps[j]) || is_arabic_mark(cps[j]))) {
-                if (is_arabic_letter(cps[j]))
+            while (j < n) {
+                if (is_arabic_letter(cps[j])) {
                     ++letters;
-                else
+                } else if (is_arabic_mark(cps[j])) {
                     marked = true;
+                } else if (cps[j] == U'.' && (j + 1 == n || is_arabic_letter(cps[j + 1]))) {
+                    // A dotted abbreviation ("ق.م.أ") is one word, also while it is typed.
+                    marked = true;
+                } else {
+                    break;
+                }
                 ++j;
             }
             if (letters >= 2 || (letters == 1 && marked)) {

@@ -346,10 +346,9 @@ void StepPlayer::load_solution(const Solution& solution, bool autoplay) {
     _elapsed = 0;
     _last_voiced_step = -1;
 
-    QSet<int> counted;
-    for (const BoardFrame& f : _frames)
-        if (f.step_index > 0 && !f.is_final) counted.insert(f.step_index);
-    _total_steps = static_cast<int>(counted.size());
+    // The counter counts the steps as the board's own caption and the page's timeline do: by
+    // their places in the solution, so "الخطوة 3 / 7" never sits beside "3/8".
+    _total_steps = static_cast<int>(solution.steps.size());
 
     QList<QPair<QString, QString>> pills;
     const QList<int> appearance = _steps_in_order_of_appearance();
@@ -447,7 +446,7 @@ void StepPlayer::_show_frame(int index) {
     if (!op_lbl.isEmpty() || !phase_lbl.isEmpty()) {
         QStringList parts;
         for (const QString& p : {f.symbol(), op_lbl, phase_lbl})
-            if (!p.isEmpty()) parts.append(p);
+            if (!p.isEmpty() && !parts.contains(p)) parts.append(p);
         _set_badge(parts.join(QStringLiteral("  ·  ")), f.color(), false);
     } else {
         _badge->clear();

@@ -365,10 +365,12 @@ private slots:
         QTest::addColumn<double>("mode");
         QTest::addColumn<double>("variance");
         QTest::addColumn<double>("std_dev");
-        QTest::newRow("1 2 2 3") << QList<double>{1, 2, 2, 3} << 2.0 << 2.0 << 2.0 << 2.0 / 3.0 << 0.7071067811865476;
-        QTest::newRow("one value") << QList<double>{5} << 5.0 << 5.0 << 5.0 << 0.0 << 0.0;
-        QTest::newRow("tie takes first") << QList<double>{1, 2} << 1.5 << 1.5 << 1.0 << 0.5 << 0.5;
-        QTest::newRow("one to five") << QList<double>{1, 2, 3, 4, 5} << 3.0 << 3.0 << 1.0 << 2.5 << 1.4142135623730951;
+        const double none = qQNaN();  // no mode
+        QTest::newRow("1 2 2 3") << QList<double>{1, 2, 2, 3} << 2.0 << 2.0 << 2.0 << 0.5 << 0.7071067811865476;
+        QTest::newRow("one value") << QList<double>{5} << 5.0 << 5.0 << none << 0.0 << 0.0;
+        QTest::newRow("no value repeats: no mode") << QList<double>{1, 2} << 1.5 << 1.5 << none << 0.25 << 0.5;
+        QTest::newRow("tie takes first") << QList<double>{1, 1, 2, 2} << 1.5 << 1.5 << 1.0 << 0.25 << 0.5;
+        QTest::newRow("one to five") << QList<double>{1, 2, 3, 4, 5} << 3.0 << 3.0 << none << 2.0 << 1.4142135623730951;
     }
     // clang-format on
     void statistics() {
@@ -382,8 +384,9 @@ private slots:
         QFETCH(double, std_dev);
         QCOMPARE(r.mean, mean);
         QCOMPARE(r.median, median);
-        QVERIFY(r.mode.has_value());
-        QCOMPARE(*r.mode, mode);
+        QCOMPARE(r.mode.has_value(), !qIsNaN(mode));
+        if (r.mode) QCOMPARE(*r.mode, mode);
+        QVERIFY(qFuzzyCompare(1 + r.std_dev * r.std_dev, 1 + r.variance));  // one variance
         QCOMPARE(r.variance, variance);
         QCOMPARE(r.std_dev, std_dev);
         QCOMPARE(r.n, static_cast<int>(values.size()));

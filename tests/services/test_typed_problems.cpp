@@ -133,6 +133,30 @@ private slots:
         row("mean", u"اوجد المتوسط للأعداد ٢، ٤، ٦"_qs, "", "statistics", "statistics", {},
             MEAN_OF_2_4_6);
 
+        // Factorising and simplifying typed without a lesson: the route that fits is found.
+        row("difference of two squares", u"حلل س^2 - 9"_qs, "", "algebra", "factor",
+            u"x**2 - 9"_qs, u"(x - 3)*(x + 3)"_qs);
+        row("trinomial", u"حلل س^2 + 5س + 6"_qs, "", "algebra", "factor", u"x**2 + 5*x + 6"_qs,
+            u"(x + 2)*(x + 3)"_qs);
+        row("four terms by grouping", u"حلل س ص + س ع + 2 ص + 2 ع"_qs, "", "algebra", "factor",
+            u"x*y + x*z + 2*y + 2*z"_qs, u"(y + z)(x + 2)"_qs);
+        row("fraction to simplify", u"بسّط (س^2 - 1)/(س - 1)"_qs, "", "algebra", "expand",
+            u"(x**2 - 1)/(x - 1)"_qs, u"x + 1"_qs);
+        row("fraction to reduce", u"اختصر (س^2 - 1)/(س - 1)"_qs, "", "algebra", "expand",
+            u"(x**2 - 1)/(x - 1)"_qs, u"x + 1"_qs);
+        row("highest common factor after words", u"أوجد ق.م.أ للحدود 4س² و 6س"_qs, "", "algebra",
+            "gcf", {}, u"2*x"_qs);
+        row("derivative of a named function", u"أوجد مشتقة ق(س) = س^3 + 2س"_qs, "", "calculus",
+            "derivative", {}, u"3*x**2 + 2"_qs);
+        row("derivative of f(x)", u"مشتقة f(x) = x^2 + 3x"_qs, "", "calculus", "derivative", {},
+            u"2*x + 3"_qs);
+        row("integral of a named function in its variable", u"تكامل ق(ص) = 3ص²"_qs, "",
+            "calculus", "integral", {}, u"y**3 + C"_qs);
+        row("statistics with a repeated value", u"الوسط الحسابي للأعداد 2، 4، 4، 6"_qs, "",
+            "statistics", "statistics", {},
+            u"mean = 4.0, median = 4.0, mode = 4.0, variance = 2.0, "
+            u"std_dev = 1.4142135623730951, n = 4"_qs);
+
         // Word problems.
         row("ages", u"عمر الأب ضعف عمر الابن ومجموع عمريهما ٣٠"_qs, "", "word_problem",
             "word_problem", {}, u"عمر الابن = 10، عمر الأب = 20"_qs);
@@ -177,6 +201,8 @@ private slots:
             << u"تكامل جتا س من ٠ إلى ١"_qs << u"تعذر تحليل التعبير: جتا x"_qs;
         QTest::newRow("limit of sine word")
             << u"نهاية جا س / س عندما س تؤول إلى ٠"_qs << u"تعذر تحليل التعبير: جا x / x"_qs;
+        QTest::newRow("the factor lesson keeps its own route")
+            << u"س^2 + 5س + 6|factor"_qs << u"لا يمكن تحليل هذا المقدار أكثر من ذلك"_qs;
         QTest::newRow("unknown under a root")
             << u"√(س+1)=3"_qs << u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs;
         QTest::newRow("unknown in a denominator")
@@ -185,14 +211,15 @@ private slots:
     void refuses() {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        const SolvePackage package = SolvePipeline().solve(text, QString());
+        const SolvePackage package =
+            SolvePipeline().solve(text.section(u'|', 0, 0), text.section(u'|', 1));
         QCOMPARE(package.status, u"error"_qs);
         QCOMPARE(package.message, message);
     }
 
 private:
     inline static const QString MEAN_OF_2_4_6 =
-        u"mean = 4.0, median = 4.0, mode = 2.0, variance = 4.0, "
+        u"mean = 4.0, median = 4.0, variance = 2.6666666666666665, "
         u"std_dev = 1.632993161855452, n = 3"_qs;
 };
 

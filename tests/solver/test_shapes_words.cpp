@@ -57,10 +57,10 @@ private slots:
                    "start |  |  |  |  | البيانات: [1.0, 2.0, 3.0, 4.0, 5.0] |  |  |  | write_equation",
                    "result |  |  | المتوسط = 3.0 |  | المتوسط = 3.0 |  |  |  | show_formula",
                    "result |  |  | الوسيط = 3.0 |  | الوسيط = 3.0 |  |  |  | show_formula",
-                   "result |  |  | المنوال = 1.0 |  | المنوال = 1.0 |  |  |  | show_formula",
-                   "result |  |  | التباين = 2.5 |  | التباين = 2.5 |  |  |  | show_formula",
+                   "result |  |  | لا يوجد منوال |  | لا يوجد منوال |  |  |  | show_formula",
+                   "result |  |  | التباين = 2.0 |  | التباين = 2.0 |  |  |  | show_formula",
                    "result |  |  | الانحراف المعياري = 1.4142135623730951 |  | الانحراف المعياري = 1.4142135623730951 |  |  |  | show_formula"}
-            << "mean = 3.0, median = 3.0, mode = 1.0, variance = 2.5, std_dev = 1.4142135623730951, n = 5";
+            << "mean = 3.0, median = 3.0, variance = 2.0, std_dev = 1.4142135623730951, n = 5";
         QTest::newRow("ages: the name after the multiplier is not a second age word")
             << "word_problem" << "" << "عمر الأب ضعف عمر الابن ومجموع عمريهما 30"
             << QStringList{

@@ -182,10 +182,10 @@ private slots:
             << QStringList{};
         QTest::newRow("no action in commit phase")
             << "final" << false << "commit" << 2 << 4 << QStringList{} << QStringList{"▸"};
-        QTest::newRow("final card no action no label")
+        QTest::newRow("final card no action no label, one tick")
             << "final" << true << "apply" << 5 << 4
-            << QStringList{"✓ ✓ الإجابة", "#69F0AE", "32px", "rgba(10,40,25,0.85)"}
-            << QStringList{"▸", "· الإجابة النهائية"};
+            << QStringList{">✓ الإجابة<", "#69F0AE", "32px", "rgba(10,40,25,0.85)"}
+            << QStringList{"▸", "· الإجابة النهائية", "✓ ✓"};
         QTest::newRow("step of total ltr caption")
             << "add" << false << "before" << 3 << 7
             << QStringList{"<span dir=\"ltr\">3/7</span>", "+ "} << QStringList{};

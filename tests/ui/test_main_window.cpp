@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 #include "app/solve_worker.h"
@@ -153,6 +154,8 @@ private slots:
             << "عمر أحمد 12سنة وعمر أخيه ضعف عمره" << false << "عمر أحمد 12 سنة وعمر أخيه ضعف عمره";
         QTest::newRow("gcf splits glued letters") << "6أب، 9ب" << true << "6 أ ب ، 9 ب";
         QTest::newRow("already spaced stays") << "2 س + 1" << false << "2 س + 1";
+        QTest::newRow("dotted abbreviation stays whole")
+            << "أوجد ق.م.أ للحدود 4س²" << false << "أوجد ق.م.أ للحدود 4 س²";
     }
     void problem_box_respacing() {
         QFETCH(QString, typed);
@@ -320,9 +323,8 @@ private slots:
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("✅ جاهز — شاهد الشرح في المشغل"));
         QVERIFY(w.understanding_card()->isVisibleTo(&w));
         QVERIFY(w.solution_card()->isVisibleTo(&w));
-        QVERIFY(w.understanding_label()->text().startsWith(QStringLiteral("النوع: ") +
-                                                           p.solution->problem_type +
-                                                           QStringLiteral("\nالتعبير الرياضي: ")));
+        QCOMPARE(w.understanding_label()->text(),
+                 QStringLiteral("النوع: جبر\nالتعبير الرياضي: 2س + 3 = 11"));
         QCOMPARE(row_keys(w).value(0), QStringLiteral("الإجابة النهائية"));
         QCOMPARE(w.timeline()->items().size(), p.solution->steps.size());
         QVERIFY(!w.player()->frames().isEmpty());
@@ -354,22 +356,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
     }
 
-    void failed_solve_keeps_the_timeline() {
+    // A failed solve leaves nothing of the previous problem on the page, and its message
+    // quotes what the pupil typed.
+    void failed_solve_clears_the_page() {
         MainWindow w(quiet_settings());
         w._go_to_solve();
-        w.timeline()->set_steps({{1, "a"}, {2, "b"}});
-        w.input()->setPlainText(QStringLiteral("؟؟؟"));
+        test_support::type_keys(w.input(), u"2س + 3 = 11"_qs);
         w.solve_button()->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY(!w.timeline()->items().isEmpty());
+        w.input()->clear();
+        test_support::type_keys(w.input(), u"مشتقة جا س"_qs);
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
         QCOMPARE(w.current_package()->status, QStringLiteral("error"));
-        QVERIFY(w.status_label()->text().startsWith(QStringLiteral("❌ ")));
+        QCOMPARE(w.status_label()->text(), u"❌ تعذر تحليل التعبير: مشتقة جا س"_qs);
         QVERIFY(!w.understanding_card()->isVisibleTo(&w));
-        QCOMPARE(w.timeline()->items().size(), 2);
+        QVERIFY(!w.solution_card()->isVisibleTo(&w));
+        QCOMPARE(w.timeline()->items().size(), 0);
         QVERIFY(w.player()->frames().isEmpty());
+        QVERIFY(w.player()->visible_view()->toPlainText().trimmed().isEmpty());
         emit w.timeline()->step_clicked(1);  // nothing to jump to
         ModalCatcher catcher;
         w._on_export_video();
-        QCOMPARE(catcher.boxes.value(0).text, QStringLiteral("لم يتم حل أي مسألة بعد"));
+        QCOMPARE(catcher.boxes.value(0).text,
+                 QStringLiteral("لا توجد خطوات شرح جاهزة للتصدير. اعرض الحل أولًا ثم أعد المحاولة."));
     }
 
     void cancel_forgets_the_solve() {

@@ -199,8 +199,9 @@ private slots:
         QCOMPARE(p.current_frame(), 0);
         p.jump_to_step(2);  // a step without frames: the next step's first frame
         QCOMPARE(p.frames()[p.current_frame()].step_index, 3);
-        QCOMPARE(p.counter_label()->text(), QString("الخطوة \u200E3 / 2\u200E"));
-        QVERIFY(p.visible_view()->toHtml().contains("3/3"));  // the caption counts every step
+        // The counter and the board's caption count alike, by places in the solution.
+        QCOMPARE(p.counter_label()->text(), QString("الخطوة \u200E3 / 3\u200E"));
+        QVERIFY(p.visible_view()->toHtml().contains("3/3"));
         p.jump_to_step(99);
         QCOMPARE(p.current_frame(), p.frames().size() - 1);
         p.next_step();

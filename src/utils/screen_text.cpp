@@ -1,0 +1,178 @@
+#include "utils/screen_text.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "core/text_helpers.h"
+#include "utils/arabic_display.h"
+
+namespace qirvano::screen_text {
+
+namespace {
+
+QRegularExpression rx(const char16_t* pattern) {
+    return text::unicode_regex(QString::fromUtf16(pattern));
+}
+
+// Latin words the printed mathematics holds, in the notation of an Arabic classroom.
+const QHash<QString, QString>& word_forms() {
+    static const QHash<QString, QString> forms = {
+        {u"sin"_qs, u"جا"_qs},       {u"cos"_qs, u"جتا"_qs},       {u"tan"_qs, u"ظا"_qs},
+        {u"cot"_qs, u"ظتا"_qs},      {u"sec"_qs, u"قا"_qs},        {u"csc"_qs, u"قتا"_qs},
+        {u"arcsin"_qs, u"جا⁻¹"_qs},  {u"arccos"_qs, u"جتا⁻¹"_qs},  {u"arctan"_qs, u"ظا⁻¹"_qs},
+        {u"asin"_qs, u"جا⁻¹"_qs},    {u"acos"_qs, u"جتا⁻¹"_qs},    {u"atan"_qs, u"ظا⁻¹"_qs},
+        {u"log"_qs, u"لوهـ"_qs},      {u"ln"_qs, u"لوهـ"_qs},       {u"exp"_qs, u"هـ^"_qs},
+        {u"abs"_qs, u"مطلق"_qs},     {u"Abs"_qs, u"مطلق"_qs},      {u"sqrt"_qs, u"√"_qs},
+        {u"cbrt"_qs, u"∛"_qs},       {u"integrate"_qs, u"∫"_qs},   {u"pi"_qs, u"π"_qs},
+        {u"oo"_qs, u"∞"_qs},         {u"zoo"_qs, u"∞"_qs},         {u"infinity"_qs, u"∞"_qs},
+        {u"nan"_qs, u"غير معرّف"_qs}, {u"undef"_qs, u"غير معرّف"_qs},
+    };
+    return forms;
+}
+
+// "∫_{0}^{3}" as the book writes it, ∫ with the limits small below and above; "lim_{x->1}"
+// as "نها (س → 1)".
+QString small_digits(const QString& text, bool above) {
+    static const QString below_digits = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
+    static const QString above_digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString out;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out += (above ? above_digits : below_digits)[c.unicode() - u'0'];
+        else if (c == u'-')
+            out += above ? u'⁻' : u'₋';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString book_limits(const QString& text) {
+    static const QRegularExpression integral_limits = rx(uR"(∫_\{([^{}]*)\}\^\{([^{}]*)\})");
+    static const QRegularExpression limit_point = rx(uR"(lim_\{([^{}]*)\})");
+    static const QRegularExpression numeric = rx(uR"(^-?[0-9.]+$)");
+    QString s = text::replace_matches(text, integral_limits, [](const QRegularExpressionMatch& m) {
+        const QString lower = m.captured(1).trimmed(), upper = m.captured(2).trimmed();
+        if (lower.contains(numeric) && upper.contains(numeric))
+            return u"∫"_qs + small_digits(lower, false) + small_digits(upper, true);
+        return u"∫ (من "_qs + lower + u" إلى "_qs + upper + u')';
+    });
+    return text::replace_matches(s, limit_point, [](const QRegularExpressionMatch& m) {
+        return u"نها ("_qs + m.captured(1).trimmed() + u')';
+    });
+}
+
+QString without_trailing_zeros(const QRegularExpressionMatch& m) {
+    QString fraction = m.captured(2);
+    while (fraction.endsWith(u'0')) fraction.chop(1);
+    return fraction.isEmpty() ? m.captured(1) : m.captured(1) + u'.' + fraction;
+}
+
+}  // namespace
+
+QString shown(const QString& input, bool arabic) {
+    static const QRegularExpression printed_float = rx(uR"((?<![\w.])([0-9]+)\.([0-9]+)(?![\w.]))");
+    static const QRegularExpression star_before_bracket =
+        rx(uR"((?<=[0-9A-Za-z)\x{0600}-\x{06FF}π])\*(?=\())");
+    static const QRegularExpression star_after_bracket =
+        rx(uR"((?<=\))\*(?=[A-Za-z\x{0600}-\x{06FF}(π]))");
+    static const QRegularExpression star_beside_pi = rx(uR"((?<=[0-9])\*(?=π)|(?<=π)\*(?=[A-Za-z(]))");
+    static const QRegularExpression power_of_non_digit = rx(uR"(\*\*(?![0-9]))");
+    static const QRegularExpression latin_word = rx(uR"((?<![A-Za-z_])[A-Za-z_]{2,}(?![A-Za-z_]))");
+    static const QRegularExpression lone_e = rx(uR"((?<![A-Za-z])[eE](?![A-Za-z]))");
+    static const QRegularExpression lone_capital = rx(uR"((?<![A-Za-z])([A-Z])(?![A-Za-z]))");
+    static const QRegularExpression comma = rx(uR"(\s*,\s*)");
+
+    QString s = text::replace_matches(input, printed_float, without_trailing_zeros);
+    s = book_limits(s);
+    s.remove(u'[');
+    s.remove(u']');
+
+    // Words first, so that no letter of a word is read as a variable; a word the table does
+    // not know keeps its letters (put aside in the private-use area meanwhile).
+    QStringList kept;
+    s = text::replace_matches(s, latin_word, [&kept](const QRegularExpressionMatch& m) {
+        const QString word = m.captured(0);
+        const auto it = word_forms().constFind(word);
+        if (it != word_forms().constEnd()) return *it;
+        // The differential of a variable: "dx" reads "دس".
+        if (word.size() == 2 && word[0] == u'd' && word[1].isLower())
+            return u"د"_qs + arabic_display::to_arabic_vars(word.mid(1));
+        kept << word;
+        return QString(QChar(0xE000 + static_cast<int>(kept.size()) - 1));
+    });
+    if (arabic) {
+        s = text::replace_matches(s, lone_e, [](const QRegularExpressionMatch&) {
+            return u"هـ"_qs;
+        });
+        s = text::replace_matches(s, lone_capital, [](const QRegularExpressionMatch& m) {
+            // The constant of integration is ث in Arabic classrooms; other capitals read as
+            // their small letters.
+            return m.captured(1) == u"C" ? u"ث"_qs : m.captured(1).toLower();
+        });
+    }
+    s.replace(power_of_non_digit, QStringLiteral("^"));
+    s.replace(star_before_bracket, QString());
+    s.replace(star_after_bracket, QString());
+    s.replace(star_beside_pi, QString());
+
+    s = arabic_display::to_arabic_math(s);
+    for (qsizetype i = 0; i < kept.size(); ++i) s.replace(QChar(0xE000 + int(i)), kept[i]);
+    if (arabic) s.replace(comma, QStringLiteral("، "));
+    return s;
+}
+
+QString shown_answer(const QString& answer, const QString& problem_type, bool arabic) {
+    if (!(arabic && problem_type == u"statistics")) return shown(answer, arabic);
+    static const QList<std::pair<QString, QString>> names = {
+        {u"mean"_qs, u"الوسط الحسابي"_qs}, {u"median"_qs, u"الوسيط"_qs},
+        {u"mode"_qs, u"المنوال"_qs},       {u"variance"_qs, u"التباين"_qs},
+        {u"std_dev"_qs, u"الانحراف المعياري"_qs}, {u"n"_qs, u"عدد القيم"_qs},
+    };
+    QHash<QString, QString> values;
+    for (const QString& item : answer.split(QStringLiteral(", "))) {
+        const qsizetype eq = item.indexOf(QStringLiteral(" = "));
+        if (eq > 0) values.insert(item.left(eq).trimmed(), item.mid(eq + 3).trimmed());
+    }
+    if (values.isEmpty()) return shown(answer, arabic);
+    QStringList parts;
+    for (const auto& [key, name] : names) {
+        if (values.contains(key))
+            parts << name + QStringLiteral(" = ") + shown(values.value(key), arabic);
+        else if (key == u"mode" && values.contains(QStringLiteral("mean")))
+            parts << QStringLiteral("لا يوجد منوال");
+    }
+    return parts.join(QStringLiteral("، "));
+}
+
+QString shown_verification(const QString& verification, bool passed, bool arabic) {
+    const QString text = verification.trimmed();
+    if (text.startsWith(u'✓') || text.startsWith(u'✗')) return shown(text, arabic);
+    return (passed ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + shown(text, arabic);
+}
+
+QString type_name(const QString& problem_type, bool english) {
+    static const QHash<QString, std::pair<QString, QString>> names = {
+        {u"algebra"_qs, {u"جبر"_qs, u"Algebra"_qs}},
+        {u"calculus"_qs, {u"تفاضل وتكامل"_qs, u"Calculus"_qs}},
+        {u"geometry"_qs, {u"هندسة"_qs, u"Geometry"_qs}},
+        {u"statistics"_qs, {u"إحصاء"_qs, u"Statistics"_qs}},
+        {u"trigonometry"_qs, {u"حساب المثلثات"_qs, u"Trigonometry"_qs}},
+        {u"linear_algebra"_qs, {u"جبر خطي"_qs, u"Linear algebra"_qs}},
+        {u"word_problem"_qs, {u"مسألة لفظية"_qs, u"Word problem"_qs}},
+    };
+    const auto it = names.constFind(problem_type);
+    if (it == names.constEnd()) return english ? problem_type : QStringLiteral("مسألة");
+    return english ? it->second : it->first;
+}
+
+QString shown_error(const QString& message, const QString& typed_text) {
+    static const QString unreadable = QStringLiteral("تعذر تحليل التعبير: ");
+    if (message.startsWith(unreadable) && !typed_text.trimmed().isEmpty())
+        return unreadable + typed_text.trimmed();
+    return shown(message, true);
+}
+
+}  // namespace qirvano::screen_text

@@ -1,0 +1,127 @@
+// The solve page as a pupil uses it: problems of every kind typed into the real main window one
+// key at a time, solved with the real Solve button, and everything the page then shows read
+// back: the answer, and no Latin letter, "*", "**" or list bracket anywhere for an Arabic
+// problem (cards, timeline, status, every board of the player).
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "../support/typing.h"
+#include "ui/main_window.h"
+#include "ui/step_player.h"
+#include "ui/widgets.h"
+
+using namespace qirvano;
+
+namespace {
+
+AppSettings quiet_settings() {
+    AppSettings s;
+    s.voice_enabled = false;
+    return s;
+}
+
+QString plain(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+
+// Every text of the page that the pupil reads after a solve, each with where it stands.
+QList<std::pair<QString, QString>> page_texts(MainWindow& w) {
+    QList<std::pair<QString, QString>> out;
+    out.append({"status", w.status_label()->text()});
+    out.append({"status bar", w.statusBar()->currentMessage()});
+    out.append({"understanding card", w.understanding_label()->text()});
+    for (int i = 0; i < w.solution_rows()->count(); ++i)
+        if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget())) {
+            out.append({"solution card key", row->key_label()->text()});
+            out.append({"solution card value", row->value_label()->text()});
+        }
+    for (StepItem* item : w.timeline()->items()) out.append({"timeline", item->text_label()->text()});
+    StepPlayer* p = w.player();
+    for (int i = 0; i < p->frames().size(); ++i) {
+        out.append({QStringLiteral("board %1").arg(i), plain(p->frames()[i].equation)});
+        out.append({QStringLiteral("strip %1").arg(i), p->frames()[i].explanation});
+    }
+    out.append({"counter", p->counter_label()->text()});
+    out.append({"badge", p->badge_label()->text()});
+    return out;
+}
+
+QString answer_shown(MainWindow& w) {
+    if (w.solution_rows()->count() == 0) return {};
+    auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(0)->widget());
+    return row ? row->value_label()->text() : QString();
+}
+
+}  // namespace
+
+class TestSolvePageTyped : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { register_record_metatypes(); }
+
+    void typed_problems_show_arabic_answers_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        auto row = [](const char* name, const QString& typed, const QString& answer) {
+            QTest::newRow(name) << typed << answer;
+        };
+        row("linear equation", u"2س + 3 = 11"_qs, u"س = 4"_qs);
+        row("quadratic equation", u"حل المعادلة س² - ٥س + ٦ = ٠"_qs, u"س = 2، 3"_qs);
+        row("derivative", u"مشتقة س^3 + 2س"_qs, u"3س² + 2"_qs);
+        row("derivative of a named function", u"أوجد مشتقة ق(س) = س^3 + 2س"_qs, u"3س² + 2"_qs);
+        row("derivative of sine", u"مشتقة sin(س)"_qs, u"جتا(س)"_qs);
+        row("definite integral", u"تكامل 2س من 0 إلى 3"_qs, u"9"_qs);
+        row("indefinite integral", u"اوجد تكامل ٣س²"_qs, u"س³ + ث"_qs);
+        row("integral of a reciprocal", u"تكامل 1/س"_qs, u"لوهـ(س) + ث"_qs);
+        row("limit", u"نهاية (س^2-1)/(س-1) عندما س->1"_qs, u"2"_qs);
+        row("limit at infinity", u"نهاية ١/س عندما س تؤول إلى ∞"_qs, u"0"_qs);
+        row("circle", u"مساحة دائرة نصف قطرها 5"_qs, u"المساحة = 25π، المحيط = 10π"_qs);
+        row("rectangle", u"مستطيل طوله ١٢ وعرضه ٥"_qs, u"المساحة = 60، المحيط = 34"_qs);
+        row("right triangle", u"مثلث قائم ساقاه ٦ و ٨ اوجد الوتر"_qs, u"10"_qs);
+        row("sector", u"قطاع دائري نصف قطره 6 وزاويته 60"_qs,
+            u"مساحة القطاع = 18.8496، طول القوس = 6.2832"_qs);
+        row("statistics", u"الوسط الحسابي للأعداد 2، 4، 6"_qs,
+            u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.6666666666666665، "
+            u"الانحراف المعياري = 1.632993161855452، عدد القيم = 3"_qs);
+        row("ages", u"عمر الأب ضعف عمر الابن ومجموع عمريهما 30"_qs,
+            u"عمر الابن = 10، عمر الأب = 20"_qs);
+        row("shopping change", u"اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 20"_qs,
+            u"الباقي = 5"_qs);
+        row("sum and difference", u"عددان مجموعهما 20 والفرق بينهما 4"_qs, u"س = 12، ص = 8"_qs);
+        row("expansion", u"انشر 4(س + 2)"_qs, u"4س + 8"_qs);
+        row("common factor", u"حلل 4س + 8"_qs, u"4(س + 2)"_qs);
+        row("difference of two squares", u"حلل س^2 - 9"_qs, u"(س - 3)(س + 3)"_qs);
+        row("trinomial without a lesson", u"حلل س^2 + 5س + 6"_qs, u"(س + 2)(س + 3)"_qs);
+        row("grouping without a lesson", u"حلل س ص + س ع + 2 ص + 2 ع"_qs, u"(ص + ع)(س + 2)"_qs);
+        row("fraction to simplify", u"بسّط (س^2 - 1)/(س - 1)"_qs, u"س + 1"_qs);
+        row("fraction to reduce", u"اختصر (س^2 - 1)/(س - 1)"_qs, u"س + 1"_qs);
+        row("highest common factor", u"أوجد ق.م.أ للحدود 4س² و 6س"_qs, u"2س"_qs);
+    }
+    void typed_problems_show_arabic_answers() {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        test_support::type_keys(w.input(), typed);
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY2(w.current_package()->status == u"ready",
+                 qPrintable(w.current_package()->message));
+        QCOMPARE(answer_shown(w), answer);
+        static const QRegularExpression foreign(QStringLiteral("[A-Za-z*\\[\\]]"));
+        for (const auto& [where, text] : page_texts(w))
+            QVERIFY2(!text.contains(foreign),
+                     qPrintable(where + QStringLiteral(": ") + QString(text).replace(u'\n', u'|')));
+    }
+};
+
+QTEST_MAIN(TestSolvePageTyped)
+#include "test_solve_page_typed.moc"

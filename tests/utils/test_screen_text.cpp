@@ -1,0 +1,71 @@
+// What the page shows of the solver's records: display notation with whole numbers, no list
+// brackets or stars, Arabic names of functions, types and statistics, one tick, and errors
+// that quote the pupil's own text.
+#include <QTest>
+
+#include "../support/text_cases.h"
+#include "utils/screen_text.h"
+
+using namespace qirvano;
+
+class TestScreenText : public QObject {
+    Q_OBJECT
+private slots:
+    void shown_data() {
+        test_support::add_text_columns();
+        QTest::newRow("implicit product before a bracket") << u"4*(x + 2)"_qs << u"4(س + 2)"_qs;
+        QTest::newRow("coefficient") << u"2*x"_qs << u"2س"_qs;
+        QTest::newRow("brackets side by side") << u"(x - 3)*(x + 3)"_qs << u"(س - 3)(س + 3)"_qs;
+        QTest::newRow("whole float") << u"9.00000000000000"_qs << u"9"_qs;
+        QTest::newRow("trailing zeros") << u"2.50"_qs << u"2.5"_qs;
+        QTest::newRow("float kept") << u"2.33333333333333"_qs << u"2.33333333333333"_qs;
+        QTest::newRow("list brackets and Arabic comma") << u"[2.0, 4.0, 6.0]"_qs << u"2، 4، 6"_qs;
+        QTest::newRow("roots joined by the Arabic comma") << u"x = 2, 3"_qs << u"س = 2، 3"_qs;
+        QTest::newRow("pi stays pi") << u"25*pi"_qs << u"25π"_qs;
+        QTest::newRow("an English word keeps its letters") << u"area"_qs << u"area"_qs;
+        QTest::newRow("sine by its Arabic name") << u"sin(x)"_qs << u"جا(س)"_qs;
+        QTest::newRow("natural logarithm and constant") << u"log(x) + C"_qs << u"لوهـ(س) + ث"_qs;
+        QTest::newRow("definite integral limits") << u"∫_{0.0}^{3.0} 2*x dx"_qs << u"∫₀³ 2س دس"_qs;
+        QTest::newRow("antiderivative values") << u"F(3.0) - F(0.0)"_qs << u"ف(3) - ف(0)"_qs;
+        QTest::newRow("limit point") << u"lim_{x->1} (x**2 - 1)/(x - 1)"_qs
+                                     << u"نها (س→1) (س² - 1)/(س - 1)"_qs;
+        QTest::newRow("infinity") << u"oo"_qs << u"∞"_qs;
+        QTest::newRow("power of a bracket") << u"x**(1/2)"_qs << u"س^(1/2)"_qs;
+        QTest::newRow("Arabic prose untouched") << u"نجمع النتائج"_qs << u"نجمع النتائج"_qs;
+    }
+    void shown() { QIRVANO_COMPARE_TEXT_ROW(screen_text::shown); }
+
+    void statistics_answer_in_arabic() {
+        QCOMPARE(screen_text::shown_answer(
+                     u"mean = 4.0, median = 4.0, variance = 2.6666666666666665, "
+                     u"std_dev = 1.632993161855452, n = 3"_qs,
+                     u"statistics"_qs),
+                 u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.6666666666666665، "
+                 u"الانحراف المعياري = 1.632993161855452، عدد القيم = 3"_qs);
+    }
+
+    void one_tick() {
+        QCOMPARE(screen_text::shown_verification(u"✓ الحل صحيح"_qs, true), u"✓ الحل صحيح"_qs);
+        QCOMPARE(screen_text::shown_verification(u"✓"_qs, true), u"✓"_qs);
+        QCOMPARE(screen_text::shown_verification(u"تعذر التحقق من الحل"_qs, false),
+                 u"✗ تعذر التحقق من الحل"_qs);
+    }
+
+    void type_names() {
+        QCOMPARE(screen_text::type_name(u"algebra"_qs), u"جبر"_qs);
+        QCOMPARE(screen_text::type_name(u"word_problem"_qs), u"مسألة لفظية"_qs);
+        QCOMPARE(screen_text::type_name(u"calculus"_qs, true), u"Calculus"_qs);
+    }
+
+    void errors_quote_the_pupil() {
+        QCOMPARE(screen_text::shown_error(u"تعذر تحليل التعبير: مشتقةس **3 + 2*x"_qs,
+                                          u"مشتقة س^3 + 2س"_qs),
+                 u"تعذر تحليل التعبير: مشتقة س^3 + 2س"_qs);
+        QCOMPARE(screen_text::shown_error(
+                     u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs, u"1/س=2"_qs),
+                 u"تعذر حل المعادلة: المجهول س في مقام أو تحت جذر أو داخل دالة"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreenText)
+#include "test_screen_text.moc"
