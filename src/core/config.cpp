@@ -70,12 +70,35 @@ std::atomic<bool> store_warning_given{false};
 
 void warn_store_unavailable(const QString& error) {
     if (!store_warning_given.exchange(true)) {
-        LOGGER.warning(QStringLiteral("Credential store unavailable (%1): API keys are kept in "
-                                      "memory only for this run")
+        LOGGER.warning(QStringLiteral("Credential store unavailable (%1): new API keys are kept in "
+                                      "memory only for this run; keys settings.json already "
+                                      "holds stay there")
                            .arg(error));
     } else {
         LOGGER.debug(QStringLiteral("Credential store unavailable (%1)").arg(error));
     }
+}
+
+// Keeps a settings file whose content is not used (or not all of it) beside it, before
+// defaults replace it. A file wholly unused is moved; a partly used one is copied so the
+// values taken from it stay in place until the next save.
+void keep_damaged(const QString& path, const QString& reason, bool partly_used) {
+    if (!QFileInfo(path).isFile()) {
+        LOGGER.warning(QStringLiteral("%1 %2: default settings used").arg(path, reason));
+        return;
+    }
+    const QString kept = paths::damaged_copy_name(path);
+    const bool ok = partly_used ? QFile::copy(path, kept) : QFile::rename(path, kept);
+    if (ok)
+        LOGGER.warning(QStringLiteral("%1 %2: kept as %3; %4")
+                           .arg(path, reason, kept,
+                                partly_used ? QStringLiteral("the other settings are used")
+                                            : QStringLiteral("default settings used")));
+    else
+        LOGGER.warning(QStringLiteral("%1 %2 and cannot be kept aside as %3; %4")
+                           .arg(path, reason, kept,
+                                partly_used ? QStringLiteral("the other settings are used")
+                                            : QStringLiteral("default settings used")));
 }
 
 // The field takes the value when its JSON type fits; otherwise it keeps its default.
@@ -108,36 +131,72 @@ AppSettings read_file() {
     if (!QFileInfo::exists(path)) return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        LOGGER.warning(QStringLiteral("Cannot read %1: default settings used").arg(path));
+        keep_damaged(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()), false);
         return {};
     }
     const QByteArray bytes = file.readAll();
+    file.close();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     if (utf8.hasError()) {
-        LOGGER.warning(QStringLiteral("%1 is not UTF-8 text: default settings used").arg(path));
+        keep_damaged(path, QStringLiteral("is not UTF-8 text"), false);
         return {};
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return {};
+    if (error.error != QJsonParseError::NoError) {
+        keep_damaged(path,
+                     QStringLiteral("is not valid JSON (%1 at offset %2)")
+                         .arg(error.errorString())
+                         .arg(error.offset),
+                     false);
+        return {};
+    }
+    if (!doc.isObject()) {
+        keep_damaged(path, QStringLiteral("does not hold a JSON object"), false);
+        return {};
+    }
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const bool known = std::any_of(FIELDS.begin(), FIELDS.end(), [&](const Field& f) {
             return it.key() == QLatin1String(f.name);
         });
-        if (!known) return {};
+        if (!known) {
+            keep_damaged(path, QStringLiteral("holds the unknown key \"%1\"").arg(it.key()),
+                         false);
+            return {};
+        }
     }
     AppSettings s;
+    QStringList mistyped;
     for (const Field& f : FIELDS) {
         const auto it = object.find(QLatin1String(f.name));
         if (it == object.end()) continue;
-        if (!assign(s, f, *it))
-            LOGGER.warning(
-                QStringLiteral("settings.json: %1 has an unexpected type; its default is used")
-                    .arg(QLatin1String(f.name)));
+        if (!assign(s, f, *it)) mistyped << QLatin1String(f.name);
     }
+    if (!mistyped.isEmpty())
+        keep_damaged(path,
+                     QStringLiteral("gives %1 a value of an unexpected type; %2 the default")
+                         .arg(mistyped.join(QStringLiteral(", ")),
+                              mistyped.size() == 1 ? QStringLiteral("it takes")
+                                                   : QStringLiteral("they take")),
+                     true);
     return s;
+}
+
+// The API keys settings.json holds in clear now (empty when none, or when the file cannot be
+// read as a settings object).
+std::array<QString, 2> plain_keys_in_file() {
+    std::array<QString, 2> keys;
+    QFile file(paths::settings_file());
+    if (!file.open(QIODevice::ReadOnly)) return keys;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject()) return keys;
+    for (size_t i = 0; i < SECRETS.size(); ++i) {
+        const QJsonValue v = doc.object().value(QLatin1String(SECRETS[i].entry));
+        if (v.isString()) keys[i] = v.toString();
+    }
+    return keys;
 }
 
 QString json_string(const QString& text) {
@@ -198,29 +257,35 @@ QString json_value(const AppSettings& s, const Field& f) {
         f.member);
 }
 
-}  // namespace
-
-QByteArray AppSettings::to_json() const {
+// The file's text, each secret field holding the given text (empty, or a key an older file
+// held in clear and no store has taken yet).
+QByteArray file_text(const AppSettings& s, const std::array<QString, 2>& secret_texts) {
     QString out = QStringLiteral("{\n");
     for (size_t i = 0; i < FIELDS.size(); ++i) {
         const Field& f = FIELDS[i];
-        const bool secret = std::any_of(SECRETS.begin(), SECRETS.end(), [&](const Secret& sec) {
+        const auto secret = std::find_if(SECRETS.begin(), SECRETS.end(), [&](const Secret& sec) {
             return std::strcmp(sec.entry, f.name) == 0;
         });
         out += QStringLiteral("  ") + json_string(QLatin1String(f.name)) + QStringLiteral(": ") +
-               (secret ? QStringLiteral("\"\"") : json_value(*this, f));
+               (secret != SECRETS.end()
+                    ? json_string(secret_texts[static_cast<size_t>(secret - SECRETS.begin())])
+                    : json_value(s, f));
         out += i + 1 < FIELDS.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
     }
     out += QLatin1Char('}');
     return out.toUtf8();
 }
 
+}  // namespace
+
+QByteArray AppSettings::to_json() const { return file_text(*this, {}); }
+
 AppSettings AppSettings::load() {
     AppSettings s = read_file();
     platform::CredentialBackend& store = platform::credential_store();
     for (size_t i = 0; i < SECRETS.size(); ++i) {
         const Secret& sec = SECRETS[i];
-        // A plain key of an older file is used as read; the next save moves it to the store.
+        // A plain key of an older file is used as read; a save moves it to the store.
         if (!(s.*sec.member).isEmpty()) continue;
         const platform::CredentialResult r = store.read(QLatin1String(sec.entry));
         if (r.status == platform::CredentialStatus::Ok) {
@@ -241,6 +306,9 @@ void AppSettings::save() const {
     if (!QDir().mkpath(dir)) throw std::runtime_error("cannot create folder " + dir.toStdString());
 
     platform::CredentialBackend& store = platform::credential_store();
+    // A key an older file holds in clear leaves it only once a store has taken it: a run
+    // without a store writes it back unchanged, so it is never lost.
+    std::array<QString, 2> plain = plain_keys_in_file();
     for (size_t i = 0; i < SECRETS.size(); ++i) {
         const Secret& sec = SECRETS[i];
         const QString& key = this->*sec.member;
@@ -248,11 +316,15 @@ void AppSettings::save() const {
         platform::CredentialResult r;
         if (!key.isEmpty()) {
             r = store.write(entry, key);
-            if (r.status == platform::CredentialStatus::Ok) unread_secrets &= ~(1u << i);
+            if (r.status == platform::CredentialStatus::Ok) {
+                unread_secrets &= ~(1u << i);
+                plain[i].clear();  // the store holds it now
+            }
         } else if (unread_secrets & (1u << i)) {
             continue;
         } else {
             r = store.remove(entry);
+            plain[i].clear();  // the user removed the key
         }
         if (r.status == platform::CredentialStatus::Unavailable) warn_store_unavailable(r.error);
     }
@@ -262,7 +334,7 @@ void AppSettings::save() const {
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " +
                                  file.errorString().toStdString());
-    file.write(to_json());
+    file.write(file_text(*this, plain));
     if (!file.commit())
         throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " +
                                  file.errorString().toStdString());

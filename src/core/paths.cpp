@@ -1,8 +1,10 @@
 #include "core/paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -125,6 +127,19 @@ std::optional<QString> math_font() {
                          QStringLiteral("consola.ttf"), QStringLiteral("arial.ttf")});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
+}
+
+QString damaged_copy_name(const QString& path, const QStringList& side_suffixes) {
+    const QString base = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const auto taken = [&](const QString& name) {
+        if (QFileInfo::exists(name)) return true;
+        return std::any_of(side_suffixes.begin(), side_suffixes.end(),
+                           [&](const QString& suffix) { return QFileInfo::exists(name + suffix); });
+    };
+    QString name = base;
+    for (int n = 2; taken(name); ++n) name = base + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 
 void reset_for_tests() {

@@ -35,6 +35,11 @@ QStringList font_candidates_in(const QStringList& dirs, const QStringList& names
 std::optional<QString> arabic_font();
 std::optional<QString> math_font();
 
+// A free name beside path for keeping a damaged file: path + ".damaged-<yyyyMMdd>-<HHmmss>",
+// with "-2", "-3"... when taken. A name counts as taken when it, or it followed by one of the
+// side suffixes (a database's "-wal"), exists.
+QString damaged_copy_name(const QString& path, const QStringList& side_suffixes = {});
+
 // Forgets the fixed values so a test can point the roots elsewhere.
 void reset_for_tests();
 

@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+#include <utility>
 #include <memory>
 
 #include "core/logging_config.h"
@@ -131,31 +132,97 @@ CREATE INDEX IF NOT EXISTS idx_history_created ON history(created_at DESC);
 DatabaseError::DatabaseError(const QString& message, int sqlite_code, bool damaged)
     : std::runtime_error(message.toStdString()), code_(sqlite_code), damaged_(damaged) {}
 
+namespace {
+
+// Opens one connection; throws DatabaseError (the handle closed) when SQLite refuses.
+sqlite3* open_connection(const QByteArray& name, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            fail(db, rc, QStringLiteral("cannot open ") + QString::fromUtf8(name));
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+// A file cut short or overwritten in the middle still opens; the check finds it now rather
+// than at the first read of a broken page.
+void check_integrity(sqlite3* db, const QString& path) {
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (!check.step() || check.text(0) != QStringLiteral("ok"))
+        throw DatabaseError(QStringLiteral("integrity check failed for ") + path, SQLITE_CORRUPT,
+                            true);
+}
+
+// The file, or its folder, refuses writing: the history can still be read.
+bool is_write_refusal(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+}  // namespace
+
 Database::Database(const QString& path) : path_(path.isEmpty() ? paths::db_path() : path) {
     const QString dir = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(dir))
         throw DatabaseError(QStringLiteral("cannot create folder ") + dir, SQLITE_CANTOPEN, false);
     // Serialized mode: the connection may be used from any thread.
-    const int rc = sqlite3_open_v2(
-        path_.toUtf8().constData(), &db_,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const QByteArray name = path_.toUtf8();
+    db_ = open_connection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
-        if (rc != SQLITE_OK) fail(db_, rc, QStringLiteral("cannot open ") + path_);
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 5000);
+        // SQLite opens a file it may not write read-only without a word.
+        if (sqlite3_db_readonly(db_, "main") == 1)
+            throw DatabaseError(QStringLiteral("attempt to write a readonly database"),
+                                SQLITE_READONLY, false);
         exec(db_, "PRAGMA journal_mode=WAL");
         exec(db_, "PRAGMA foreign_keys=ON");
         exec(db_, SCHEMA);
-        // A file cut short or overwritten in the middle still opens; the check finds it now
-        // rather than at the first read of a broken page.
-        Statement check(db_, "PRAGMA quick_check(1)");
-        if (!check.step() || check.text(0) != QStringLiteral("ok"))
-            throw DatabaseError(QStringLiteral("integrity check failed for ") + path_,
-                                SQLITE_CORRUPT, true);
+        check_integrity(db_, path_);
+        return;
+    } catch (const DatabaseError& e) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        if (e.damaged() || !is_write_refusal(e.sqlite_code()) || !QFileInfo(path_).isFile()) throw;
+        why_read_only_ = QString::fromUtf8(e.what());
     } catch (...) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw;
+    }
+    open_read_only();
+}
+
+void Database::open_read_only() {
+    // A WAL file is read through its shared-memory index, which a read-only folder cannot
+    // hold; the file is then read as it stands on disk (immutable), which no other writer can
+    // change while this copy runs.
+    const QByteArray plain = path_.toUtf8();
+    const QByteArray immutable =
+        QUrl::fromLocalFile(QFileInfo(path_).absoluteFilePath()).toString(QUrl::FullyEncoded).toUtf8() +
+        "?immutable=1";
+    const std::pair<QByteArray, int> attempts[] = {
+        {plain, SQLITE_OPEN_READONLY},
+        {immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    };
+    for (const auto& attempt : attempts) {
+        db_ = open_connection(attempt.first, attempt.second);
+        try {
+            exec(db_, "PRAGMA foreign_keys=ON");
+            check_integrity(db_, path_);
+            read_only_ = true;
+            return;
+        } catch (const DatabaseError& e) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            if (e.damaged() || !is_write_refusal(e.sqlite_code()) || &attempt == &attempts[1])
+                throw;
+        }
     }
 }
 
@@ -241,11 +308,7 @@ namespace {
 
 // Moves the file and its journal files to one free ".damaged-<time>" name; returns that name.
 QString move_aside(const QString& path) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal"));
-         ++n)
-        target = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    const QString target = paths::damaged_copy_name(path, {QStringLiteral("-wal")});
     if (!QFile::rename(path, target))
         throw DatabaseError(
             QStringLiteral("cannot move the damaged database ") + path + QStringLiteral(" aside"),
@@ -261,9 +324,22 @@ QString move_aside(const QString& path) {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<Database> logged_open(const QString& path) {
+    auto db = std::make_unique<Database>(path);
+    if (db->read_only())
+        LOGGER.warning(QStringLiteral("History database %1 cannot be written (%2): its rows are "
+                                      "shown, but the history cannot be written in this run")
+                           .arg(path, db->why_read_only()));
+    return db;
+}
+
+}  // namespace
+
 std::unique_ptr<Database> open_database(const QString& path) {
     try {
-        return std::make_unique<Database>(path);
+        return logged_open(path);
     } catch (const DatabaseError& e) {
         if (!e.damaged()) throw;
         LOGGER.error(QStringLiteral("History database %1 is damaged: %2")
@@ -272,7 +348,7 @@ std::unique_ptr<Database> open_database(const QString& path) {
     const QString kept = move_aside(path);
     LOGGER.warning(QStringLiteral("Damaged history database kept as %1; starting a fresh one at %2")
                        .arg(kept, path));
-    return std::make_unique<Database>(path);
+    return logged_open(path);
 }
 
 Database& get_db() {

@@ -31,7 +31,8 @@ using Row = QVariantMap;
 class Database {
 public:
     // Opens (creating when missing) the file at path, default paths::db_path(), with its
-    // folder; applies the connection settings and creates the tables and the index. Throws
+    // folder; applies the connection settings and creates the tables and the index. A file
+    // that exists but cannot be written (nor its folder) opens read-only. Throws
     // DatabaseError.
     explicit Database(const QString& path = {});
     ~Database();
@@ -39,6 +40,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+    // True when the file or its folder refused writing: the rows can be read, and every
+    // change throws DatabaseError. why_read_only() holds SQLite's refusal.
+    bool read_only() const { return read_only_; }
+    const QString& why_read_only() const { return why_read_only_; }
 
     qint64 save_solution(const QString& raw_text, const QString& language,
                          const QString& problem_type, const QString& expression,
@@ -57,14 +62,17 @@ public:
 
 private:
     sqlite3* handle();
+    void open_read_only();
 
     QString path_;
     sqlite3* db_ = nullptr;
+    bool read_only_ = false;
+    QString why_read_only_;
 };
 
 // Opens the file like the constructor; when the file is damaged, it is moved aside (kept,
 // under a ".damaged-<time>" name, with its journal files) and a fresh database is started,
-// both logged. Other failures (a locked or unreachable file) are thrown as DatabaseError.
+// both logged. A read-only opening is logged as a warning. Other failures (a locked or unreachable file) are thrown as DatabaseError.
 std::unique_ptr<Database> open_database(const QString& path);
 
 // The module-wide database at paths::db_path(), opened through open_database on first

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qirvano::platform {
@@ -30,9 +31,18 @@ private:
 };
 
 // The token when this is the only copy; nullopt when another copy holds the guard; a
-// placeholder when the guard cannot be made. mutex_name is the Windows mutex name; lock_path
-// is the lock file used elsewhere (its folder must exist).
+// placeholder when no guard can be made anywhere. mutex_name is the Windows mutex name;
+// lock_path is the lock file used elsewhere. When lock_path cannot be opened or locked (its
+// folder missing or unwritable), the lock of fallback_lock_paths(lock_path) is used instead,
+// so a second copy is still refused.
 std::optional<InstanceToken> acquire_single_instance(const QString& mutex_name,
                                                      const QString& lock_path);
+
+// Per-user places for the lock when its own folder cannot hold it, in order: the user's
+// runtime folder (XDG_RUNTIME_DIR, when it is the user's own), then a private folder of the
+// user inside the temporary folder (made with mode 0700; refused when another user owns it).
+// The file name carries a digest of lock_path, so copies with different data roots stay
+// apart. Empty on Windows.
+QStringList fallback_lock_paths(const QString& lock_path);
 
 }  // namespace qirvano::platform

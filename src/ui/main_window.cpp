@@ -527,13 +527,15 @@ void MainWindow::_load_history() {
 
     if (!_db) return;
     try {
-        for (const Row& row : _db->get_recent(30)) {
+        const QList<Row> rows = _db->get_recent(30);
+        for (const Row& row : rows) {
             auto* item = new QListWidgetItem(
                 text::cp_mid(row.value(QStringLiteral("raw_text")).toString(), 0, 60) +
                     QStringLiteral("…"),
                 _history);
             item->setData(Qt::UserRole, row.value(QStringLiteral("id")));
         }
+        LOGGER.debug(QStringLiteral("History list shows %1 earlier problems").arg(rows.size()));
     } catch (const std::exception& e) {
         LOGGER.warning(QStringLiteral("History database unavailable: %1").arg(what_of(e)));
     }

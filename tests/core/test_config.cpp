@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/config.h"
+#include "core/logging_config.h"
 #include "core/paths.h"
 #include "platform/credential_store.h"
 
@@ -72,6 +74,19 @@ QByteArray read_settings() {
     return f.readAll();
 }
 
+QStringList kept_copies() {
+    return QDir(paths::config_dir()).entryList({"settings.json.damaged-*"}, QDir::Files);
+}
+
+QByteArray read_config_file(const QString& name) {
+    QFile f(paths::config_dir() + "/" + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Console lines of the logger during a test.
+QByteArrayList console_lines;
+void capture_console(const QByteArray& line) { console_lines << line; }
+
 }  // namespace
 
 class TestConfig : public QObject {
@@ -79,12 +94,17 @@ class TestConfig : public QObject {
     FakeStore store;
 
 private slots:
+    void initTestCase() { LOGGER.set_console_sink(&capture_console); }
     void init() {
         store = FakeStore{};
         platform::set_credential_store(&store);
-        QFile::remove(paths::settings_file());
+        QDir(paths::config_dir()).removeRecursively();
+        console_lines.clear();
     }
-    void cleanupTestCase() { platform::set_credential_store(nullptr); }
+    void cleanupTestCase() {
+        platform::set_credential_store(nullptr);
+        LOGGER.set_console_sink(nullptr);
+    }
 
     void default_file_byte_for_byte() {
         AppSettings{}.save();
@@ -110,6 +130,51 @@ private slots:
         QCOMPARE(AppSettings::load(), AppSettings{});
     }
 
+    // Before the defaults are saved over it, the file is moved beside under a dated name and
+    // a warning says so; the defaults' save then finds no file to replace.
+    void unusable_content_is_kept_beside_data() { unusable_content_gives_all_defaults_data(); }
+    void unusable_content_is_kept_beside() {
+        QFETCH(QByteArray, content);
+        write_settings(content);
+        QCOMPARE(AppSettings::load(), AppSettings{});
+        const QStringList kept = kept_copies();
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(QRegularExpression("^settings\\.json\\.damaged-\\d{8}-\\d{6}$")
+                     .match(kept.first())
+                     .hasMatch(),
+                 qPrintable(kept.first()));
+        QCOMPARE(read_config_file(kept.first()), content);
+        QVERIFY(!QFileInfo::exists(paths::settings_file()));
+        QCOMPARE(console_lines.size(), 1);
+        QVERIFY(console_lines.first().startsWith("WARNING  "));
+        QVERIFY(console_lines.first().contains(kept.first().toUtf8()));
+
+        AppSettings{}.save();
+        QCOMPARE(read_settings(), DEFAULT_FILE);
+        QCOMPARE(read_config_file(kept.first()), content);
+    }
+
+    void each_damaged_file_gets_its_own_copy() {
+        write_settings("{");
+        AppSettings::load();
+        write_settings("[");
+        AppSettings::load();
+        const QStringList kept = kept_copies();
+        QCOMPARE(kept.size(), 2);
+        QStringList contents;
+        for (const QString& name : kept) contents << QString::fromUtf8(read_config_file(name));
+        contents.sort();
+        QCOMPARE(contents, (QStringList{"[", "{"}));
+    }
+
+    void a_folder_in_place_of_the_file_is_left_alone() {
+        QDir().mkpath(paths::settings_file());
+        QCOMPARE(AppSettings::load(), AppSettings{});
+        QVERIFY(QFileInfo(paths::settings_file()).isDir());
+        QVERIFY(kept_copies().isEmpty());
+        QCOMPARE(console_lines.size(), 1);
+    }
+
     void present_keys_set_their_fields() {
         write_settings(R"({"voice_enabled": false})");
         AppSettings expected;
@@ -127,12 +192,28 @@ private slots:
     }
 
     void value_of_another_type_keeps_the_default() {
-        write_settings(R"({"voice_enabled": "no", "video_fps": 12.5, "theme": 3, "ui_scale": 2})");
+        const QByteArray content =
+            R"({"voice_enabled": "no", "video_fps": 12.5, "theme": 3, "ui_scale": 2})";
+        write_settings(content);
         const AppSettings s = AppSettings::load();
         QCOMPARE(s.voice_enabled, true);
         QCOMPARE(s.video_fps, 15);
         QCOMPARE(s.theme, QStringLiteral("dark"));
         QCOMPARE(s.ui_scale, 2.0);
+        // The values replaced by defaults are kept in a copy; the file itself stays.
+        const QStringList kept = kept_copies();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(read_config_file(kept.first()), content);
+        QCOMPARE(read_settings(), content);
+        QCOMPARE(console_lines.size(), 1);
+        QVERIFY(console_lines.first().contains("theme, video_fps, voice_enabled"));
+    }
+
+    void a_sound_file_is_not_copied() {
+        write_settings(R"({"voice_enabled": false})");
+        AppSettings::load();
+        QVERIFY(kept_copies().isEmpty());
+        QVERIFY(console_lines.isEmpty());
     }
 
     void save_and_load_round_trip() {
@@ -182,6 +263,42 @@ private slots:
         s.save();
         QVERIFY(!read_settings().contains("sk-old-file"));
         QCOMPARE(store.entries.value("openai_api_key"), QStringLiteral("sk-old-file"));
+    }
+
+    // With no store answering, a key an older file holds in clear stays in the file through
+    // any number of saves (the start-up saves at once); a new key never reaches the file.
+    void plain_key_stays_in_the_file_until_a_store_takes_it() {
+        write_settings(R"({"deepseek_api_key": "sk-old-file", "voice_enabled": false})");
+        store.available = false;
+        AppSettings s = AppSettings::load();
+        QCOMPARE(s.deepseek_api_key, QStringLiteral("sk-old-file"));
+        s.save();
+        QVERIFY(read_settings().contains("\"deepseek_api_key\": \"sk-old-file\","));
+        QCOMPARE(AppSettings::load().deepseek_api_key, QStringLiteral("sk-old-file"));
+
+        s.deepseek_api_key = QStringLiteral("sk-typed-new");
+        s.openai_api_key = QStringLiteral("sk-typed-other");
+        s.save();
+        const QByteArray file = read_settings();
+        QVERIFY(!file.contains("sk-typed-new") && !file.contains("sk-typed-other"));
+        QVERIFY(file.contains("\"deepseek_api_key\": \"sk-old-file\","));
+        QVERIFY(file.contains("\"openai_api_key\": \"\","));
+
+        store.available = true;
+        AppSettings later = AppSettings::load();
+        later.save();
+        QVERIFY(!read_settings().contains("sk-old-file"));
+        QCOMPARE(store.entries.value("deepseek_api_key"), QStringLiteral("sk-old-file"));
+        QCOMPARE(AppSettings::load().deepseek_api_key, QStringLiteral("sk-old-file"));
+    }
+
+    void a_plain_key_the_user_clears_leaves_the_file() {
+        write_settings(R"({"openai_api_key": "sk-old-file"})");
+        store.available = false;
+        AppSettings s = AppSettings::load();
+        s.openai_api_key.clear();
+        s.save();
+        QVERIFY(!read_settings().contains("sk-old-file"));
     }
 
     void without_a_store_keys_stay_in_memory_only() {

@@ -11,6 +11,8 @@
 #include "core/paths.h"
 #include "database/db.h"
 
+#include "../support/unprivileged.h"
+
 using namespace qirvano;
 
 namespace {
@@ -208,6 +210,56 @@ private slots:
         sqlite3_close(holder);
         QVERIFY(QDir(tmp.path() + "/data").entryList({"history.db.damaged-*"}).isEmpty());
         QCOMPARE(Database(file()).get_recent().size(), 1);
+    }
+
+    // The history the pupil had stays visible when the file or its folder cannot be written:
+    // the rows are read, every change is refused with an error, and the reason is kept.
+    void read_only_history_shows_its_rows_data() {
+        QTest::addColumn<bool>("file_read_only");
+        QTest::addColumn<bool>("folder_read_only");
+        QTest::newRow("read-only file") << true << false;
+        QTest::newRow("read-only folder") << false << true;
+        QTest::newRow("read-only file and folder") << true << true;
+    }
+    void read_only_history_shows_its_rows() {
+        if (test_support::running_as_root()) {
+            QByteArray output;
+            const int rc = test_support::rerun_unprivileged(
+                QStringLiteral("read_only_history_shows_its_rows:") + QTest::currentDataTag(),
+                &output);
+            if (rc == -1) QSKIP("no way to drop root's rights here");
+            QVERIFY2(rc == 0, output.constData());
+            return;
+        }
+        QFETCH(bool, file_read_only);
+        QFETCH(bool, folder_read_only);
+        {
+            Database db(file());
+            add_row(db, "older");
+            add_row(db, "newer");
+        }
+        const QString folder = tmp.path() + "/data";
+        const auto read_only = QFile::ReadOwner | QFile::ReadUser;
+        const auto read_only_folder = read_only | QFile::ExeOwner | QFile::ExeUser;
+        if (file_read_only) QVERIFY(QFile::setPermissions(file(), read_only));
+        if (folder_read_only) QVERIFY(QFile::setPermissions(folder, read_only_folder));
+
+        std::unique_ptr<Database> db = open_database(file());
+        QVERIFY(db->read_only());
+        QVERIFY(!db->why_read_only().isEmpty());
+        const QList<Row> rows = db->get_recent();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value("raw_text").toString(), QStringLiteral("newer"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, add_row(*db, "refused"));
+        db.reset();
+
+        QFile::setPermissions(folder, read_only_folder | QFile::WriteOwner | QFile::WriteUser);
+        QFile::setPermissions(file(), read_only | QFile::WriteOwner | QFile::WriteUser);
+        QVERIFY(QDir(folder).entryList({"history.db.damaged-*"}).isEmpty());
+        QCOMPARE(Database(file()).get_recent().size(), 2);
+        QFile log(paths::log_dir() + "/app.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("the history cannot be written in this run"));
     }
 
     void module_wide_instance_is_one_object() {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../support/unprivileged.h"
+
 namespace {
 
 QByteArray read_all(const QString& path) {
@@ -23,15 +25,30 @@ class TestProgram : public QObject {
     QString root() const { return home.path() + QStringLiteral("/QIRVANO"); }
     QString log_path() const { return root() + QStringLiteral("/logs/app.log"); }
 
-    std::unique_ptr<QProcess> start() {
+    QString runtime_dir() const { return home.path() + QStringLiteral("/runtime"); }
+
+    // The program with a private per-user root, no session bus (so no credential store
+    // answers) and a private runtime folder. unprivileged: as an ordinary user also when the
+    // test runs as root, for cases where permissions matter (nullptr when that is impossible).
+    std::unique_ptr<QProcess> start(bool unprivileged = false) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LOCALAPPDATA"), home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                    QStringLiteral("unix:path=") + home.path() + QStringLiteral("/no-bus"));
+        QDir().mkpath(runtime_dir());
+        QFile::setPermissions(runtime_dir(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir());
         p->setProcessEnvironment(env);
-        p->setProgram(QStringLiteral(QIRVANO_EXE));
+        if (unprivileged) {
+            if (!test_support::give_to_unprivileged(home.path()) ||
+                !test_support::set_unprivileged_command(*p, QStringLiteral(QIRVANO_EXE)))
+                return nullptr;
+        } else {
+            p->setProgram(QStringLiteral(QIRVANO_EXE));
+        }
         p->start();
         return p;
     }
@@ -126,6 +143,125 @@ private slots:
         stop(*p);
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
+    }
+
+    // A settings file the program cannot use is kept beside before the defaults the main
+    // window saves replace it, and the log says where.
+    void damaged_settings_are_kept_beside_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("truncated") << QByteArray("{\n  \"language\": \"en\",\n  \"theme\": \"li");
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not json at all \xff");
+        QTest::newRow("unknown key") << QByteArray(R"({"language": "en", "colour": "red"})");
+    }
+    void damaged_settings_are_kept_beside() {
+        QFETCH(QByteArray, content);
+        QDir().mkpath(root() + "/config");
+        QFile f(root() + "/config/settings.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        auto p = start();
+        QVERIFY(wait_started(*p));
+        const QStringList kept =
+            QDir(root() + "/config").entryList({"settings.json.damaged-*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(read_all(root() + "/config/" + kept.first()), content);
+        QVERIFY(read_all(root() + "/config/settings.json").contains("\"language\": \"ar\""));
+        const QByteArray log = read_all(log_path());
+        QVERIFY(log.contains("| WARNING  | dunevale | "));
+        QVERIFY(log.contains(("kept as " + root() + "/config/" + kept.first()).toUtf8()));
+        stop(*p);
+    }
+
+    // No credential store answers here: a key an older file held in clear is still in the
+    // file after a start (which saves the settings at once), and so after the next start too.
+    void old_plain_key_survives_a_start_without_a_store() {
+        QDir().mkpath(root() + "/config");
+        QFile f(root() + "/config/settings.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"openai_api_key": "sk-older-file-key", "voice_enabled": false})");
+        f.close();
+        for (int run = 0; run < 2; ++run) {
+            auto p = start();
+            QVERIFY(wait_started(*p));
+            const QByteArray settings = read_all(root() + "/config/settings.json");
+            QVERIFY2(settings.contains("\"openai_api_key\": \"sk-older-file-key\""),
+                     settings.constData());
+            QVERIFY(settings.contains("\"voice_enabled\": false"));
+            QVERIFY(!read_all(log_path()).contains("sk-older-file-key"));
+            stop(*p);
+        }
+    }
+
+    // The lock cannot live in logs/: the program takes a per-user lock elsewhere and a
+    // second copy still exits at once. A file in place of the folder stops root too; a
+    // read-only folder is tried as an ordinary user.
+    void unwritable_logs_folder_still_refuses_a_second_copy_data() {
+        QTest::addColumn<bool>("read_only_folder");
+        QTest::newRow("a file where the folder should be") << false;
+        QTest::newRow("a read-only folder") << true;
+    }
+    void unwritable_logs_folder_still_refuses_a_second_copy() {
+        QFETCH(bool, read_only_folder);
+        if (read_only_folder) {
+            QVERIFY(QDir().mkpath(root() + "/logs"));
+            QVERIFY(QFile::setPermissions(root() + "/logs", QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QDir().mkpath(root());
+            QFile blocker(root() + "/logs");
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
+        auto first = start(read_only_folder);
+        if (!first) QSKIP("no way to drop root's rights here");
+        QVERIFY(wait_started(*first));
+        QVERIFY(!QDir(runtime_dir()).entryList({"QIRVANO_SingleInstance-*.lock"}).isEmpty());
+
+        auto second = start(read_only_folder);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(!second->readAllStandardOutput().contains("QIRVANO started"));
+        QCOMPARE(first->state(), QProcess::Running);
+        stop(*first);
+        QFile::setPermissions(root() + "/logs", QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner);
+    }
+
+    // A history the program may only read still shows its rows; the log says that the
+    // history cannot be written. Permissions only bind an ordinary user.
+    void read_only_history_shows_its_rows() {
+        QDir().mkpath(root() + "/data");
+        const QString db_file = root() + "/data/dunevale_ai.db";
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(db_file.toUtf8().constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer,
+                              "CREATE TABLE history (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "raw_text TEXT NOT NULL, language TEXT DEFAULT 'ar', "
+                              "problem_type TEXT DEFAULT '', expression TEXT DEFAULT '', "
+                              "solution_json TEXT, steps_json TEXT, final_answer TEXT, "
+                              "animation_plan_json TEXT, video_path TEXT, "
+                              "created_at TEXT DEFAULT CURRENT_TIMESTAMP, "
+                              "favorite INTEGER DEFAULT 0);"
+                              "INSERT INTO history (raw_text) VALUES ('2x + 3 = 7'), ('x^2 = 9');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(writer);
+        QVERIFY(test_support::give_to_unprivileged(home.path()));
+        QVERIFY(QFile::setPermissions(db_file, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(root() + "/data", QFile::ReadOwner | QFile::ExeOwner));
+
+        auto p = start(true);
+        if (!p) QSKIP("no way to drop root's rights here");
+        QVERIFY(wait_started(*p));
+        const QByteArray log = read_all(log_path());
+        QVERIFY(log.contains("History list shows 2 earlier problems"));
+        QVERIFY(log.contains("| WARNING  | dunevale | History database " + db_file.toUtf8() +
+                             " cannot be written"));
+        QVERIFY(!log.contains("History database unavailable"));
+        stop(*p);
+        QFile::setPermissions(root() + "/data", QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner);
     }
 
     void unwritable_settings_file_only_warns() {
