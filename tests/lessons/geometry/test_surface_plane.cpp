@@ -137,6 +137,7 @@ private slots:
         const QPointF before = *b.plane.point_b();
         drag(&b.plane, b.plane.to_pixel(*b.plane.point_a()), b.plane.to_pixel(o), 1);
         QVERIFY(b.plane.radius() < 0.05);
+        QCOMPARE(*b.plane.point_b(), before);
     }
 
     void the_value_cards_take_typed_values() {
