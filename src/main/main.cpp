@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
 
     app.hold_instance_token(std::move(*token));
     apply_arabic_font(app);
+    apply_right_to_left(app);
     register_record_metatypes();
     register_lesson_windows(LessonRegistry::instance());
 

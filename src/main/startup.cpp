@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QThread>
 #include <QTimer>
 #include <exception>
@@ -88,6 +91,26 @@ bool apply_arabic_font(QApplication& app) {
     if (families.isEmpty()) return false;
     app.setFont(QFont(families.first(), 10));
     return true;
+}
+
+bool apply_right_to_left(QApplication& app) {
+    // Message boxes, tooltips, the status bar and every dialog follow the application's
+    // direction; their standard buttons read in Arabic with Qt's own translation.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    auto* translator = new QTranslator(&app);
+    const QStringList folders = {
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString& folder : folders) {
+        if (translator->load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"),
+                             QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+    }
+    LOGGER.warning(QStringLiteral("Qt's Arabic translation (qtbase_ar.qm) was not found"));
+    delete translator;
+    return false;
 }
 
 int stop_threads(const QObjectList& roots, int timeout_ms) {

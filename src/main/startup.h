@@ -81,6 +81,10 @@ void schedule_main_window_show(QirvanoApplication& app, QWidget* window, int rel
 // (Qt's default font stays) when there is no such file or it does not load.
 bool apply_arabic_font(QApplication& app);
 
+// The application laid out right to left, with Qt's Arabic translation for its standard
+// buttons and dialogs; false (logged) when that translation is missing.
+bool apply_right_to_left(QApplication& app);
+
 // Asks every QThread among the descendants of the roots to stop, and waits for each within
 // one shared bound. Threads still running then are detached from their parents so that
 // deleting the windows cannot abort the process; their number is returned.

@@ -207,6 +207,8 @@ void MainWindow::_build_ui() {
     _player = new StepPlayer(settings.voice_enabled, QStringLiteral("edge"), settings.voice_name,
                              _player_panel);
     panel_column->addWidget(_player, 1);
+    // The column is never narrower than the playback row, so every control shows whole.
+    _player_panel->setMinimumWidth(_player->minimumSizeHint().width() + 16 + 12);
     _player->set_enabled(false);
     mp4_export_config(_player)->progress = [this](ExportStage stage, int done, int total) {
         _on_export_progress(static_cast<int>(stage), done, total);
@@ -382,7 +384,7 @@ QWidget* MainWindow::_build_solve_page() {
 
     _hint_label = new QLabel(input_card);
     _hint_label->setWordWrap(true);
-    _hint_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _hint_label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     _hint_label->setStyleSheet(QStringLiteral(
         "background:#112746;color:#9DCCFF;border:1px solid #2F659C;border-radius:8px;"
         "padding:8px 12px;font-size:13px;font-weight:700;"));
@@ -444,13 +446,13 @@ QWidget* MainWindow::_build_sidebar() {
 
     auto* title = new QLabel(QStringLiteral("🧠 QIRVANO"), sidebar);
     title->setObjectName(QStringLiteral("Title"));
-    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     title->setStyleSheet(QStringLiteral("font-size:16px; font-weight:700;"));
     column->addWidget(title);
 
     _lesson_title = new QLabel(sidebar);
     _lesson_title->setWordWrap(true);
-    _lesson_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _lesson_title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     _lesson_title->setStyleSheet(QStringLiteral(
         "color:#58A6FF;font-size:15px;font-weight:800;padding:7px 9px;margin-top:4px;"
         "background:rgba(79,140,255,0.12);border:1px solid rgba(79,140,255,0.35);"
@@ -471,6 +473,10 @@ QWidget* MainWindow::_build_sidebar() {
         b->hide();
         column->addWidget(b);
     }
+    // A dialog no one can open is no setting at all: the settings button is the one way to
+    // the narration and the other settings, so it shows.
+    _settings_button->setCursor(Qt::PointingHandCursor);
+    _settings_button->show();
     _theme_button->setText(settings.theme == u"dark" ? QStringLiteral("🌙 Dark")
                                                      : QStringLiteral("☀️ Light"));
     _language_button->setText(settings.language == u"ar" ? QStringLiteral("🌐 English")
@@ -498,7 +504,7 @@ void MainWindow::_load_history() {
         QStringLiteral("إن أصبت فمن الله وحده، وإن أخطأت فمن نفسي والشيطان، والله ورسوله بريئان."),
         note);
     dua->setWordWrap(true);
-    dua->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    dua->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     dua->setStyleSheet(QStringLiteral("color:#FFD166;font-size:15px;font-weight:800;"));
     column->addWidget(dua);
     auto* divider = new QFrame(note);

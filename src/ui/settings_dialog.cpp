@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "utils/screen_text.h"
 #include "voice/tts.h"
 
 namespace qirvano {
@@ -44,6 +46,7 @@ SettingsDialog::SettingsDialog(AppSettings& settings_, QWidget* parent)
     : QDialog(parent), settings(settings_) {
     setWindowTitle(QStringLiteral("الإعدادات"));
     setMinimumWidth(520);
+    setLayoutDirection(Qt::RightToLeft);
 
     auto* root = new QVBoxLayout(this);
     _tabs = new QTabWidget(this);
@@ -92,11 +95,17 @@ SettingsDialog::SettingsDialog(AppSettings& settings_, QWidget* parent)
 
     page = form_tab(_tabs, QStringLiteral("الصوت"), form);
     _voice_enabled = new QCheckBox(QStringLiteral("تفعيل الصوت"), page);
-    _voice = make_list(voice::VOICE_NAMES, page);
-    auto* hint =
-        new QLabel(QStringLiteral("اختر صوتاً: أونلاين (netvoice)، أو كريم/كريم") + QChar(0x200E) +
-                       QStringLiteral(" Piper بدون إنترنت، أو eSpeak NG، أو صوت النظام."),
-                   page);
+    // Voice names mix Arabic and Latin: shown with direction marks so that they keep their
+    // order right to left, the plain name kept as the item's data (what the setting stores).
+    _voice = new QComboBox(page);
+    _voice->setEditable(false);
+    for (const QString& name : voice::VOICE_NAMES)
+        _voice->addItem(screen_text::bidi_ordered(name), name);
+    auto* hint = new QLabel(
+        screen_text::bidi_ordered(QStringLiteral("اختر صوتاً: أونلاين (netvoice)، أو كريم/كريم") +
+                                  QChar(0x200E) +
+                                  QStringLiteral(" Piper بدون إنترنت، أو eSpeak NG، أو صوت النظام.")),
+        page);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #8FA3BD;"));
     form->addRow(_voice_enabled);
@@ -119,6 +128,11 @@ SettingsDialog::SettingsDialog(AppSettings& settings_, QWidget* parent)
     connect(_cancel_button, &QPushButton::clicked, this, &QDialog::reject);
     connect(_save_button, &QPushButton::clicked, this, &SettingsDialog::_save);
 
+    // Every tab shows its whole name: the dialog is at least as wide as the tab row.
+    _tabs->tabBar()->setExpanding(false);
+    ensurePolished();  // the style sheet's tab padding counts
+    setMinimumWidth(std::max(520, _tabs->tabBar()->sizeHint().width() + 48));
+
     _load();
 }
 
@@ -137,10 +151,8 @@ void SettingsDialog::_load() {
     _voice_enabled->setChecked(settings.voice_enabled);
     const QString wanted =
         settings.voice_name.isEmpty() ? voice::DEFAULT_VOICE_DISPLAY : settings.voice_name;
-    int voice_index = _voice->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (voice_index < 0)
-        voice_index = _voice->findText(voice::DEFAULT_VOICE_DISPLAY,
-                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int voice_index = _voice->findData(wanted);
+    if (voice_index < 0) voice_index = _voice->findData(voice::DEFAULT_VOICE_DISPLAY);
     _voice->setCurrentIndex(std::max(voice_index, 0));
 
     _loaded.language = _language->currentIndex();
@@ -181,7 +193,7 @@ void SettingsDialog::_save() {
     if (_voice_enabled->isChecked() != _loaded.voice_enabled)
         settings.voice_enabled = _voice_enabled->isChecked();
     if (_voice->currentIndex() != _loaded.voice) {
-        settings.voice_name = _voice->currentText();
+        settings.voice_name = _voice->currentData().toString();
         const auto entry = voice::resolve_voice(settings.voice_name);
         settings.voice_provider = entry ? entry->engine : QStringLiteral("edge");
     }

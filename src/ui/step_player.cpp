@@ -106,6 +106,7 @@ CtrlButton::CtrlButton(const QString& text, const QString& tooltip, Kind kind, Q
     switch (kind) {
         case Kind::Primary:
             setFixedSize(126, 46);
+            _side_padding = 14;
             setStyleSheet(
                 QStringLiteral(
                     "QPushButton { border: 1px solid #91C5FF; border-radius: 14px; "
@@ -120,6 +121,7 @@ CtrlButton::CtrlButton(const QString& text, const QString& tooltip, Kind kind, Q
             break;
         case Kind::Plain:
             setFixedSize(76, 46);
+            _side_padding = 8;
             setStyleSheet(
                 QStringLiteral(
                     "QPushButton { border: 1px solid #365B94; border-radius: 12px; "
@@ -136,12 +138,22 @@ CtrlButton::CtrlButton(const QString& text, const QString& tooltip, Kind kind, Q
             setFixedSize(56, 46);
             setStyleSheet(
                 QStringLiteral(
+                    // No padding: the application's button padding would leave the glyph a
+                    // sliver of the 56 px.
                     "QPushButton { background: rgba(30,50,90,0.7); color: %1; font-size: 19px; "
-                    "border: 1px solid #365B94; border-radius: 12px; }"
+                    "border: 1px solid #365B94; border-radius: 12px; padding: 0px; }"
                     "QPushButton:hover { background: #223E6D; border-color: #78B6FF; }")
                     .arg(MUTED));
             break;
     }
+}
+
+void CtrlButton::fit_texts(const QStringList& texts) {
+    ensurePolished();  // the style sheet's font decides the widths
+    int widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, fontMetrics().horizontalAdvance(t));
+    // Both side paddings, the border and a little air for the glyphs' overhang.
+    setFixedWidth(std::max(width(), widest + 2 * _side_padding + 2 + 6));
 }
 
 StepPlayer::StepPlayer(bool voice_enabled, const QString& voice_provider, const QString& voice_name,
@@ -284,6 +296,9 @@ void StepPlayer::_build_ui() {
     _btn_replay =
         new CtrlButton(QStringLiteral("↺ إعادة"), QStringLiteral("إعادة الشرح"), K::Plain, dock);
     _btn_voice = new CtrlButton({}, QStringLiteral("تفعيل/تعطيل الصوت"), K::Narration, dock);
+    _btn_play->fit_texts({PLAY_TEXT, PAUSE_TEXT, WAIT_TEXT});
+    for (CtrlButton* b : {_btn_prev, _btn_next, _btn_stop, _btn_replay}) b->fit_texts({b->text()});
+    _btn_voice->fit_texts({QStringLiteral("🔊"), QStringLiteral("🔇")});
     for (QPushButton* b : {_btn_prev, _btn_play, _btn_next, _btn_stop, _btn_replay, _btn_voice})
         row->addWidget(b);
     connect(_btn_prev, &QPushButton::clicked, this, &StepPlayer::prev_step);

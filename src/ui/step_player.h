@@ -56,6 +56,11 @@ class CtrlButton : public QPushButton {
 public:
     enum class Kind { Plain, Primary, Narration };
     CtrlButton(const QString& text, const QString& tooltip, Kind kind, QWidget* parent = nullptr);
+    // Widens the button (never below its own size) until each of the texts it shows fits whole.
+    void fit_texts(const QStringList& texts);
+
+private:
+    int _side_padding = 0;
 };
 
 class StepPlayer : public QWidget {
@@ -192,12 +197,12 @@ private:
     QLabel* _explanation = nullptr;
     QSlider* _slider = nullptr;
     QLabel* _time_label = nullptr;
-    QPushButton* _btn_prev = nullptr;
-    QPushButton* _btn_play = nullptr;
-    QPushButton* _btn_next = nullptr;
-    QPushButton* _btn_stop = nullptr;
-    QPushButton* _btn_replay = nullptr;
-    QPushButton* _btn_voice = nullptr;
+    CtrlButton* _btn_prev = nullptr;
+    CtrlButton* _btn_play = nullptr;
+    CtrlButton* _btn_next = nullptr;
+    CtrlButton* _btn_stop = nullptr;
+    CtrlButton* _btn_replay = nullptr;
+    CtrlButton* _btn_voice = nullptr;
     QPointer<QPropertyAnimation> _fade_out;
     QPointer<QPropertyAnimation> _fade_in;
 };

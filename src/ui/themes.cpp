@@ -220,10 +220,12 @@ QString build_qss(const ThemeMode& mode) {
 
     rule("*",
          "    font-family: \"SF Pro Display\", \"Segoe UI\", \"Roboto\", \"Arial\", sans-serif;\n");
-    rule("QMainWindow, QDialog",
-         QString("    background: %1;\n    color: %2;\n").arg(c("bg_primary"), c("text_primary")));
+    // The transparent rule for every widget stands before the windows' own: of two type rules
+    // the later wins, and a transparent main window would be drawn black.
     rule("QWidget", QString("    color: %1;\n    font-size: 14px;\n    background: transparent;\n")
                         .arg(c("text_primary")));
+    rule("QMainWindow, QDialog",
+         QString("    background: %1;\n    color: %2;\n").arg(c("bg_primary"), c("text_primary")));
     rule("QLabel",
          QString("    color: %1;\n    background: transparent;\n").arg(c("text_primary")));
     rule("#Title",

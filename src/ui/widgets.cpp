@@ -26,7 +26,7 @@ Card::Card(const QString& title, QWidget* parent) : QFrame(parent) {
     if (!title.isEmpty()) {
         _title = new QLabel(title, this);
         _title->setObjectName(QStringLiteral("CardTitle"));
-        _title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        _title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         column->addWidget(_title);
     }
 }
@@ -43,7 +43,7 @@ StepItem::StepItem(int index_, const QString& text, const QString& color, QWidge
     row->addStretch();
     _text = new QLabel(_elide(text, 60), this);
     _text->setWordWrap(true);
-    _text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     _text->setMinimumHeight(24);
     row->addWidget(_text, 1);
     _number = new QLabel(QString::number(index), this);
@@ -100,11 +100,13 @@ void TimelineList::select(int position) {
     _selected = position;
     for (int i = 0; i < _items.size(); ++i) {
         StepItem* item = _items[i];
+        // By object name: a type selector would have to spell the namespace ("qirvano--StepItem")
+        // and "StepItem" alone never matches.
         item->setStyleSheet(
-            i == position ? QStringLiteral("StepItem { background: #16233C; border: 3px solid %1; "
+            i == position ? QStringLiteral("#StepItem { background: #16233C; border: 3px solid %1; "
                                            "border-radius: 12px; }")
                                 .arg(item->accent)
-                          : QStringLiteral("StepItem { background: #121A2E; border: 1px solid %1; "
+                          : QStringLiteral("#StepItem { background: #121A2E; border: 1px solid %1; "
                                            "border-radius: 12px; }")
                                 .arg(item->accent));
     }
@@ -130,7 +132,7 @@ Chip::Chip(const QString& text, const QString& color, QWidget* parent) : QFrame(
     row->addStretch();
     _label = new QLabel(text, this);
     _label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(color));
-    _label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     row->addWidget(_label);
 }
 
@@ -139,13 +141,13 @@ InfoRow::InfoRow(const QString& key, const QString& value, QWidget* parent) : QW
     row->setContentsMargins(0, 2, 0, 2);
     _value = new QLabel(value, this);
     _value->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     _value->setWordWrap(true);
     _value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(_value, 1);
     _key = new QLabel(key, this);
     _key->setStyleSheet(QStringLiteral("color: #8FA3BD;"));
-    _key->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _key->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     row->addWidget(_key);
 }
 

@@ -168,6 +168,21 @@ QString type_name(const QString& problem_type, bool english) {
     return english ? it->second : it->first;
 }
 
+QString bidi_ordered(const QString& text) {
+    // A Latin run: Latin letters and digits with the blanks, hyphens, dots and slashes between
+    // them.
+    static const QRegularExpression latin_run =
+        rx(uR"([A-Za-z0-9](?:[A-Za-z0-9 .\-/]*[A-Za-z0-9])?)");
+    QString plain = text;
+    plain.remove(QChar(0x200F));
+    plain.remove(QChar(0x202A));
+    plain.remove(QChar(0x202C));
+    return QChar(0x200F) +
+           text::replace_matches(plain, latin_run, [](const QRegularExpressionMatch& m) {
+               return QChar(0x202A) + m.captured(0) + QChar(0x202C);
+           });
+}
+
 QString shown_error(const QString& message, const QString& typed_text) {
     static const QString unreadable = QStringLiteral("تعذر تحليل التعبير: ");
     if (message.startsWith(unreadable) && !typed_text.trimmed().isEmpty())

@@ -28,4 +28,8 @@ QString type_name(const QString& problem_type, bool english = false);
 // reader's internal form.
 QString shown_error(const QString& message, const QString& typed_text);
 
+// A mixed Arabic and Latin label that keeps its order in a right-to-left widget: a
+// right-to-left mark (U+200F) first, and each Latin run between U+202A and U+202C.
+QString bidi_ordered(const QString& text);
+
 }  // namespace qirvano::screen_text

@@ -1,6 +1,9 @@
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -124,6 +127,27 @@ private slots:
         gate.release();
         QVERIFY(stuck->wait(10000));
         delete stuck;
+    }
+
+    // A message box as the pupil meets it: right to left, its icon at the right of its text,
+    // and its standard button in Arabic.
+    void message_boxes_read_right_to_left_in_arabic() {
+        QVERIFY(apply_right_to_left(*qApp));
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("تنبيه"),
+                        QStringLiteral("الرجاء إدخال مسألة"), QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.layoutDirection(), Qt::RightToLeft);
+        const QString ok = box.button(QMessageBox::Ok)->text();
+        QVERIFY2(std::any_of(ok.begin(), ok.end(), [](QChar c) { return c.unicode() >= 0x0600 &&
+                                                                      c.unicode() <= 0x06FF; }),
+                 qPrintable(ok));
+        auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(icon && text);
+        QVERIFY(icon->mapTo(&box, QPoint(0, 0)).x() > text->mapTo(&box, QPoint(0, 0)).x());
+        QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
     void arabic_font_becomes_the_application_font() {

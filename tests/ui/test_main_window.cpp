@@ -92,10 +92,11 @@ private slots:
         QVERIFY(w.lifecycle_filter());
         QCOMPARE(w.lifecycle_filter()->parent(), &w);
         QVERIFY(w.updatesEnabled());
-        for (QPushButton* b : {w.theme_button(), w.language_button(), w.settings_button()}) {
+        for (QPushButton* b : {w.theme_button(), w.language_button(), w.settings_button()})
             QCOMPARE(b->objectName(), QStringLiteral("SidebarItem"));
-            QVERIFY(!b->isVisibleTo(&w));
-        }
+        QVERIFY(!w.theme_button()->isVisibleTo(&w));
+        QVERIFY(!w.language_button()->isVisibleTo(&w));
+        QVERIFY(w.settings_button()->isVisibleTo(&w));  // the one way to the settings
         QCOMPARE(w.theme_button()->text(), QStringLiteral("🌙 Dark"));
         QCOMPARE(w.language_button()->text(), QStringLiteral("🌐 English"));
         QCOMPARE(w.solve_button()->objectName(), QStringLiteral("PrimaryButton"));

@@ -62,7 +62,7 @@ private slots:
         AppSettings s;
         s.voice_name = "صوت قديم";
         SettingsDialog d(s);
-        QCOMPARE(d.voice_box()->currentText(), voice::DEFAULT_VOICE_DISPLAY);
+        QCOMPARE(d.voice_box()->currentData().toString(), voice::DEFAULT_VOICE_DISPLAY);
     }
 
     void chosen_voice_sets_its_engine_data() {
@@ -81,7 +81,7 @@ private slots:
         AppSettings s;
         s.voice_provider = "none yet";
         SettingsDialog d(s);
-        d.voice_box()->setCurrentText(voice);
+        d.voice_box()->setCurrentIndex(d.voice_box()->findData(voice));
         d.save_button()->click();
         QCOMPARE(s.voice_name, voice);
         QCOMPARE(s.voice_provider, provider);

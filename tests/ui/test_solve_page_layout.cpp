@@ -1,0 +1,176 @@
+// The solve page as it is drawn: right to left with texts at the right edge, the timeline's
+// current row in its colours, every control's whole label at 1366 x 768 and 1920 x 1080, the
+// theme's background behind the window, and the settings dialog reachable and uncut. Read in
+// pixels and geometry of the real widgets under the application's style sheet.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "../support/typing.h"
+#include "ui/main_window.h"
+#include "ui/settings_dialog.h"
+#include "ui/step_player.h"
+#include "ui/widgets.h"
+
+using namespace qirvano;
+
+namespace {
+
+AppSettings quiet_settings() {
+    AppSettings s;
+    s.voice_enabled = false;
+    return s;
+}
+
+// The leftmost and rightmost columns holding text: pixels that differ clearly from the
+// label's own background, taken just inside its border.
+std::pair<int, int> ink_columns(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    const QColor bg = img.pixelColor(3, img.height() / 2);
+    int lo = img.width(), hi = -1;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = 3; x < img.width() - 3; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            const int diff = std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                             std::abs(c.blue() - bg.blue());
+            if (diff > 120) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+    return {lo, hi};
+}
+
+void solve_typed(MainWindow& w, const QString& text) {
+    w._go_to_solve();
+    test_support::type_keys(w.input(), text);
+    w.solve_button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+    QCOMPARE(w.current_package()->status, QStringLiteral("ready"));
+}
+
+}  // namespace
+
+class TestSolvePageLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        register_record_metatypes();
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+
+    // Texts meant to stand at the right do, in the right-to-left page.
+    void texts_stand_at_the_right() {
+        MainWindow w(quiet_settings());
+        w.resize(1366, 768);
+        w.show();
+        w._on_lesson_clicked(QStringLiteral("التحليل"));  // shows the lesson's hint
+        solve_typed(w, u"4س + 8"_qs);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QList<QLabel*> labels{w.hint_label(), w.timeline()->items().value(0)->text_label()};
+        auto* answer = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(0)->widget());
+        labels << answer->value_label();
+        for (QLabel* label : labels) {
+            const auto [lo, hi] = ink_columns(label);
+            QVERIFY2(hi > label->width() * 0.8,
+                     qPrintable(label->text() + QStringLiteral(": ink ends at %1 of %2")
+                                                    .arg(hi)
+                                                    .arg(label->width())));
+            QVERIFY2(lo > label->width() * 0.05, qPrintable(label->text()));
+        }
+    }
+
+    // The timeline's current row takes its 3 px accent border and darker fill.
+    void current_timeline_row_is_drawn_as_current() {
+        MainWindow w(quiet_settings());
+        w.resize(1366, 768);
+        w.show();
+        solve_typed(w, u"2س + 3 = 11"_qs);
+        w.timeline()->select(1);
+        StepItem* current = w.timeline()->items()[1];
+        StepItem* other = w.timeline()->items()[2];
+        const QImage a = current->grab().toImage();
+        const QImage b = other->grab().toImage();
+        const int y = a.height() / 2;
+        QCOMPARE(a.pixelColor(1, y), QColor(current->accent));  // inside the 3 px border
+        QCOMPARE(a.pixelColor(5, y), QColor("#16233C"));
+        QCOMPARE(b.pixelColor(5, y), QColor("#121A2E"));
+    }
+
+    // Every control of the page and the player shows its whole label while a step plays.
+    void whole_labels_at_both_screen_sizes_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void whole_labels_at_both_screen_sizes() {
+        QFETCH(QSize, size);
+        MainWindow w(quiet_settings());
+        w.resize(size);
+        w.show();
+        solve_typed(w, u"2س + 3 = 11"_qs);
+        w.player()->play();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.player()->play_button()->text(), QStringLiteral("⏸ إيقاف مؤقت"));
+        const QRect column = w.player_panel()->rect();
+        for (QPushButton* b : w.findChildren<QPushButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty()) continue;
+            QVERIFY2(b->sizeHint().width() <= b->width(),
+                     qPrintable(b->text() + QStringLiteral(" needs %1 px, has %2")
+                                                .arg(b->sizeHint().width())
+                                                .arg(b->width())));
+            if (w.player_panel()->isAncestorOf(b)) {
+                const QRect r(b->mapTo(w.player_panel(), QPoint(0, 0)), b->size());
+                QVERIFY2(column.contains(r), qPrintable(b->text()));
+            }
+        }
+        // The narration glyph has its room: the button's padding leaves the glyph's width.
+        QPushButton* voice = w.player()->voice_button();
+        QVERIFY(voice->contentsRect().width() >= voice->fontMetrics().horizontalAdvance(voice->text()));
+    }
+
+    // The window's background is the theme's, not black.
+    void background_is_the_themes() {
+        MainWindow w(quiet_settings());
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage img = w.grab().toImage();
+        const QPoint corner = w.pages()->mapTo(&w, QPoint(3, 3));
+        QCOMPARE(img.pixelColor(corner), QColor("#0A0E27"));
+    }
+
+    // The sidebar's settings button opens the settings dialog, whose five tabs show whole.
+    void settings_dialog_is_reachable_and_uncut() {
+        MainWindow w(quiet_settings());
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(w.settings_button()->isVisible());
+        QStringList seen;
+        QTimer::singleShot(0, &w, [&] {
+            auto* d = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            QTabBar* bar = d->tabs()->tabBar();
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabRect(i).right() < bar->width() && bar->tabRect(i).left() >= 0 &&
+                    bar->tabRect(i).width() >=
+                        bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                    seen << bar->tabText(i);
+            if (d->layoutDirection() == Qt::RightToLeft) seen << QStringLiteral("rtl");
+            d->reject();
+        });
+        QTest::mouseClick(w.settings_button(), Qt::LeftButton);
+        QCOMPARE(seen.join(u'|'), u"عام|الأنيميشن|الذكاء الاصطناعي|الصوت|OCR|rtl"_qs);
+    }
+};
+
+QTEST_MAIN(TestSolvePageLayout)
+#include "test_solve_page_layout.moc"
