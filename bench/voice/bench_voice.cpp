@@ -1,4 +1,5 @@
-// Narration costs: a repeated sentence answered from the cache, and one eSpeak NG sentence.
+// Narration costs: a repeated sentence answered from the cache (also for the default voice
+// offline), and one eSpeak NG sentence.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,6 +26,22 @@ void BM_CacheHit(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine.speak(SENTENCE, VOICE_NAMES[18]));
 }
 BENCHMARK(BM_CacheHit)->Unit(benchmark::kMicrosecond);
+
+// The default (online) voice without a network, the sentence already cached by the last
+// engine of its chain: the refused probe is remembered for 5 s and the offline voice's failed
+// download for the run, so each sentence is a few file checks.
+void BM_OfflineDefaultVoiceCacheHit(benchmark::State& state) {
+    qputenv("QIRVANO_VOICE_PROBE_HOST", "127.0.0.1");
+    qputenv("QIRVANO_VOICE_PROBE_PORT", "9");
+    qputenv("QIRVANO_PIPER_BASE_URL", "http://127.0.0.1:9/piper-voices");
+    VoiceEngine engine(true);
+    if (!engine.speak(SENTENCE, DEFAULT_VOICE_DISPLAY)) {
+        state.SkipWithError("no offline voice to fill the cache");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(engine.speak(SENTENCE, DEFAULT_VOICE_DISPLAY));
+}
+BENCHMARK(BM_OfflineDefaultVoiceCacheHit)->Unit(benchmark::kMicrosecond);
 
 void BM_EspeakSentence(benchmark::State& state) {
     const auto program = espeak_binary();

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -308,6 +309,16 @@ QStringList piper_model_dirs() {
 PiperSynthesizer::PiperSynthesizer(VoiceConfig config) : config_(std::move(config)) {}
 PiperSynthesizer::~PiperSynthesizer() = default;
 
+namespace {
+
+// Downloads that failed in this process, by model address: without a network every sentence
+// would try again (a warning and a failed connection each), and a network that never answers
+// would hold each sentence for the stall limit. A later start tries again.
+std::mutex failed_downloads_mutex;
+QSet<QString> failed_downloads;
+
+}  // namespace
+
 std::optional<QString> PiperSynthesizer::ensure_model(const QString& voice_id) {
     const QStringList dirs = piper_model_dirs();
     for (const QString& dir : dirs) {
@@ -318,9 +329,20 @@ std::optional<QString> PiperSynthesizer::ensure_model(const QString& voice_id) {
     }
     const QString downloads = dirs.back();
     if (!QFileInfo::exists(QDir(downloads).filePath(voice_id + QStringLiteral(".onnx")))) {
+        const QString address = config_.piper_base_url + QLatin1Char('|') + voice_id;
+        {
+            std::lock_guard lock(failed_downloads_mutex);
+            if (failed_downloads.contains(address)) return std::nullopt;
+        }
         try {
             download_piper_voice(voice_id, downloads, config_);
         } catch (const std::exception& e) {
+            {
+                std::lock_guard lock(failed_downloads_mutex);
+                // Another thread may have failed meanwhile: one warning per process.
+                if (failed_downloads.contains(address)) return std::nullopt;
+                failed_downloads.insert(address);
+            }
             LOGGER.warning(QStringLiteral("piper download %1 failed: %2")
                                .arg(voice_id, QString::fromUtf8(e.what())));
             return std::nullopt;

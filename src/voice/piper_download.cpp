@@ -41,6 +41,10 @@ void fetch(QNetworkAccessManager& manager, const QUrl& url, const QString& tmp_p
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
+    // Restarted by every sign of life; a connection that stays silent ends long before the
+    // whole-download limit.
+    QTimer stall;
+    stall.setSingleShot(true);
     QString error;
     qint64 received = 0;
     auto stop = [&](const QString& why) {
@@ -50,12 +54,17 @@ void fetch(QNetworkAccessManager& manager, const QUrl& url, const QString& tmp_p
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
         stop(QStringLiteral("no complete answer within %1 s").arg(config.download_timeout_s));
     });
+    QObject::connect(&stall, &QTimer::timeout, &loop, [&] {
+        stop(QStringLiteral("nothing received for %1 s").arg(config.download_stall_timeout_s));
+    });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        stall.start();
         const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > config.download_max_bytes)
             stop(QStringLiteral("file larger than %1 bytes").arg(config.download_max_bytes));
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        stall.start();
         const QByteArray chunk = reply->readAll();
         received += chunk.size();
         if (received > config.download_max_bytes) {
@@ -66,8 +75,10 @@ void fetch(QNetworkAccessManager& manager, const QUrl& url, const QString& tmp_p
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     limit.start(config.download_timeout_s * 1000);
+    stall.start(config.download_stall_timeout_s * 1000);
     if (!reply->isFinished()) loop.exec();
     limit.stop();
+    stall.stop();
     if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = reply->errorString();
     if (error.isEmpty()) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

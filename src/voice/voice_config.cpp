@@ -49,12 +49,15 @@ VoiceConfig load_voice_config() {
             read_text(obj, "client_version", c.client_version);
             read_text(obj, "probe_host", c.probe_host);
             read_text(obj, "piper_base_url", c.piper_base_url);
-            qint64 port = c.probe_port, timeout = c.download_timeout_s;
+            qint64 port = c.probe_port, timeout = c.download_timeout_s,
+                   stall = c.download_stall_timeout_s;
             read_int(obj, "probe_port", port);
             read_int(obj, "download_timeout_s", timeout);
+            read_int(obj, "download_stall_timeout_s", stall);
             read_int(obj, "download_max_bytes", c.download_max_bytes);
             if (port < 65536) c.probe_port = static_cast<int>(port);
             c.download_timeout_s = static_cast<int>(qMin<qint64>(timeout, 24 * 3600));
+            c.download_stall_timeout_s = static_cast<int>(qMin<qint64>(stall, 24 * 3600));
         }
     }
     auto env_text = [&](const char* name, QString& out) {

@@ -22,7 +22,11 @@ struct VoiceConfig {
     // Offline voice models are fetched from <base>/<family>/<locale>/<name>/<quality>/<id>.onnx.
     QString piper_base_url =
         QStringLiteral("https://huggingface.co/rhasspy/piper-voices/resolve/v1.0.0");
+    // A download may take this long as a whole (a slow good network)...
     int download_timeout_s = 300;
+    // ...but gives up once nothing at all has arrived for this long (a network that accepts
+    // the connection and never answers).
+    int download_stall_timeout_s = 10;
     qint64 download_max_bytes = 250LL * 1024 * 1024;
 };
 

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 #include <cmath>
 #include <memory>
@@ -59,7 +60,8 @@ Wav read_wav(const QString& path) {
 // Serves fixed files over HTTP/1.1, or misbehaves as told.
 class FileServer : public QTcpServer {
 public:
-    enum class Mode { Serve, Stall, LyingLength };
+    // Dribble sends a file in small pieces a quarter second apart; DribbleForever never ends.
+    enum class Mode { Serve, Stall, LyingLength, Dribble, DribbleForever };
     explicit FileServer(Mode mode = Mode::Serve) : mode_(mode) {
         QVERIFY(listen(QHostAddress::LocalHost));
         connect(this, &QTcpServer::newConnection, this, [this] {
@@ -80,6 +82,10 @@ private:
         const QString path = QString::fromLatin1(buffer_[s].split(' ').value(1));
         requests << path;
         if (mode_ == Mode::Stall) return;
+        if ((mode_ == Mode::Dribble || mode_ == Mode::DribbleForever) && files.contains(path)) {
+            dribble(s, files[path]);
+            return;
+        }
         if (!files.contains(path)) {
             s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         } else if (mode_ == Mode::LyingLength) {
@@ -92,6 +98,25 @@ private:
         }
         s->disconnectFromHost();
     }
+    void dribble(QTcpSocket* s, const QByteArray& body) {
+        const bool endless = mode_ == Mode::DribbleForever;
+        s->write("HTTP/1.1 200 OK\r\nContent-Length: " +
+                 QByteArray::number(endless ? 100 * body.size() : body.size()) +
+                 "\r\nConnection: close\r\n\r\n");
+        auto* timer = new QTimer(s);
+        auto sent = std::make_shared<qsizetype>(0);
+        const qsizetype piece = qMax<qsizetype>(1, body.size() / 12);
+        connect(timer, &QTimer::timeout, s, [s, timer, body, sent, piece, endless] {
+            s->write(body.mid(*sent % body.size(), piece));
+            *sent += piece;
+            if (!endless && *sent >= body.size()) {
+                timer->stop();
+                s->disconnectFromHost();
+            }
+        });
+        timer->start(250);
+    }
+
     Mode mode_;
     QMap<QTcpSocket*, QByteArray> buffer_;
 };
@@ -310,23 +335,42 @@ private slots:
         QTest::addColumn<bool>("damaged");
         QTest::addColumn<qint64>("cap");
         QTest::addColumn<bool>("has_files");
-        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("whole_limit_s");
+        QTest::addColumn<int>("stall_limit_s");
+        QTest::addColumn<QString>("failure");  // part of the reason; empty: the download works
         using M = FileServer::Mode;
-        QTest::newRow("good pair") << M::Serve << false << qint64(1 << 20) << true << true;
-        QTest::newRow("not found") << M::Serve << false << qint64(1 << 20) << false << false;
+        QTest::newRow("good pair") << M::Serve << false << qint64(1 << 20) << true << 60 << 10
+                                   << "";
+        QTest::newRow("not found") << M::Serve << false << qint64(1 << 20) << false << 60 << 10
+                                   << "Not Found";
         QTest::newRow("model does not load")
-            << M::Serve << true << qint64(1 << 20) << true << false;
-        QTest::newRow("over the size cap") << M::Serve << false << qint64(300) << true << false;
+            << M::Serve << true << qint64(1 << 20) << true << 60 << 10 << "model";
+        QTest::newRow("over the size cap")
+            << M::Serve << false << qint64(300) << true << 60 << 10 << "larger than 300 bytes";
         QTest::newRow("over the cap, no length")
-            << M::LyingLength << false << qint64(300) << true << false;
-        QTest::newRow("server stalls") << M::Stall << false << qint64(1 << 20) << true << false;
+            << M::LyingLength << false << qint64(300) << true << 60 << 10
+            << "larger than 300 bytes";
+        QTest::newRow("server never answers: the stall limit ends it")
+            << M::Stall << false << qint64(1 << 20) << true << 300 << 1
+            << "nothing received for 1 s";
+        QTest::newRow("server never answers within the whole limit")
+            << M::Stall << false << qint64(1 << 20) << true << 1 << 10
+            << "no complete answer within 1 s";
+        // Twelve pieces a quarter second apart: three seconds in all, never silent for two.
+        QTest::newRow("slow but steady: each piece restarts the stall limit")
+            << M::Dribble << false << qint64(1 << 20) << true << 60 << 2 << "";
+        QTest::newRow("steady but endless: the whole limit still ends it")
+            << M::DribbleForever << false << qint64(1 << 30) << true << 2 << 10
+            << "no complete answer within 2 s";
     }
     void download() {
         QFETCH(FileServer::Mode, mode);
         QFETCH(bool, damaged);
         QFETCH(qint64, cap);
         QFETCH(bool, has_files);
-        QFETCH(bool, ok);
+        QFETCH(int, whole_limit_s);
+        QFETCH(int, stall_limit_s);
+        QFETCH(QString, failure);
         FileServer server(mode);
         const QString id = "ar_JO-kareem-low";
         if (has_files) {
@@ -339,14 +383,18 @@ private slots:
         VoiceConfig c;
         c.piper_base_url = server.base();
         c.download_max_bytes = cap;
-        c.download_timeout_s = 1;
-        bool done = true;
+        c.download_timeout_s = whole_limit_s;
+        c.download_stall_timeout_s = stall_limit_s;
+        QString reason;
         try {
             download_piper_voice(id, target.path(), c);
-        } catch (const std::exception&) {
-            done = false;
+        } catch (const std::exception& e) {
+            reason = QString::fromUtf8(e.what());
+            if (reason.isEmpty()) reason = QStringLiteral("(no reason)");
         }
-        QCOMPARE(done, ok);
+        const bool ok = failure.isEmpty();
+        QVERIFY2(ok ? reason.isEmpty() : reason.contains(failure, Qt::CaseInsensitive),
+                 qPrintable(reason));
         QCOMPARE(QFileInfo::exists(model(target.path(), id)), ok);
         QCOMPARE(QFileInfo::exists(config(target.path(), id)), ok);
         QVERIFY(leftovers(target.path()).isEmpty());
