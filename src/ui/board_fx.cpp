@@ -165,6 +165,12 @@ void StepStrip::set_current(int index) {
     _anim->start();
 }
 
+void StepStrip::finish_slide() {
+    _anim->stop();
+    _marker = static_cast<double>(_current);
+    update();
+}
+
 void StepStrip::_on_slide_value(const QVariant& value) {
     bool ok = false;
     const double v = value.toDouble(&ok);

@@ -73,6 +73,8 @@ public:
 
     void set_steps(const QList<QPair<QString, QString>>& steps);
     void set_current(int index);
+    // Ends a running slide at once, the marker on the current pill (a still picture).
+    void finish_slide();
 
     const QList<QPair<QString, QString>>& steps() const { return _steps; }
     int current() const { return _current; }

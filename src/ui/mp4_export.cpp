@@ -19,6 +19,7 @@
 #include "core/logging_config.h"
 #include "core/text_helpers.h"
 #include "ui/media_duration.h"
+#include "ui/board_fx.h"
 #include "ui/step_player.h"
 #include "voice/tts.h"
 
@@ -196,14 +197,18 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
     _autoplay = false;
     struct Restore {
         StepPlayer* p;
+        int frame;
+        int elapsed;
         ~Restore() {
+            p->_frame = frame;
+            p->_elapsed = elapsed;
             p->_seeking_timeline = true;
             p->_show_frame(p->_frame);
             p->_seeking_timeline = false;
             p->_finish_transition();
             p->_update_slider();
         }
-    } restore{this};
+    } restore{this, _frame, _elapsed};
 
     const QList<BoardFrame> frames = _frames;
     const int frame_count = static_cast<int>(frames.size());
@@ -259,9 +264,15 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
 
     QStringList images;
     for (int i = 0; i < frame_count; ++i) {
+        // Each picture shows its own moment: the slider, the time and the strip's marker of
+        // frame i, not those of where the player stood before the export.
+        _frame = i;
+        _elapsed = 0;
         _show_frame(i);
         keep_painting();
         _finish_transition();
+        _strip->finish_slide();
+        _update_slider();
         keep_painting();
         QImage image = grab().toImage();
         // The H.264 encoder takes only even picture sizes.

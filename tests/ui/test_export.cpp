@@ -9,13 +9,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QSlider>
 #include <QTest>
+#include <algorithm>
 
 #include "core/logging_config.h"
 #include "core/paths.h"
 #include "models/records.h"
 #include "services/pipeline.h"
 #include "ui/mp4_export.h"
+#include "ui/board_fx.h"
 #include "ui/step_player.h"
 #include "voice/synthesizer.h"
 #include "voice/tts.h"
@@ -268,6 +272,46 @@ private slots:
         QCOMPARE(player.current_frame(), current);
         QVERIFY(!player.is_playing());
         QVERIFY(!player.timer_running());
+    }
+
+    // Every picture of the video shows its own moment: the slider and the time readout at the
+    // frame's start and the strip's marker on its step, whatever the player showed before.
+    void each_frame_shows_its_own_time_and_marker() {
+        QTemporaryDir out_dir;
+        StepPlayer player(false, QStringLiteral("edge"), ESPEAK_VOICE);
+        player.load_solution(three_steps(), false);
+        player.jump_to_step(2);  // the player stands in the middle before the export
+        const int before = player.current_frame();
+        Mp4ExportConfig* config = mp4_export_config(&player);
+        QList<QStringList> runs;
+        config->run_process = fake_ffmpeg(&runs, 0, 0);
+        config->voice_engine = [] { return std::unique_ptr<voice::VoiceEngine>(); };
+        struct Seen {
+            int slider;
+            QString time;
+            double marker;
+        };
+        QList<Seen> seen;
+        config->progress = [&](ExportStage stage, int, int) {
+            if (stage == ExportStage::Frames)
+                seen.append({player.slider()->value(), player.time_label()->text(),
+                             player.strip()->marker()});
+        };
+        player.render_mp4(out_dir.filePath(QStringLiteral("v.mp4")), 15, false);
+        QCOMPARE(seen.size(), player.frames().size());
+        qint64 start = 0;
+        QList<int> order;
+        for (const BoardFrame& f : player.frames())
+            if (!order.contains(f.step_index)) order.append(f.step_index);
+        std::sort(order.begin(), order.end());
+        const QString total = _fmt_time(double(player.total_duration_ms()));
+        for (int i = 0; i < seen.size(); ++i) {
+            QCOMPARE(seen[i].slider, int(start));
+            QCOMPARE(seen[i].time, _fmt_time(double(start)) + QStringLiteral(" / ") + total);
+            QCOMPARE(seen[i].marker, double(order.indexOf(player.frames()[i].step_index)));
+            start += player._frame_interval_ms(i);
+        }
+        QCOMPARE(player.current_frame(), before);  // back where it stood
     }
 
     void successful_mix_is_the_result() {
