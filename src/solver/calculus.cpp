@@ -6,6 +6,7 @@
 #include "arabic_nlp/parser.h"
 #include "core/errors.h"
 #include "core/text_helpers.h"
+#include "solver/answer_checks.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
 #include "solver/sym.h"
@@ -224,6 +225,12 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
         solution.verification = QStringLiteral("✓ تم حساب التكامل المحدد");
         solution.verification_ok = true;
         solution.sub_type = QStringLiteral("definite_integral");
+        // The antiderivative differentiates back to the function, and the value agrees with
+        // the area summed numerically.
+        std::optional<bool> holds =
+            checks::integral_value_holds(f, v, limits->first, limits->second, value);
+        if (holds && *holds) holds = sym::verify_integral(fs, sym::str(F), vs).passed;
+        checks::apply(solution, holds, QStringLiteral("definite integral"));
         return solution;
     }
 
@@ -300,6 +307,7 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
     Solution solution = solved_solution(problem, CALCULUS, steps, rs);
     solution.verification = QStringLiteral("✓");
     solution.verification_ok = true;
+    checks::apply(solution, checks::limit_holds(f, v, point, result), QStringLiteral("limit"));
     return solution;
 }
 

@@ -1,5 +1,6 @@
 // Geometry shapes and descriptive statistics, worked on the numbers found in the text.
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "math_engine/printer.h"
 #include "math_engine/solver.h"
+#include "solver/answer_checks.h"
 #include "solver/numbers.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
@@ -129,11 +131,73 @@ Solution triangle(const Problem& p, const std::vector<double>& n) {
     return solved_solution(p, GEOMETRY, steps, result);
 }
 
+// The values of a labelled answer ("المساحة = 25*pi، المحيط = 10*pi", or a bare "5"), in order.
+std::vector<double> answer_values(const QString& answer) {
+    std::vector<double> out;
+    static const QRegularExpression separator = text::unicode_regex(QStringLiteral("،|, "));
+    for (const QString& part : answer.split(separator)) {
+        const QString value = part.contains(u'=') ? part.section(u'=', 1).trimmed() : part.trimmed();
+        if (const auto v = checks::value_of(value)) out.push_back(*v);
+    }
+    return out;
+}
+
+// The shape's answer recomputed from its numbers by the formulas, apart from the solver.
+std::optional<bool> shape_holds(const QString& shape, const std::vector<double>& n,
+                                const QString& answer) {
+    const std::vector<double> v = answer_values(answer);
+    const double pi = std::numbers::pi;
+    auto is = [](double a, double b) { return checks::close(a, b, 1e-9); };
+    if (shape == u"pythagorean" && v.size() == 1) return is(v[0] * v[0], n[0] * n[0] + n[1] * n[1]);
+    if (shape == u"rectangle" && v.size() == 2)
+        return is(v[0], n[0] * n[1]) && is(v[1], 2 * (n[0] + n[1]));
+    if (shape == u"circle" && v.size() == 2)
+        return is(v[0], pi * n[0] * n[0]) && is(v[1], 2 * pi * n[0]);
+    if (shape == u"sector" && v.size() == 2) {
+        const double theta = n[1] * pi / 180;  // written with four decimals
+        return checks::close(v[0], 0.5 * n[0] * n[0] * theta, 1e-4) &&
+               checks::close(v[1], n[0] * theta, 1e-4);
+    }
+    if (shape == u"triangle" && v.size() == 1) return is(v[0], n[0] + n[1] + n[2]);
+    return std::nullopt;
+}
+
 // A right angle named in the text ("مثلث قائم", "right triangle").
 bool names_right_angle(const QString& text) {
     static const QRegularExpression right = text::unicode_regex(
         QStringLiteral("قائم|(?<!\\w)right(?!\\w)"), QRegularExpression::CaseInsensitiveOption);
     return text.contains(right);
+}
+
+}  // namespace
+
+namespace {
+
+// The figures recomputed from the data by their definitions: the mean, the middle of the
+// sorted data, a mode that repeats most, the variance of the whole data and its root.
+std::optional<bool> statistics_hold(const std::vector<double>& data,
+                                    const math::StatisticsResult& stats) {
+    const double n = static_cast<double>(data.size());
+    double sum = 0;
+    for (double x : data) sum += x;
+    const double mean = sum / n;
+    std::vector<double> sorted = data;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t k = sorted.size();
+    const double median = k % 2 ? sorted[k / 2] : (sorted[k / 2 - 1] + sorted[k / 2]) / 2;
+    double squares = 0;
+    for (double x : data) squares += (x - mean) * (x - mean);
+    const double variance = k >= 2 ? squares / n : 0.0;
+    auto is = [](double a, double b) { return checks::close(a, b, 1e-9); };
+    bool holds = is(stats.mean, mean) && is(stats.median, median) &&
+                 is(stats.variance, variance) && is(stats.std_dev, std::sqrt(variance));
+    if (stats.mode) {
+        const auto count = [&](double v) { return std::count(data.begin(), data.end(), v); };
+        const auto most = count(*stats.mode);
+        holds = holds && most > 1 &&
+                std::all_of(data.begin(), data.end(), [&](double v) { return count(v) <= most; });
+    }
+    return holds;
 }
 
 }  // namespace
@@ -160,7 +224,10 @@ Solution SolutionEngine::_solve_geometry(const Problem& problem) const {
     };
     for (const auto& shape : shapes) {
         if (sub == QLatin1String(shape.name) && n.size() >= shape.needs) {
-            return fixed_check(shape.solve(problem, n));
+            Solution solution = fixed_check(shape.solve(problem, n));
+            checks::apply(solution, shape_holds(sub, n, solution.final_answer),
+                          QStringLiteral("geometry"));
+            return solution;
         }
     }
     return error_solution(problem, GEOMETRY, QStringLiteral("تعذر التعرف على المسألة الهندسية"));
@@ -209,8 +276,10 @@ Solution SolutionEngine::_solve_statistics(const Problem& problem) const {
         answer << QString::fromLatin1(e.key) + " = " + fl(*e.value);
     }
     answer << "n = " + QString::number(stats.n);
-    return fixed_check(
+    Solution solution = fixed_check(
         solved_solution(problem, STATISTICS, steps, answer.join(QStringLiteral(", "))));
+    checks::apply(solution, statistics_hold(data, stats), QStringLiteral("statistics"));
+    return solution;
 }
 
 }  // namespace qirvano::solver

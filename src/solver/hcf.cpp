@@ -8,6 +8,8 @@
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "math_engine/solver.h"
+#include "math_engine/cas.h"
+#include "solver/answer_checks.h"
 #include "solver/algebra_scan.h"
 #include "solver/algebra_solvers.h"
 #include "solver/steps.h"
@@ -124,6 +126,24 @@ bool parses(const QString& latin) {
     }
 }
 
+// The factor divides every term, and what is left of the terms has no common factor but 1.
+std::optional<bool> divides_all_and_leaves_nothing_common(const math::ExprList& terms,
+                                                         const math::Expr& factor) {
+    try {
+        math::ExprList left;
+        for (const math::Expr& t : terms) {
+            const math::Expr q = math::cas::cancel(t / factor);
+            const auto [numerator, denominator] = math::as_numer_denom(q);
+            if (!math::free_symbols(denominator).empty() || !denominator.is_one()) return false;
+            left.push_back(q);
+        }
+        const math::Expr rest = math::cas::gcd(left);
+        return rest.is_one() || (-rest).is_one();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 QString shown_term(const QString& latin) {
     QString text = utils_detail::exponents_to_superscripts(latin);
     text.replace(u'*', u' ');
@@ -161,9 +181,11 @@ Solution solve_gcf(const Problem& problem) {
     }
     if (latin.isEmpty()) return lesson_error(problem, GCF, TOO_FEW);
     QList<TermFactors> tables;
+    math::ExprList parsed;
     for (const QString& term : latin) {
         try {
-            tables << term_factors(math::parse_expr_robust(term));
+            parsed.push_back(math::parse_expr_robust(term));
+            tables << term_factors(parsed.back());
         } catch (const ValueError&) {
         }
     }
@@ -275,6 +297,8 @@ Solution solve_gcf(const Problem& problem) {
     solution.sub_type = GCF;
     solution.verification = pick(problem, "✓ العامل المشترك الأعلى = ", "✓ GCF = ") + G;
     solution.verification_ok = true;
+    checks::apply(solution, divides_all_and_leaves_nothing_common(parsed, common.product()),
+                  QStringLiteral("highest common factor"));
     return solution;
 }
 

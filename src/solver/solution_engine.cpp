@@ -6,7 +6,9 @@
 
 #include "core/errors.h"
 #include "core/logging_config.h"
+#include "solver/algebra_scan.h"
 #include "solver/algebra_solvers.h"
+#include "solver/answer_checks.h"
 #include "solver/steps.h"
 
 namespace qirvano::solver {
@@ -21,35 +23,24 @@ QString pupil_message(const QString& message) {
     return QStringLiteral("تعذر حل المسألة");
 }
 
+// The answers of expansion and factorising, multiplied out again, give the typed expression
+// back; the solvers' own "✓" stands only when they do.
+Solution checked_algebra(const Problem& problem, Solution solution) {
+    static const QStringList families = {u"expand"_qs, u"factor"_qs, u"grouping"_qs,
+                                         u"trinomial"_qs};
+    if (!solution.solved || !families.contains(solution.sub_type)) return solution;
+    checks::apply(solution,
+                  checks::same_expression(algebra::read_factoring_text(problem),
+                                          solution.final_answer),
+                  solution.sub_type);
+    return solution;
+}
+
 }  // namespace
 
 Solution SolutionEngine::solve(const Problem& problem) const {
     try {
-        const QString& type = problem.problem_type;
-        const QString& sub = problem.sub_type;
-        if (type == u"word_problem") return _solve_word_problem(problem);
-        if (type == u"algebra") {
-            if (auto reduced = simplify_fraction(problem)) return *reduced;
-            if (sub == u"expand") return _solve_expand(problem);
-            if (sub == u"gcf") return _solve_gcf(problem);
-            if (sub == u"factor")
-                return problem.lesson_hint.isEmpty() ? factorise_any_way(problem)
-                                                     : _solve_factor(problem);
-            if (sub == u"grouping") return _solve_grouping(problem);
-            if (sub == u"trinomial") return _solve_trinomial(problem);
-            if (sub == u"basic_equations") return _solve_basic_equations(problem);
-            if (sub == u"multi_step_equations") return _solve_multi_step_equations(problem);
-            return _solve_algebra(problem);
-        }
-        if (type == u"calculus") {
-            if (sub.contains(u"derivative")) return _solve_derivative(problem);
-            if (sub.contains(u"integral")) return _solve_integral(problem);
-            if (sub.contains(u"limit")) return _solve_limit(problem);
-            return _solve_algebra(problem);
-        }
-        if (type == u"geometry") return _solve_geometry(problem);
-        if (type == u"statistics") return _solve_statistics(problem);
-        return _solve_algebra(problem);
+        return checked_algebra(problem, _route(problem));
     } catch (const ValueError& e) {
         LOGGER.exception(QStringLiteral("SolutionEngine.solve failed"), e);
         return error_solution(problem, problem.problem_type, pupil_message(e.message()));
@@ -61,6 +52,34 @@ Solution SolutionEngine::solve(const Problem& problem) const {
         LOGGER.error(QStringLiteral("SolutionEngine.solve failed"));
         return error_solution(problem, problem.problem_type, QString());
     }
+}
+
+Solution SolutionEngine::_route(const Problem& problem) const {
+    const QString& type = problem.problem_type;
+    const QString& sub = problem.sub_type;
+    if (type == u"word_problem") return _solve_word_problem(problem);
+    if (type == u"algebra") {
+        if (auto reduced = simplify_fraction(problem)) return *reduced;
+        if (sub == u"expand") return _solve_expand(problem);
+        if (sub == u"gcf") return _solve_gcf(problem);
+        if (sub == u"factor")
+            return problem.lesson_hint.isEmpty() ? factorise_any_way(problem)
+                                                 : _solve_factor(problem);
+        if (sub == u"grouping") return _solve_grouping(problem);
+        if (sub == u"trinomial") return _solve_trinomial(problem);
+        if (sub == u"basic_equations") return _solve_basic_equations(problem);
+        if (sub == u"multi_step_equations") return _solve_multi_step_equations(problem);
+        return _solve_algebra(problem);
+    }
+    if (type == u"calculus") {
+        if (sub.contains(u"derivative")) return _solve_derivative(problem);
+        if (sub.contains(u"integral")) return _solve_integral(problem);
+        if (sub.contains(u"limit")) return _solve_limit(problem);
+        return _solve_algebra(problem);
+    }
+    if (type == u"geometry") return _solve_geometry(problem);
+    if (type == u"statistics") return _solve_statistics(problem);
+    return _solve_algebra(problem);
 }
 
 namespace {

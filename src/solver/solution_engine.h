@@ -15,6 +15,8 @@ public:
 
     // Dispatches on the problem's type and sub-type; any failure becomes an error Solution.
     Solution solve(const Problem& problem) const;
+    // The solver the problem's type and sub-type choose (solve adds the answer checks).
+    Solution _route(const Problem& problem) const;
 
     Solution _solve_basic_equations(const Problem& problem) const;
     Solution _solve_multi_step_equations(const Problem& problem) const;

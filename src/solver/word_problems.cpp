@@ -6,12 +6,22 @@
 
 #include "core/text_helpers.h"
 #include "math_engine/printer.h"
+#include "solver/answer_checks.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
 
 namespace qirvano::solver {
 
 namespace {
+
+// "✓" when the answers, put back into the story's conditions, satisfy them.
+Solution with_check(Solution solution, std::optional<bool> holds, const char* story) {
+    solution.verification = QStringLiteral("✓");
+    solution.verification_ok = true;
+    checks::apply(solution, holds, QString::fromLatin1(story));
+    return solution;
+}
+
 
 qint64 whole_number(const QString& digits) { return text::western_digits(digits).toLongLong(); }
 
@@ -83,7 +93,13 @@ std::optional<Solution> ages(const Problem& problem, const QString& search) {
                   " = " + T + " ✓");
     const QString answer = ar ? "عمر " + n2 + " = " + a.s + "، عمر " + n1 + " = " + a.k
                               : n2 + " = " + a.s + ", " + n1 + " = " + a.k;
-    return solved_solution(problem, QStringLiteral("word_problem"), steps, answer);
+    // The two ages add up to the total, and one is the multiple of the other.
+    std::optional<bool> holds;
+    const auto sv = checks::value_of(a.s), kv = checks::value_of(a.k), mv = checks::value_of(a.m);
+    if (sv && kv && mv)
+        holds = checks::close(*sv + *kv, double(total), 1e-9) && checks::close(*kv, *mv * *sv, 1e-9);
+    return with_check(solved_solution(problem, QStringLiteral("word_problem"), steps, answer), holds,
+                      "ages");
 }
 
 std::optional<Solution> shopping(const Problem& problem, const QString& search) {
@@ -121,8 +137,11 @@ std::optional<Solution> shopping(const Problem& problem, const QString& search) 
         D + " - " + t, "الباقي = " + r);
     steps.add("result", "final_answer", ar ? "✓ الباقي = " + r : "✓ Change = " + r, {},
               "الباقي = " + r);
-    return solved_solution(problem, QStringLiteral("word_problem"), steps,
-                           ar ? "الباقي = " + r : "Change = " + r);
+    // What was paid is the price of what was bought and the change together.
+    const bool holds = r.toLongLong() + count * price == given;
+    return with_check(solved_solution(problem, QStringLiteral("word_problem"), steps,
+                                      ar ? "الباقي = " + r : "Change = " + r),
+                      holds, "shopping");
 }
 
 std::optional<Solution> sum_and_difference(const Problem& problem, const QString& search) {
@@ -158,14 +177,11 @@ std::optional<Solution> sum_and_difference(const Problem& problem, const QString
               "س - ص = " + D);
     const QString ar_answer = "س = " + X + "، ص = " + Y;
     steps.add("result", "final_answer", ar ? ar_answer : "x = " + X + ", y = " + Y, {}, ar_answer);
-    return solved_solution(problem, QStringLiteral("word_problem"), steps,
-                           ar ? ar_answer : "x = " + X + ", y = " + Y);
-}
-
-Solution with_fixed_check(Solution solution) {
-    solution.verification = QStringLiteral("✓");
-    solution.verification_ok = true;
-    return solution;
+    // The two numbers have the sum and the difference the story gives.
+    const bool holds = checks::close(x + y, double(sv)) && checks::close(x - y, double(dv));
+    return with_check(solved_solution(problem, QStringLiteral("word_problem"), steps,
+                                      ar ? ar_answer : "x = " + X + ", y = " + Y),
+                      holds, "sum and difference");
 }
 
 }  // namespace
@@ -173,7 +189,7 @@ Solution with_fixed_check(Solution solution) {
 Solution SolutionEngine::_solve_word_problem(const Problem& problem) const {
     const QString search = problem.raw_text + u' ' + problem.expression;
     for (auto pattern : {ages, shopping, sum_and_difference}) {
-        if (auto solution = pattern(problem, search)) return with_fixed_check(*solution);
+        if (auto solution = pattern(problem, search)) return *solution;
     }
     Problem algebra;
     algebra.raw_text = problem.raw_text;

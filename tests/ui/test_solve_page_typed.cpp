@@ -116,6 +116,14 @@ private slots:
         QVERIFY2(w.current_package()->status == u"ready",
                  qPrintable(w.current_package()->message));
         QCOMPARE(answer_shown(w), answer);
+        // Every answer was checked, and held.
+        const Solution& solution = *w.current_package()->solution;
+        if (!solution.verification.isEmpty()) {
+            QVERIFY2(solution.verification_ok, qPrintable(solution.verification));
+            auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(1)->widget());
+            QVERIFY(row->value_label()->text().startsWith(u"✓"_qs));
+            QVERIFY(!row->value_label()->text().startsWith(u"✓ ✓"_qs));
+        }
         static const QRegularExpression foreign(QStringLiteral("[A-Za-z*\\[\\]]"));
         for (const auto& [where, text] : page_texts(w))
             QVERIFY2(!text.contains(foreign),

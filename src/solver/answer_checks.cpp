@@ -1,0 +1,109 @@
+#include "solver/answer_checks.h"
+
+#include <cmath>
+#include <complex>
+
+#include "core/errors.h"
+#include "core/logging_config.h"
+#include "math_engine/printer.h"
+#include "math_engine/solver.h"
+
+namespace qirvano::solver::checks {
+
+namespace {
+
+std::optional<double> real_value(const Expr& e) {
+    const auto v = math::eval_complex(e);
+    if (!v || std::abs(v->imag()) > 1e-9 * std::max(1.0, std::abs(v->real()))) return std::nullopt;
+    if (!std::isfinite(v->real())) return std::nullopt;
+    return v->real();
+}
+
+std::optional<double> at(const Expr& f, const Expr& variable, double x) {
+    try {
+        return real_value(math::subs(f, variable, Expr::floating(x)));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void apply(Solution& solution, std::optional<bool> holds, const QString& what) {
+    if (holds && *holds) return;
+    if (!holds) {
+        LOGGER.warning(QStringLiteral("Answer check could not be made (%1): %2")
+                           .arg(what, solution.problem));
+        solution.verification = QStringLiteral("تعذر التحقق من الحل");
+    } else {
+        LOGGER.warning(
+            QStringLiteral("Answer check failed (%1): %2").arg(what, solution.problem));
+        QString words = solution.verification.trimmed();
+        if (words.startsWith(u'✓')) words = words.mid(1).trimmed();
+        solution.verification =
+            words.isEmpty() ? QStringLiteral("✗ الحل غير صحيح") : QStringLiteral("✗ ") + words;
+    }
+    solution.verification_ok = false;
+}
+
+std::optional<bool> same_expression(const QString& typed, const QString& answer) {
+    try {
+        const Expr a = math::parse_expr_robust(typed);
+        const Expr b = math::parse_expr_robust(answer);
+        return math::expand(a - b).is_zero();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool close(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+std::optional<double> value_of(const QString& text) {
+    // The reader takes a typed "pi" as the letters p and i; printed answers mean the number.
+    QString numeric = text;
+    numeric.replace(QStringLiteral("pi"), QStringLiteral("(3.141592653589793)"));
+    try {
+        return real_value(math::parse_expr_robust(numeric));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> limit_holds(const Expr& f, const Expr& variable, const Expr& point,
+                                const Expr& answer) {
+    const auto p = real_value(point);
+    const auto samples = [&](double near, double nearer) {
+        return std::pair{at(f, variable, near), at(f, variable, nearer)};
+    };
+    const auto [far_value, near_value] = p ? samples(*p + 1e-4, *p + 1e-7) : samples(1e6, 1e9);
+    if (!far_value || !near_value) return std::nullopt;
+    if (const auto l = real_value(answer)) {
+        // The nearer sample is closer to the limit than the farther one, or already on it.
+        const double err = std::abs(*near_value - *l);
+        return err <= 1e-3 * std::max(1.0, std::abs(*l)) ||
+               (err < std::abs(*far_value - *l) && err <= 1e-2 * std::max(1.0, std::abs(*l)));
+    }
+    const QString printed = math::to_str(answer);
+    if (printed == u"oo") return *near_value > 1e4 && *near_value > *far_value;
+    if (printed == u"-oo") return *near_value < -1e4 && *near_value < *far_value;
+    return std::nullopt;
+}
+
+std::optional<bool> integral_value_holds(const Expr& f, const Expr& variable, double a, double b,
+                                         const Expr& value) {
+    const auto expected = real_value(value);
+    if (!expected) return std::nullopt;
+    const int n = 2000;  // even
+    const double h = (b - a) / n;
+    double sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        const auto y = at(f, variable, a + i * h);
+        if (!y) return std::nullopt;
+        sum += *y * (i == 0 || i == n ? 1 : (i % 2 ? 4 : 2));
+    }
+    return close(sum * h / 3, *expected, 1e-6);
+}
+
+}  // namespace qirvano::solver::checks
