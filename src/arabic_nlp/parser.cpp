@@ -519,22 +519,19 @@ VariableReplacement replace_variables(const QString& text) {
 }
 
 QString calculus_hint(const QString& normalized) {
-    // "integration" is read as the classifier reads it, so that its limits are taken out.
+    // The classifier's calculus words, each as a whole word in either language.
     static const QList<QPair<QString, QRegularExpression>> rows = [] {
-        const auto whole = [](const QString& words) {
-            return unicode_regex(QStringLiteral("(?<!\\w)(?:") + words + QStringLiteral(")(?!\\w)"),
-                                 QRegularExpression::CaseInsensitiveOption);
-        };
-        return QList<QPair<QString, QRegularExpression>>{
-            {u"derivative"_qs, whole(u"diff|derivative|مشتقة|اشتقاق|differentiate"_qs)},
-            {u"integral"_qs, whole(u"integrate|integration|integral|تكامل"_qs)},
-            {u"limit"_qs, whole(u"limit|نهاية|غاية|lim"_qs)},
-        };
+        QList<QPair<QString, QRegularExpression>> out;
+        for (const keywords::CalculusWords& row : keywords::calculus_words())
+            out.append({row.sub_type,
+                        unicode_regex(keywords::english_pattern(row.english + row.arabic),
+                                      QRegularExpression::CaseInsensitiveOption)});
+        return out;
     }();
-    for (const auto& [hint, pattern] : rows) {
-        if (normalized.contains(pattern)) return hint;
+    for (const auto& row : rows) {
+        if (normalized.contains(row.second)) return row.first;
         // The integral sign marks an integral wherever it stands.
-        if (hint == u"integral" && normalized.contains(u'∫')) return hint;
+        if (row.first == u"integral" && normalized.contains(u'∫')) return row.first;
     }
     return {};
 }
@@ -550,10 +547,7 @@ QString _strip_leading_labels(const QString& text) {
 }
 
 bool _looks_like_word_problem(const QString& normalized, const QString& stripped) {
-    static const QStringList cues = {u"اشترى"_qs,   u"عمر"_qs,     u"عددان"_qs,   u"مجموع"_qs,
-                                     u"فرق"_qs,     u"إذا كان"_qs, u"اذا كان"_qs, u"أقل من"_qs,
-                                     u"أكثر من"_qs, u"كم"_qs,      u"كمية"_qs,    u"سعر"_qs,
-                                     u"دينار"_qs,   u"ريال"_qs,    u"جنيه"_qs};
+    const QStringList& cues = keywords::word_problem_cues();
     static const QRegularExpression blanks = unicode_regex(QStringLiteral("\\s+"));
     if (!std::any_of(normalized.begin(), normalized.end(),
                      [](QChar c) { return c >= u'0' && c <= u'9'; }))

@@ -52,12 +52,17 @@ Test test(const QStringList& english, const QStringList& arabic, const QStringLi
     return t;
 }
 
+Test calculus_test(const QString& sub_type) {
+    for (const kw::CalculusWords& row : kw::calculus_words())
+        if (row.sub_type == sub_type) return test(row.english, row.arabic);
+    return {};
+}
+
 struct Rules {
-    Test derivative = test(words({u"diff", u"derivative", u"differentiate"}),
-                           words({u"مشتقة", u"اشتقاق", u"تفاضل"}));
-    Test integral = test(words({u"integrate", u"integration", u"integral"}), words({u"تكامل"}));
+    Test derivative = calculus_test(QStringLiteral("derivative"));
+    Test integral = calculus_test(QStringLiteral("integral"));
     Test definite = test({}, {}, words({u"from", u"to", u"من", u"إلى", u"الى", u"حتى"}));
-    Test limit = test(words({u"limit", u"lim"}), words({u"نهاية", u"غاية"}));
+    Test limit = calculus_test(QStringLiteral("limit"));
     Test sector = test(words({u"sector", u"circular sector"}), words({u"قطاع دائري", u"قطاع"}));
     Test triangle = test(words({u"triangle", u"pythagorean", u"right"}),
                          words({u"مثلث", u"وتر", u"فيثاغورس", u"قائم"}));
@@ -81,9 +86,7 @@ struct Rules {
         test({}, words({u"تربيع", u"مربع"}), words({u"**2", u"²", u"^2", u"quadratic"}));
     Test cubic = test({}, words({u"تكعيب", u"مكعب"}), words({u"**3", u"³", u"^3", u"cube"}));
     Test system = test(words({u"system"}), words({u"نظام", u"جملة"}));
-    Test word_problem = test({}, {},
-                             words({u"اشترى", u"عمر", u"عددان", u"سعر", u"دينار", u"ريال",
-                                    u"إذا كان", u"اذا كان", u"كم", u"مجموع", u"فرق"}));
+    Test word_problem = test({}, {}, kw::word_problem_cues());
 };
 
 const Rules& rules() {

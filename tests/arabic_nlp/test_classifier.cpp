@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "../support/text_cases.h"
+#include "arabic_nlp/keywords.h"
 #include "arabic_nlp/parser.h"
 #include "math_engine/classifier.h"
 
@@ -188,6 +189,42 @@ private slots:
         QTest::newRow("word before latin keeps pronoun") << u"بسطهx"_qs << u"بسطهx"_qs;
     }
     void arabic_text() { QIRVANO_COMPARE_TEXT_ROW(ProblemClassifier::_normalize_ar_text); }
+
+    // One table of calculus words serves both: every word gives the reader's calculus hint
+    // and the classifier's calculus type of the same sub-type.
+    void reader_and_classifier_share_the_calculus_words() {
+        const arabic_nlp::ArabicMathParser reader;
+        const ProblemClassifier classifier;
+        for (const auto& row : arabic_nlp::keywords::calculus_words()) {
+            for (const QString& word : row.english + row.arabic) {
+                const QString text = word + u" س^2 + 3س"_qs;
+                const Problem problem = reader.parse(text);
+                QVERIFY2(problem.problem_type == u"calculus" && problem.sub_type == row.sub_type,
+                         qPrintable(text + " read as " + problem.sub_type));
+                const auto [type, sub_type] = classifier.classify(text, problem.expression);
+                QCOMPARE(type, QStringLiteral("calculus"));
+                QVERIFY2(sub_type.endsWith(row.sub_type), qPrintable(text + " -> " + sub_type));
+            }
+        }
+    }
+
+    // One list of word-problem cues: a text of five words or more with a digit, the cue and
+    // no equation is a word problem for the reader and, when nothing earlier decides, for the
+    // classifier. The reader tests its normalised text, in which a cue that is also an
+    // operator phrase ("أقل من") has become a sign already; the classifier reads the typed
+    // text and still finds it.
+    void reader_and_classifier_share_the_word_problem_cues() {
+        const arabic_nlp::ArabicMathParser reader;
+        const ProblemClassifier classifier;
+        for (const QString& cue : arabic_nlp::keywords::word_problem_cues()) {
+            const QString text = u"في الصف 12 تلميذا "_qs + cue + u" عند كل واحد منهم"_qs;
+            const Problem problem = reader.parse(text);
+            const bool operator_phrase = arabic_nlp::replace_operators(cue) != cue;
+            QVERIFY2(operator_phrase || problem.problem_type == u"word_problem", qPrintable(text));
+            QCOMPARE(classifier.classify(text, problem.expression),
+                     std::make_pair(QStringLiteral("word_problem"), QStringLiteral("word_problem")));
+        }
+    }
 
     void keyword_patterns() {
         const auto ar = ProblemClassifier::_ar({u"مثلث"_qs});
