@@ -1,6 +1,7 @@
 #include "main/startup.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
@@ -14,6 +15,7 @@
 
 #include "core/logging_config.h"
 #include "core/paths.h"
+#include "platform/termination_requests.h"
 
 namespace qirvano {
 
@@ -80,6 +82,37 @@ void schedule_main_window_show(QirvanoApplication& app, QWidget* window, int rel
         window->showMaximized();
         QTimer::singleShot(release_ms, filter, [filter] { filter->enabled = false; });
     });
+}
+
+void close_like_the_user(QWidget* window, int retry_ms) {
+    if (!window || !window->isVisible()) return;
+    bool dialog_open = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible()) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(top)) {
+            // A modal dialog runs its own event loop inside the window's: it ends first.
+            dialog_open = true;
+            dialog->reject();
+        } else if (top->isWindow() && !top->inherits("QMenu")) {
+            dialog_open = !top->close() || dialog_open;
+        }
+    }
+    if (!dialog_open) {
+        // From an inline lesson the first close goes back to the catalogue.
+        for (int attempt = 0; attempt < 2 && window->isVisible(); ++attempt) window->close();
+    }
+    if (window->isVisible())
+        QTimer::singleShot(retry_ms, window, [window, retry_ms] { close_like_the_user(window, retry_ms); });
+}
+
+void end_on_termination_request(QirvanoApplication& app, QWidget* window) {
+    auto* requests = new platform::TerminationRequests(&app);
+    QPointer<QWidget> target(window);
+    QObject::connect(requests, &platform::TerminationRequests::requested, &app,
+                     [target](const QString& name) {
+                         LOGGER.info(QStringLiteral("%1 received: closing the window").arg(name));
+                         close_like_the_user(target);
+                     });
 }
 
 bool apply_arabic_font(QApplication& app) {

@@ -10,6 +10,10 @@
 
 #include "../support/unprivileged.h"
 
+#ifndef Q_OS_WIN
+#include <signal.h>
+#endif
+
 namespace {
 
 QByteArray read_all(const QString& path) {
@@ -262,6 +266,34 @@ private slots:
         stop(*p);
         QFile::setPermissions(root() + "/data", QFile::ReadOwner | QFile::WriteOwner |
                                                     QFile::ExeOwner);
+    }
+
+    // Asked to end from outside, the program closes its window and leaves as a closed window
+    // leaves it: a normal exit with code 0 (not killed by the signal), the request logged,
+    // and the next start finds no lock left behind.
+    void termination_signal_ends_like_closing_the_window_data() {
+        QTest::addColumn<int>("signal_number");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void termination_signal_ends_like_closing_the_window() {
+#ifdef Q_OS_WIN
+        QSKIP("no POSIX signals");
+#else
+        QFETCH(int, signal_number);
+        auto p = start();
+        QVERIFY(wait_started(*p));
+        QCOMPARE(::kill(static_cast<pid_t>(p->processId()), signal_number), 0);
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        QVERIFY(read_all(log_path()).contains(
+            QByteArray(signal_number == SIGTERM ? "SIGTERM" : "SIGINT") +
+            " received: closing the window"));
+        auto next = start();
+        QVERIFY(wait_started(*next));
+        stop(*next);
+#endif
     }
 
     void unwritable_settings_file_only_warns() {

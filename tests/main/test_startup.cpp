@@ -12,6 +12,11 @@
 #include "main/startup.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
+#include "platform/termination_requests.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+#include <csignal>
 
 using namespace qirvano;
 
@@ -21,6 +26,25 @@ QByteArray log_text() {
     QFile f(paths::log_dir() + QStringLiteral("/app.log"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A window that refuses to close a number of times, as the main window does from an inline
+// lesson (once) or during an export (until it ends).
+class StubbornWindow : public QWidget {
+public:
+    int refusals = 0;
+    int close_events = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++close_events;
+        if (refusals > 0) {
+            --refusals;
+            e->ignore();
+            return;
+        }
+        QWidget::closeEvent(e);
+    }
+};
 
 class ThrowingWidget : public QWidget {
 protected:
@@ -148,6 +172,52 @@ private slots:
         QVERIFY(icon && text);
         QVERIFY(icon->mapTo(&box, QPoint(0, 0)).x() > text->mapTo(&box, QPoint(0, 0)).x());
         QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // A signal from outside goes the way of the window's close: the lesson window open on it
+    // (a modal dialog in its own event loop) closes first, then the window, however many
+    // times it first refuses. The request is logged.
+    void termination_signal_closes_like_the_user_data() {
+        QTest::addColumn<int>("signal_number");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("with_dialog");
+        QTest::newRow("SIGTERM, window closes at once") << int(SIGTERM) << 0 << false;
+        QTest::newRow("SIGINT, window closes at once") << int(SIGINT) << 0 << false;
+        QTest::newRow("inline lesson: the first close goes back") << int(SIGTERM) << 1 << false;
+        QTest::newRow("export running: closes when it ends") << int(SIGTERM) << 5 << false;
+        QTest::newRow("a lesson window open") << int(SIGTERM) << 0 << true;
+    }
+    void termination_signal_closes_like_the_user() {
+#ifdef Q_OS_WIN
+        QSKIP("no POSIX signals");
+#else
+        QFETCH(int, signal_number);
+        QFETCH(int, refusals);
+        QFETCH(bool, with_dialog);
+        auto* app = static_cast<QirvanoApplication*>(qApp);
+        app->setQuitOnLastWindowClosed(false);
+        StubbornWindow window;
+        window.refusals = refusals;
+        window.show();
+        end_on_termination_request(*app, &window);
+        bool dialog_result_seen = false;
+        if (with_dialog) {
+            QTimer::singleShot(0, &window, [&] {
+                QDialog lesson(&window);
+                QTimer::singleShot(0, &lesson, [signal_number] { ::raise(signal_number); });
+                dialog_result_seen = lesson.exec() == QDialog::Rejected;
+            });
+        } else {
+            ::raise(signal_number);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+        QCOMPARE(window.close_events, refusals + 1);
+        QCOMPARE(dialog_result_seen, with_dialog);
+        QVERIFY(log_text().contains(signal_number == SIGTERM ? "SIGTERM received: closing the window"
+                                                             : "SIGINT received: closing the window"));
+        qDeleteAll(app->findChildren<platform::TerminationRequests*>(Qt::FindDirectChildrenOnly));
+        app->setQuitOnLastWindowClosed(true);
+#endif
     }
 
     void arabic_font_becomes_the_application_font() {
