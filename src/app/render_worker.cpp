@@ -3,16 +3,14 @@
 #include <exception>
 
 #include "core/logging_config.h"
+#include "render_engine/renderer.h"
 
 namespace qirvano {
 
-// The plan renderer arrives with the render engine; until then every render is a logged
-// failure with no file, which is what the worker reports for any failed render.
 PlanRenderer default_plan_renderer() {
-    return [](const AnimationPlan&, const QString&, const QString&, std::optional<int>,
-              const std::optional<QString>&) -> std::optional<QString> {
-        LOGGER.warning(QStringLiteral("render_plan: no renderer is built into this program"));
-        return std::nullopt;
+    return [](const AnimationPlan& plan, const QString& language, const QString& quality,
+              std::optional<int> fps, const std::optional<QString>& output_name) {
+        return render_engine::render_plan(plan, language, quality, fps, output_name);
     };
 }
 

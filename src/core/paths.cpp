@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <mutex>
 #include <stdexcept>
@@ -140,6 +141,11 @@ QString damaged_copy_name(const QString& path, const QStringList& side_suffixes)
     QString name = base;
     for (int n = 2; taken(name); ++n) name = base + QLatin1Char('-') + QString::number(n);
     return name;
+}
+
+QString find_ffmpeg(const QString& fixed_location) {
+    if (!fixed_location.isEmpty() && QFileInfo(fixed_location).isFile()) return fixed_location;
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 }
 
 void reset_for_tests() {

@@ -40,6 +40,10 @@ std::optional<QString> math_font();
 // side suffixes (a database's "-wal"), exists.
 QString damaged_copy_name(const QString& path, const QStringList& side_suffixes = {});
 
+// The ffmpeg program that encodes videos: the fixed location when that file exists, else
+// "ffmpeg" on the search path; empty when neither is found.
+QString find_ffmpeg(const QString& fixed_location = {});
+
 // Forgets the fixed values so a test can point the roots elsewhere.
 void reset_for_tests();
 

@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "core/errors.h"
 #include "core/logging_config.h"
+#include "core/paths.h"
 #include "core/text_helpers.h"
 #include "ui/media_duration.h"
 #include "ui/board_fx.h"
@@ -143,11 +143,6 @@ QString unique_export_path(const QString& folder, const QDateTime& when) {
     return path;
 }
 
-QString find_ffmpeg(const QString& fixed_location) {
-    if (!fixed_location.isEmpty() && QFileInfo(fixed_location).isFile()) return fixed_location;
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-}
-
 ProcessResult run_process_responsive(const QString& program, const QStringList& args) {
     ProcessResult result;
     QProcess process;
@@ -257,7 +252,7 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
     }
     const QList<int> counts = export_image_counts(intervals, fps);
 
-    const QString program = find_ffmpeg(config->ffmpeg_location);
+    const QString program = paths::find_ffmpeg(config->ffmpeg_location);
     if (program.isEmpty()) throw ValueError(QStringLiteral("The ffmpeg program was not found"));
     const ProcessRunner run =
         config->run_process ? config->run_process : ProcessRunner(run_process_responsive);

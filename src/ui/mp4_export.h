@@ -54,10 +54,6 @@ QString export_video_name(const QDateTime& when);
 // same second exists already, the name with "_2", "_3", … before ".mp4".
 QString unique_export_path(const QString& folder, const QDateTime& when);
 
-// The ffmpeg program: the fixed location when that file exists, else "ffmpeg" on the search
-// path; empty when neither is found.
-QString find_ffmpeg(const QString& fixed_location = {});
-
 struct ProcessResult {
     bool started = false;
     int exit_code = -1;

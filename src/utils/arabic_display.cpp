@@ -192,18 +192,23 @@ QList<MathToken> tokenize(const std::u32string& cps) {
 
 }  // namespace
 
-QString format_math(const QString& text) {
+QString format_math(const QString& text, MathNotation notation) {
     static const QRegularExpression digit_star_letter =
         rx(uR"((\p{Nd})\*([A-Za-z\x{0600}-\x{06FF}]))");
     static const QRegularExpression letter_star_digit =
         rx(uR"(([A-Za-z\x{0600}-\x{06FF}])\*(\p{Nd}))");
     static const QRegularExpression letter_star_letter =
         rx(uR"((?<![A-Za-z])([A-Za-z\x{0600}-\x{06FF}])\*([A-Za-z\x{0600}-\x{06FF}])(?![A-Za-z]))");
+    static const QRegularExpression digit_star_latin = rx(uR"((\p{Nd})\*([A-Za-z]))");
+    static const QRegularExpression latin_star_digit = rx(uR"(([A-Za-z])\*(\p{Nd}))");
 
     QString out = text;
-    out.replace(digit_star_letter, QStringLiteral("\\1\\2"));
-    out.replace(letter_star_digit, QStringLiteral("\\1\\2"));
-    out.replace(letter_star_letter, QStringLiteral("\\1 \\2"));
+    out.replace(notation.arabic_letters ? digit_star_letter : digit_star_latin,
+                QStringLiteral("\\1\\2"));
+    out.replace(notation.arabic_letters ? letter_star_digit : latin_star_digit,
+                QStringLiteral("\\1\\2"));
+    if (notation.space_letter_products)
+        out.replace(letter_star_letter, QStringLiteral("\\1 \\2"));
     out = utils_detail::exponents_to_superscripts(out);
     out.replace(u'*', u'·');
     out.replace(QStringLiteral("sqrt("), QStringLiteral("√("));

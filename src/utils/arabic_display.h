@@ -14,9 +14,17 @@ struct MathToken {
     friend bool operator==(const MathToken&, const MathToken&) = default;
 };
 
+// How natural notation treats letters beside "*". The board reads Arabic letters as
+// variables and sets two multiplied letters apart ("x y"); video frames read only Latin
+// letters as variables and keep a dot between two letters ("x·y").
+struct MathNotation {
+    bool arabic_letters = true;
+    bool space_letter_products = true;
+};
+
 // Internal mathematics ("2*x**2", "sqrt(x)", "x>=2") in natural notation ("2x²", "√(x)",
 // "x≥2"); the letters stay Latin.
-QString format_math(const QString& text);
+QString format_math(const QString& text, MathNotation notation = {});
 
 // Exponents as superscripts and lowercase Latin letters as Arabic letters ("e" and capitals
 // stay Latin).

@@ -100,7 +100,7 @@ private slots:
     void render_worker_data() {
         QTest::addColumn<int>("renderer");  // 0 built-in, 1 a file, 2 throws
         QTest::addColumn<QString>("path");
-        QTest::newRow("no renderer built in: no file") << 0 << "";
+        QTest::newRow("built-in renderer without a GUI application: no file") << 0 << "";
         QTest::newRow("renderer returns a file") << 1 << "/tmp/sol_0123456789.mp4";
         QTest::newRow("renderer throws: no file") << 2 << "";
     }

@@ -50,6 +50,20 @@ private slots:
     }
     void natural_notation() { QIRVANO_COMPARE_TEXT_ROW(format_math); }
 
+    void latin_only_notation_data() {
+        add_text_columns();
+        QTest::newRow("two letters keep a dot") << u"x*y"_qs << u"x·y"_qs;
+        QTest::newRow("coefficient still joins") << u"3*x*y"_qs << u"3x·y"_qs;
+        QTest::newRow("arabic letter is no variable") << u"3*س"_qs << u"3·س"_qs;
+        QTest::newRow("arabic letter times digit") << u"س*3"_qs << u"س·3"_qs;
+    }
+    void latin_only_notation() {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(format_math(input, {.arabic_letters = false, .space_letter_products = false}),
+                 expected);
+    }
+
     void arabic_letters_data() {
         add_text_columns();
         QTest::newRow("word letters too") << u"sin"_qs << u"سين"_qs;

@@ -1,0 +1,144 @@
+// Render time per second of video of the three-step linear solution at "low" and "medium",
+// beside the time ffmpeg alone takes to encode the same raw frames read from a file, and the
+// time of drawing the frames alone.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "animation/generator.h"
+#include "core/paths.h"
+#include "render_engine/board_tables.h"
+#include "render_engine/frame_encoder.h"
+#include "render_engine/frame_painter.h"
+#include "render_engine/renderer.h"
+#include "render_engine/scenes.h"
+
+using namespace qirvano;
+using namespace qirvano::render_engine;
+
+namespace {
+
+AnimationPlan three_step_plan() {
+    Solution s(QStringLiteral("حل المعادلة 3س + 5 = 20"), QStringLiteral("algebra"));
+    SolutionStep start(1, "3*x + 5 = 20", "start");
+    start.animation = "write_equation";
+    start.explanation = QStringLiteral("لدينا المعادلة");
+    SolutionStep subtract(2, "3*x + 5 = 20", "subtract", "5", {}, "3*x = 15");
+    subtract.explanation = QStringLiteral("نطرح 5 من الطرفين");
+    SolutionStep divide(3, "3*x = 15", "divide", "3", {}, "x = 5");
+    divide.explanation = QStringLiteral("نقسم الطرفين على 3");
+    s.steps << start << subtract << divide;
+    s.final_answer = "x = 5";
+    s.verification = QStringLiteral("بالتعويض: 3·5 + 5 = 20");
+    s.verification_ok = true;
+    return animation::AnimationGenerator().generate(s);
+}
+
+const QString QUALITIES[] = {QStringLiteral("low"), QStringLiteral("medium")};
+
+double video_seconds(const Scene& scene) { return to_seconds(scene.clock()); }
+
+void report(benchmark::State& state, double seconds_spent, double seconds_of_video) {
+    state.counters["s_per_video_s"] = seconds_spent / seconds_of_video;
+    state.SetLabel(QUALITIES[state.range(0)].toStdString());
+}
+
+void BM_RenderPlan(benchmark::State& state) {
+    const QString quality = QUALITIES[state.range(0)];
+    const AnimationPlan plan = three_step_plan();
+    const double seconds = video_seconds(build_scene_class(plan).construct());
+    double spent = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto path = render_plan(plan, "ar", quality, std::nullopt,
+                                      QStringLiteral("bench_%1").arg(quality));
+        spent += timer.nsecsElapsed() / 1e9;
+        if (!path) state.SkipWithError("the render failed");
+        ++n;
+    }
+    report(state, spent / n, seconds);
+}
+BENCHMARK(BM_RenderPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_DrawFramesOnly(benchmark::State& state) {
+    const Quality q = quality_entry(QUALITIES[state.range(0)]);
+    const QSize size(frame_width(q.height), q.height);
+    const AnimationPlan plan = three_step_plan();
+    double spent = 0.0;
+    int n = 0;
+    double seconds = 1.0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const Scene scene = build_scene_class(plan).construct();
+        seconds = video_seconds(scene);
+        FramePainter painter(scene, size, QColor(BACKGROUND));
+        const qint64 frames = frame_count(scene.clock(), q.fps);
+        for (qint64 k = 0; k < frames; ++k) {
+            QImage frame = painter.frame_at(frame_time_us(k, q.fps));
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+        spent += timer.nsecsElapsed() / 1e9;
+        ++n;
+    }
+    report(state, spent / n, seconds);
+}
+BENCHMARK(BM_DrawFramesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same frames written to a raw file first (not timed), then ffmpeg alone encodes them
+// with the renderer's own arguments.
+void BM_FfmpegAloneFromFile(benchmark::State& state) {
+    const Quality q = quality_entry(QUALITIES[state.range(0)]);
+    const QSize size(frame_width(q.height), q.height);
+    const Scene scene = build_scene_class(three_step_plan()).construct();
+    QTemporaryDir dir;
+    const QString raw = dir.filePath("frames.bgra");
+    {
+        QFile out(raw);
+        if (!out.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the raw frames");
+            return;
+        }
+        FramePainter painter(scene, size, QColor(BACKGROUND));
+        const qint64 frames = frame_count(scene.clock(), q.fps);
+        for (qint64 k = 0; k < frames; ++k) {
+            const QImage frame = painter.frame_at(frame_time_us(k, q.fps));
+            out.write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
+        }
+    }
+    const QString program = paths::find_ffmpeg();
+    double spent = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess ffmpeg;
+        ffmpeg.start(program, encoder_arguments(size, q.fps, raw, dir.filePath("out.mp4")));
+        if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
+            state.SkipWithError("ffmpeg failed");
+        spent += timer.nsecsElapsed() / 1e9;
+        ++n;
+    }
+    report(state, spent / n, video_seconds(scene));
+}
+BENCHMARK(BM_FfmpegAloneFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("LOCALAPPDATA", home.path().toUtf8());
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

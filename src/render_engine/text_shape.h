@@ -1,0 +1,46 @@
+// Text shaped once into glyph outlines: the video's text objects are these outlines, so every
+// frame draws them at any size and place without laying the text out again.
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace qirvano::render_engine {
+
+// The three kinds of text on the board: plain text (titles, notes; right to left), equation
+// text and gradient text (both left to right).
+enum class TextKind { Plain, Math, Gradient };
+
+// size × 48 with the kind's lower bound (plain 20, equation 24, gradient 22), cut to a
+// whole number.
+int font_size_for(TextKind kind, double size);
+// One em of a font size, in scene units.
+inline double em_units(int font_size) { return font_size / 48.0; }
+
+struct Glyph {
+    QPainterPath path;
+    int order = 0;  // place in reading order, from 0
+};
+
+struct TextShape {
+    QString text;               // as drawn
+    std::vector<Glyph> glyphs;  // scene units, y down, centred on the ink box
+    QPainterPath whole;         // every glyph in one path, for drawing the finished text
+    QRectF box;                 // the ink box (empty text: an empty box at the origin)
+};
+
+// Shapes a text in one line at a font size (scene units come from em_units). Direction
+// marks are dropped first: the text engine orders the text itself and would draw nothing
+// for them, but a stray one must never show as a box.
+TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection direction,
+                     const QStringList& families);
+
+// The font families of the board's texts, in fallback order: plain text prefers an Arabic
+// face, equations a Latin one that has superscripts and mathematical signs.
+const QStringList& plain_text_families();
+const QStringList& math_text_families();
+
+}  // namespace qirvano::render_engine

@@ -1,0 +1,54 @@
+// RenderWorker with the real renderer: the plan becomes a video on the worker's thread and
+// its path reaches the receiver on the GUI thread.
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/workers.h"
+#include "core/paths.h"
+#include "render_engine/video_file.h"
+
+using namespace qirvano;
+
+class TestRenderWorker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void real_renderer_reports_the_video() {
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) QSKIP("ffmpeg is needed");
+        AnimationPlan plan;
+        AnimationCommand title;
+        title.command = QStringLiteral("WRITE");
+        title.target = QStringLiteral("title");
+        title.value = QStringLiteral("حل 3س + 5 = 20");
+        plan.commands << title;
+        plan.total_duration = 1.0;
+
+        QObject receiver;
+        auto* worker = new RenderWorker(plan, "ar", "ultra_low", QStringLiteral("current_solution"),
+                                        &receiver);
+        QStringList order;
+        QList<Qt::HANDLE> threads;
+        connect(worker, &RenderWorker::progress, &receiver, [&](const QString& message) {
+            order << message;
+            threads << QThread::currentThreadId();
+        });
+        connect(worker, &RenderWorker::result_ready, &receiver, [&](const QString& video) {
+            order << video;
+            threads << QThread::currentThreadId();
+        });
+        worker->start();
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 120000);
+        QVERIFY(worker->wait(30000));
+        QCOMPARE(order.first(), QStringLiteral("جاري إنشاء الأنيميشن…"));
+        const QString path = order.last();
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(paths::render_dir()).absoluteFilePath());
+        QVERIFY2(QFileInfo(path).fileName().startsWith("sol_"), qPrintable(path));
+        QVERIFY(render_engine::mp4_is_complete(path));
+        for (Qt::HANDLE t : threads) QCOMPARE(t, QThread::currentThreadId());
+    }
+};
+
+QTEST_MAIN(TestRenderWorker)
+#include "test_render_worker.moc"
