@@ -57,15 +57,20 @@ void BM_RenderPlan(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const auto path = render_plan(plan, "ar", quality, std::nullopt,
-                                      QStringLiteral("bench_%1").arg(quality));
+        const auto path =
+            render_plan(plan, "ar", quality, std::nullopt, QStringLiteral("bench_%1").arg(quality));
         spent += timer.nsecsElapsed() / 1e9;
         if (!path) state.SkipWithError("the render failed");
         ++n;
     }
     report(state, spent / n, seconds);
 }
-BENCHMARK(BM_RenderPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RenderPlan)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_DrawFramesOnly(benchmark::State& state) {
     const Quality q = quality_entry(QUALITIES[state.range(0)]);
@@ -90,7 +95,12 @@ void BM_DrawFramesOnly(benchmark::State& state) {
     }
     report(state, spent / n, seconds);
 }
-BENCHMARK(BM_DrawFramesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DrawFramesOnly)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 // The same frames written to a raw file first (not timed), then ffmpeg alone encodes them
 // with the renderer's own arguments.
@@ -128,7 +138,12 @@ void BM_FfmpegAloneFromFile(benchmark::State& state) {
     }
     report(state, spent / n, video_seconds(scene));
 }
-BENCHMARK(BM_FfmpegAloneFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FfmpegAloneFromFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -57,8 +57,8 @@ QString _display_text(const QString& text) {
 }
 
 QString _display_math(const QString& text) {
-    return arabic_display::format_math(
-        text, {.arabic_letters = false, .space_letter_products = false});
+    return arabic_display::format_math(text,
+                                       {.arabic_letters = false, .space_letter_products = false});
 }
 
 }  // namespace qirvano::render_engine

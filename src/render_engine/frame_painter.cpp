@@ -49,7 +49,8 @@ QPointF FramePainter::to_pixels(QPointF point) const {
 
 QImage FramePainter::frame_at(double t_us) {
     // Between two events the same objects rest in the same poses, so one layer serves.
-    const qsizetype epoch = std::upper_bound(events_.begin(), events_.end(), t_us) - events_.begin();
+    const qsizetype epoch =
+        std::upper_bound(events_.begin(), events_.end(), t_us) - events_.begin();
     std::vector<std::pair<const SceneObject*, Pose>> moving;
     if (epoch != layer_epoch_) {
         layer_ = QImage(size_, QImage::Format_RGB32);

@@ -138,8 +138,8 @@ QString plan_digest_text(const AnimationPlan& plan, int height, int fps) {
     return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
 }
 
-QString video_name(const AnimationPlan& plan, const std::optional<QString>& output_name,
-                   int height, int fps) {
+QString video_name(const AnimationPlan& plan, const std::optional<QString>& output_name, int height,
+                   int fps) {
     if (output_name == CURRENT_SOLUTION)
         return QStringLiteral("sol_") + md5_hex(plan_digest_text(plan, height, fps), 10);
     if (output_name && !output_name->isEmpty()) return *output_name;
@@ -162,11 +162,10 @@ std::optional<QString> render_plan(const AnimationPlan& plan, const QString& lan
 std::optional<QString> render_from_plan_to(const AnimationPlan& plan, const QString& language,
                                            const QString& quality,
                                            const std::optional<QString>& output_name) {
-    const QString name =
-        output_name && !output_name->isEmpty()
-            ? *output_name
-            : QStringLiteral("render_%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                              QChar(u'0'));
+    const QString name = output_name && !output_name->isEmpty()
+                             ? *output_name
+                             : QStringLiteral("render_%1")
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
     return render_plan(plan, language, quality, std::nullopt, name);
 }
 

@@ -45,7 +45,7 @@ QString plan_digest_text(const AnimationPlan& plan, int height, int fps);
 
 // The video's name without ".mp4": "sol_" and 10 hex digits for "current_solution", another
 // name as it is, "render_" and 8 hex digits of the total duration's digest without a name.
-QString video_name(const AnimationPlan& plan, const std::optional<QString>& output_name,
-                   int height, int fps);
+QString video_name(const AnimationPlan& plan, const std::optional<QString>& output_name, int height,
+                   int fps);
 
 }  // namespace qirvano::render_engine

@@ -43,7 +43,8 @@ Pose SceneObject::pose_at(double t_us, bool* moving) const {
     const Segment& s = *(after - 1);
     if (t_us >= static_cast<double>(s.end)) return s.to;
     if (moving) *moving = true;
-    const double progress = (t_us - static_cast<double>(s.begin)) / static_cast<double>(s.end - s.begin);
+    const double progress =
+        (t_us - static_cast<double>(s.begin)) / static_cast<double>(s.end - s.begin);
     return between(s.from, s.to, eased(progress, s.ease));
 }
 

@@ -43,10 +43,10 @@ struct Segment {
 struct SceneObject {
     QString role;  // what the board uses it for ("title", "preview", "row 2 badge", ...)
     TextShape shape;
-    QColor colour;           // the one colour, or the gradient's left end
-    QColor colour_to;        // the gradient's right end (the same colour: no gradient)
-    bool outline = false;    // a rectangle drawn as a line instead of a text
-    QRectF outline_rect;     // around the origin, scene units
+    QColor colour;         // the one colour, or the gradient's left end
+    QColor colour_to;      // the gradient's right end (the same colour: no gradient)
+    bool outline = false;  // a rectangle drawn as a line instead of a text
+    QRectF outline_rect;   // around the origin, scene units
     double line_width = 0.0;
     Micros shown = std::numeric_limits<Micros>::max();
     Micros hidden = std::numeric_limits<Micros>::max();

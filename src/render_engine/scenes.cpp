@@ -113,10 +113,10 @@ private:
     Scene::Id make(TextKind kind, const QString& text, double size, QColor from, QColor to,
                    const QString& role) {
         const bool plain = kind == TextKind::Plain;
-        TextShape shape = shaper_(plain ? _display_text(text) : _display_math(text),
-                                  font_size_for(kind, size),
-                                  plain ? Qt::RightToLeft : Qt::LeftToRight,
-                                  plain ? plain_text_families() : math_text_families());
+        TextShape shape =
+            shaper_(plain ? _display_text(text) : _display_math(text), font_size_for(kind, size),
+                    plain ? Qt::RightToLeft : Qt::LeftToRight,
+                    plain ? plain_text_families() : math_text_families());
         return scene.add_text(std::move(shape), from, to, role);
     }
     Scene::Id make_text(const QString& text, double size, const QString& role) {
@@ -196,9 +196,8 @@ private:
     }
 
     void show_formula(const QString& value) {
-        const Scene::Id formula = make_grad(value, FORMULA_SIZE,
-                                            op_gradient(QStringLiteral("default")),
-                                            QStringLiteral("formula"));
+        const Scene::Id formula = make_grad(
+            value, FORMULA_SIZE, op_gradient(QStringLiteral("default")), QStringLiteral("formula"));
         put(formula, {0.0, 0.0});
         const double height = scene.box(formula).height();
         scene.place(formula, {0.0, -FRAME_HEIGHT / 2 + FORMULA_BOTTOM_BUFF + height / 2});

@@ -14,9 +14,9 @@
 namespace qirvano::render_engine {
 
 // Makes the outlines of one text; the scene uses shape_text unless given another.
-using TextShaper = std::function<TextShape(const QString& text, int font_size,
-                                           Qt::LayoutDirection direction,
-                                           const QStringList& families)>;
+using TextShaper =
+    std::function<TextShape(const QString& text, int font_size, Qt::LayoutDirection direction,
+                            const QStringList& families)>;
 
 class GeneratedSolutionScene {
 public:

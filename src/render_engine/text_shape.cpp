@@ -43,22 +43,28 @@ int font_size_for(TextKind kind, double size) {
 }
 
 const QStringList& plain_text_families() {
-    static const QStringList families{
-        QStringLiteral("Amiri"),         QStringLiteral("Noto Naskh Arabic"),
-        QStringLiteral("Noto Sans Arabic"), QStringLiteral("Traditional Arabic"),
-        QStringLiteral("Noto Sans"),     QStringLiteral("Segoe UI"),
-        QStringLiteral("DejaVu Sans"),   QStringLiteral("Arial"),
-        QStringLiteral("Segoe UI Symbol")};
+    static const QStringList families{QStringLiteral("Amiri"),
+                                      QStringLiteral("Noto Naskh Arabic"),
+                                      QStringLiteral("Noto Sans Arabic"),
+                                      QStringLiteral("Traditional Arabic"),
+                                      QStringLiteral("Noto Sans"),
+                                      QStringLiteral("Segoe UI"),
+                                      QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Arial"),
+                                      QStringLiteral("Segoe UI Symbol")};
     return families;
 }
 
 const QStringList& math_text_families() {
-    static const QStringList families{
-        QStringLiteral("Noto Sans"),         QStringLiteral("Segoe UI"),
-        QStringLiteral("DejaVu Sans"),       QStringLiteral("Arial"),
-        QStringLiteral("Noto Sans Math"),    QStringLiteral("Segoe UI Symbol"),
-        QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic"),
-        QStringLiteral("Amiri")};
+    static const QStringList families{QStringLiteral("Noto Sans"),
+                                      QStringLiteral("Segoe UI"),
+                                      QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Arial"),
+                                      QStringLiteral("Noto Sans Math"),
+                                      QStringLiteral("Segoe UI Symbol"),
+                                      QStringLiteral("Noto Naskh Arabic"),
+                                      QStringLiteral("Noto Sans Arabic"),
+                                      QStringLiteral("Amiri")};
     return families;
 }
 

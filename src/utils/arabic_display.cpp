@@ -207,8 +207,7 @@ QString format_math(const QString& text, MathNotation notation) {
                 QStringLiteral("\\1\\2"));
     out.replace(notation.arabic_letters ? letter_star_digit : latin_star_digit,
                 QStringLiteral("\\1\\2"));
-    if (notation.space_letter_products)
-        out.replace(letter_star_letter, QStringLiteral("\\1 \\2"));
+    if (notation.space_letter_products) out.replace(letter_star_letter, QStringLiteral("\\1 \\2"));
     out = utils_detail::exponents_to_superscripts(out);
     out.replace(u'*', u'·');
     out.replace(QStringLiteral("sqrt("), QStringLiteral("√("));

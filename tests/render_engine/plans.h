@@ -19,10 +19,9 @@ inline AnimationPlan plan_of(const QList<AnimationCommand>& commands) {
 }
 
 inline AnimationCommand command(const QString& name, const QString& target = {},
-                                const QString& value = {}, double duration = 1.0,
-                                double wait = 0.0, const QString& note = {}) {
-    return animation::cmd(name, target, value, QStringLiteral("yellow"), duration, wait, {},
-                          note);
+                                const QString& value = {}, double duration = 1.0, double wait = 0.0,
+                                const QString& note = {}) {
+    return animation::cmd(name, target, value, QStringLiteral("yellow"), duration, wait, {}, note);
 }
 
 // 3x + 5 = 20 solved in three steps, the final answer and a confirmed check.

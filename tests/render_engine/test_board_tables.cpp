@@ -144,15 +144,33 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("start") << "start" << "#e6ecf5" << "#9fb3c8";
-        QTest::newRow("subtract") << "subtract" << "#ff5d73" << "#ff8a65";
-        QTest::newRow("add") << "add" << "#4fc3f7" << "#b39ddb";
-        QTest::newRow("multiply") << "multiply" << "#b39ddb" << "#ffd54f";
-        QTest::newRow("divide") << "divide" << "#ffb74d" << "#ffd54f";
-        QTest::newRow("simplify") << "simplify" << "#64b5f6" << "#4dd0e1";
-        QTest::newRow("verify") << "verify" << "#69f0ae" << "#4fc3f7";
-        QTest::newRow("final") << "final" << "#69f0ae" << "#ffd54f";
-        QTest::newRow("unknown word takes default") << "power_rule" << "#e6ecf5" << "#9fb3c8";
+        QTest::newRow("start") << "start"
+                               << "#e6ecf5"
+                               << "#9fb3c8";
+        QTest::newRow("subtract") << "subtract"
+                                  << "#ff5d73"
+                                  << "#ff8a65";
+        QTest::newRow("add") << "add"
+                             << "#4fc3f7"
+                             << "#b39ddb";
+        QTest::newRow("multiply") << "multiply"
+                                  << "#b39ddb"
+                                  << "#ffd54f";
+        QTest::newRow("divide") << "divide"
+                                << "#ffb74d"
+                                << "#ffd54f";
+        QTest::newRow("simplify") << "simplify"
+                                  << "#64b5f6"
+                                  << "#4dd0e1";
+        QTest::newRow("verify") << "verify"
+                                << "#69f0ae"
+                                << "#4fc3f7";
+        QTest::newRow("final") << "final"
+                               << "#69f0ae"
+                               << "#ffd54f";
+        QTest::newRow("unknown word takes default") << "power_rule"
+                                                    << "#e6ecf5"
+                                                    << "#9fb3c8";
     }
     void gradients() {
         QFETCH(QString, operation);
@@ -166,8 +184,8 @@ private slots:
     void title_and_note_text_data() {
         add_text_columns();
         QTest::newRow("variable in a title") << u"حل 3س + 5 = 20"_qs << u"حل 3x + 5 = 20"_qs;
-        QTest::newRow("letters inside words stay") << u"سمير يشتري قلما"_qs
-                                                   << u"سمير يشتري قلما"_qs;
+        QTest::newRow("letters inside words stay")
+            << u"سمير يشتري قلما"_qs << u"سمير يشتري قلما"_qs;
         QTest::newRow("every letter of the table")
             << u"س ص ع ل م ن ك ط ق أ ب"_qs << u"x y z l m n k t q a b"_qs;
         QTest::newRow("conjunction between numbers stays")
@@ -224,8 +242,7 @@ private slots:
     void current_solution_names() {
         const AnimationPlan plan = two_command_plan();
         const QString name = video_name(plan, CURRENT_SOLUTION, 720, 30);
-        QVERIFY2(QRegularExpression("^sol_[0-9a-f]{10}$").match(name).hasMatch(),
-                 qPrintable(name));
+        QVERIFY2(QRegularExpression("^sol_[0-9a-f]{10}$").match(name).hasMatch(), qPrintable(name));
 
         AnimationPlan recoloured = plan;
         recoloured.commands[0].color = "#123456";

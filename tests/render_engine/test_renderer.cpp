@@ -72,13 +72,6 @@ QRect pixel_rect(const FramePainter& painter, const QRectF& scene_box) {
     return QRectF(a, b).normalized().toAlignedRect();
 }
 
-bool no_mp4_under(const QString& folder, const QString& except = {}) {
-    QDirIterator it(folder, {"*.mp4", "*.part"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (const QString f = it.next(); f != except) return false;
-    return true;
-}
-
 }  // namespace
 
 class TestRenderer : public QObject {
@@ -137,7 +130,8 @@ private slots:
         const AnimationPlan plan = three_step_linear_plan();
         constexpr int fps = 20;
         std::optional<QString> path;
-        std::thread worker([&] { path = render_plan(plan, "ar", "low", fps, QStringLiteral("board")); });
+        std::thread worker(
+            [&] { path = render_plan(plan, "ar", "low", fps, QStringLiteral("board")); });
         worker.join();
         QVERIFY2(path, captured_log.constData());
         const auto facts = probe_video(*path);
@@ -185,18 +179,23 @@ private slots:
         const QRect band(0, int(preview_centre.y() - 0.45 * unit), size.width(), int(0.9 * unit));
         const QRect shown = ink_box(preview, band, is_white);
         QVERIFY(!shown.isEmpty());
-        QVERIFY2(std::abs(QRectF(shown).center().x() - preview_centre.x()) <= 3.0 &&
-                     std::abs(QRectF(shown).center().y() - preview_centre.y()) <= 3.0,
-                 qPrintable(QString("%1,%2").arg(QRectF(shown).center().x()).arg(QRectF(shown).center().y())));
+        QVERIFY2(
+            std::abs(QRectF(shown).center().x() - preview_centre.x()) <= 3.0 &&
+                std::abs(QRectF(shown).center().y() - preview_centre.y()) <= 3.0,
+            qPrintable(
+                QString("%1,%2").arg(QRectF(shown).center().x()).arg(QRectF(shown).center().y())));
 
         // Rows at their y in the last frame: start, subtract, divide in white, the final
         // answer in its gradient.
         const double ys[] = {1.0, 0.45, -0.1, -0.65};
         for (int i = 0; i < 4; ++i) {
-            const QRect eq = pixel_rect(geometry, scene.box(scene.find(QString("row %1 equation").arg(i))));
+            const QRect eq =
+                pixel_rect(geometry, scene.box(scene.find(QString("row %1 equation").arg(i))));
             const QPointF at = geometry.to_pixels({EQ_X, ys[i]});
-            const QRect row_band(eq.left(), int(at.y() - 0.27 * unit), eq.width(), int(0.54 * unit));
-            const QRect ink = i < 3 ? ink_box(end, row_band, is_white) : ink_box(end, row_band, is_lit);
+            const QRect row_band(eq.left(), int(at.y() - 0.27 * unit), eq.width(),
+                                 int(0.54 * unit));
+            const QRect ink =
+                i < 3 ? ink_box(end, row_band, is_white) : ink_box(end, row_band, is_lit);
             QVERIFY2(!ink.isEmpty(), qPrintable(QString::number(i)));
             QVERIFY2(std::abs(QRectF(ink).center().y() - at.y()) <= 3.0 &&
                          std::abs(QRectF(ink).center().x() - at.x()) <= 3.0,
@@ -225,10 +224,10 @@ private slots:
 
     void current_solution_is_reused_without_encoding() {
         EncodeCounter counter;
-        const AnimationPlan plan = plan_of({command("WRITE", "eq", "x = 1", 1.0),
-                                            command("STEP_ROW", "step", "final", 0.7)});
-        const auto first = render_plan(plan, "ar", "ultra_low", std::nullopt, CURRENT_SOLUTION,
-                                       counter.setup());
+        const AnimationPlan plan = plan_of(
+            {command("WRITE", "eq", "x = 1", 1.0), command("STEP_ROW", "step", "final", 0.7)});
+        const auto first =
+            render_plan(plan, "ar", "ultra_low", std::nullopt, CURRENT_SOLUTION, counter.setup());
         QVERIFY2(first, captured_log.constData());
         QCOMPARE(counter.starts.load(), 1);
         QVERIFY(QFileInfo(*first).fileName().startsWith("sol_"));
@@ -257,8 +256,8 @@ private slots:
     void half_written_video_is_not_reused() {
         EncodeCounter counter;
         const AnimationPlan plan = plan_of({command("PAUSE", {}, {}, 0.3)});
-        const auto whole = render_plan(plan, "ar", "ultra_low", std::nullopt, CURRENT_SOLUTION,
-                                       counter.setup());
+        const auto whole =
+            render_plan(plan, "ar", "ultra_low", std::nullopt, CURRENT_SOLUTION, counter.setup());
         QVERIFY(whole);
         QFile file(*whole);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -266,8 +265,8 @@ private slots:
         file.close();
         QVERIFY(!mp4_is_complete(*whole));
 
-        const auto redone = render_plan(plan, "ar", "ultra_low", std::nullopt, CURRENT_SOLUTION,
-                                        counter.setup());
+        const auto redone =
+            render_plan(plan, "ar", "ultra_low", std::nullopt, CURRENT_SOLUTION, counter.setup());
         QCOMPARE(redone, whole);
         QCOMPARE(counter.starts.load(), 2);
         QVERIFY(mp4_is_complete(*redone));
@@ -281,14 +280,15 @@ private slots:
         // Older videos lie about in the work folder and the render folder.
         const QString work = paths::animation_media_dir();
         QVERIFY(QDir().mkpath(work + "/videos/1080p60"));
-        for (const QString& old : {work + "/videos/1080p60/GeneratedSolutionScene.mp4",
-                                   work + "/GeneratedSolutionScene.mp4",
-                                   paths::render_dir() + "/failing.mp4"})
+        for (const QString& old :
+             {work + "/videos/1080p60/GeneratedSolutionScene.mp4",
+              work + "/GeneratedSolutionScene.mp4", paths::render_dir() + "/failing.mp4"})
             QVERIFY(QFile::copy(QDir(paths::render_dir()).filePath("probe_low_0.mp4"), old));
         RenderSetup setup;
         setup.ffmpeg_program = "/bin/false";
-        QCOMPARE(render_plan(one_second_plan(), "ar", "low", std::nullopt, QString("failing"), setup),
-                 std::nullopt);
+        QCOMPARE(
+            render_plan(one_second_plan(), "ar", "low", std::nullopt, QString("failing"), setup),
+            std::nullopt);
         QVERIFY(captured_log.contains("ERROR    Animation render failed"));
         QVERIFY(captured_log.contains("ffmpeg failed: "));
         QVERIFY(!captured_log.contains("Rendered failing"));
@@ -324,11 +324,12 @@ private slots:
     void unsafe_names_are_refused() {
         QFETCH(QString, name);
         EncodeCounter counter;
-        QCOMPARE(render_plan(one_second_plan(), "ar", "ultra_low", std::nullopt, name,
-                             counter.setup()),
-                 std::nullopt);
+        QCOMPARE(
+            render_plan(one_second_plan(), "ar", "ultra_low", std::nullopt, name, counter.setup()),
+            std::nullopt);
         QCOMPARE(counter.starts.load(), 0);
-        QVERIFY2(captured_log.contains("ERROR    Refusing the output name"), captured_log.constData());
+        QVERIFY2(captured_log.contains("ERROR    Refusing the output name"),
+                 captured_log.constData());
         QVERIFY(!QFileInfo::exists(QDir(paths::render_dir()).filePath(name + ".mp4")));
         QVERIFY(!QFileInfo::exists(paths::cache_dir() + "/escaped.mp4"));
     }

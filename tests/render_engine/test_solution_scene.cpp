@@ -65,10 +65,11 @@ private slots:
         QTest::newRow("a note alone: fade-in 0.6, pause 1.5, closing")
             << plan_of({command("SHOW_NOTE", "text", u"لدينا المعادلة"_qs, 1.8)})
             << qint64(2'900'000);
-        QTest::newRow("three-step linear solution") << three_step_linear_plan()
-                                                    << qint64(21'720'000);
+        QTest::newRow("three-step linear solution")
+            << three_step_linear_plan() << qint64(21'720'000);
         QTest::newRow("a replaced note fades out for 1 s first")
-            << plan_of({command("SHOW_NOTE", "text", "a", 1.8), command("SHOW_NOTE", "text", "b", 1.8)})
+            << plan_of(
+                   {command("SHOW_NOTE", "text", "a", 1.8), command("SHOW_NOTE", "text", "b", 1.8)})
             << qint64(6'000'000);
         QTest::newRow("a short note pauses its own duration")
             << plan_of({command("SHOW_NOTE", "text", "a", 0.5)}) << qint64(1'900'000);
@@ -87,7 +88,8 @@ private slots:
         QTest::newRow("an endless pause counts as 0")
             << plan_of({command("PAUSE", {}, {}, inf)}) << qint64(900'000);
         QTest::newRow("a new badge fades out the pending one")
-            << plan_of({command("SUBTRACT_BOTH_SIDES", {}, "5"), command("ADD_BOTH_SIDES", {}, "2")})
+            << plan_of(
+                   {command("SUBTRACT_BOTH_SIDES", {}, "5"), command("ADD_BOTH_SIDES", {}, "2")})
             << qint64(3'280'000);
         QTest::newRow("a formula is written on in 0.8 s")
             << plan_of({command("SHOW_FORMULA", "formula", "a**2 + b**2 = c**2")})
@@ -100,19 +102,21 @@ private slots:
     }
 
     void failing_command_pauses_and_is_logged() {
-        GeneratedSolutionScene scene = build_scene_class(plan_of(
-            {command("PAUSE", {}, {}, 2.0), command("SHOW_NOTE", "text", "boom", 1.8),
-             command("PAUSE", {}, {}, 2.0), command("SHOW_NOTE", "text", "fine", 1.8)}));
+        GeneratedSolutionScene scene = build_scene_class(
+            plan_of({command("PAUSE", {}, {}, 2.0), command("SHOW_NOTE", "text", "boom", 1.8),
+                     command("PAUSE", {}, {}, 2.0), command("SHOW_NOTE", "text", "fine", 1.8)}));
         scene.set_text_shaper([](const QString& text, int size, Qt::LayoutDirection direction,
                                  const QStringList& families) {
-            if (text == QLatin1String("boom")) throw ValueError(QStringLiteral("no glyphs for boom"));
+            if (text == QLatin1String("boom"))
+                throw ValueError(QStringLiteral("no glyphs for boom"));
             return shape_text(text, size, direction, families);
         });
         const Scene played = scene.construct();
         // 2 + 0.3 + 2 + (0.6 + 1.5) + 0.8: the later note still plays, with nothing to fade.
         QCOMPARE(played.clock(), qint64(7'200'000));
-        QVERIFY2(captured_log.contains("WARNING  Scene command SHOW_NOTE failed: no glyphs for boom"),
-                 captured_log.constData());
+        QVERIFY2(
+            captured_log.contains("WARNING  Scene command SHOW_NOTE failed: no glyphs for boom"),
+            captured_log.constData());
         QCOMPARE(played.object(played.find("note")).shape.text, QStringLiteral("fine"));
     }
 
@@ -122,8 +126,9 @@ private slots:
         const Scene scene = play(plan);
         const SceneObject& title = scene.object(scene.find("title"));
         QCOMPARE(title.shape.text, u"حل 3x + 5 = 20"_qs);
-        const QRectF title_box = QRectF(title.pose.centre - QPointF(title.shape.box.width(), title.shape.box.height()) / 2,
-                                        title.shape.box.size());
+        const QRectF title_box = QRectF(
+            title.pose.centre - QPointF(title.shape.box.width(), title.shape.box.height()) / 2,
+            title.shape.box.size());
         QVERIFY(near(title_box.bottom(), FRAME_HEIGHT / 2 - 0.35, 1e-6));  // its top, y up
         QVERIFY(near(title.pose.centre.x(), 0.0));
 
@@ -143,7 +148,9 @@ private slots:
             QVERIFY(near(scene.centre(eq).y(), ys[i]));
             const Scene::Id badge = scene.find(QStringLiteral("row %1 badge").arg(i));
             QCOMPARE(badge >= 0, i > 0);
-            if (badge >= 0) QVERIFY(near(scene.centre(badge).x(), OP_X) && near(scene.centre(badge).y(), ys[i]));
+            if (badge >= 0)
+                QVERIFY(near(scene.centre(badge).x(), OP_X) &&
+                        near(scene.centre(badge).y(), ys[i]));
         }
         QCOMPARE(scene.object(scene.find("row 1 badge")).shape.text, u"− 5"_qs);
         QCOMPARE(scene.object(scene.find("row 2 badge")).shape.text, u"÷ 3"_qs);
@@ -198,14 +205,16 @@ private slots:
         QVERIFY(scene.object(frame).outline);
         QCOMPARE(scene.object(frame).colour.name(), QStringLiteral("#69f0ae"));
         const QRectF around = scene.box(eq).adjusted(-0.15, -0.15, 0.15, 0.15);
-        QVERIFY(near(scene.box(frame).left(), around.left()) && near(scene.box(frame).top(), around.top()));
-        QVERIFY(near(scene.box(frame).width(), around.width()) && near(scene.box(frame).height(), around.height()));
+        QVERIFY(near(scene.box(frame).left(), around.left()) &&
+                near(scene.box(frame).top(), around.top()));
+        QVERIFY(near(scene.box(frame).width(), around.width()) &&
+                near(scene.box(frame).height(), around.height()));
     }
 
     void new_badge_replaces_the_pending_one() {
-        const Scene scene = play(plan_of({command("SUBTRACT_BOTH_SIDES", {}, "5"),
-                                          command("ADD_BOTH_SIDES", {}, "2"),
-                                          command("STEP_ROW", "step", "add", 0.7, 0.0, "2")}));
+        const Scene scene = play(
+            plan_of({command("SUBTRACT_BOTH_SIDES", {}, "5"), command("ADD_BOTH_SIDES", {}, "2"),
+                     command("STEP_ROW", "step", "add", 0.7, 0.0, "2")}));
         QList<Scene::Id> badges;
         for (int i = 0; i < static_cast<int>(scene.objects().size()); ++i)
             if (scene.object(i).role.contains("badge")) badges << i;
@@ -245,8 +254,11 @@ private slots:
         const QString words = u"نقسم الطرفين على معامل المتغير ثم نبسط الناتج "_qs.repeated(4);
         QTest::newRow("title") << "title" << command("WRITE", "title", words);
         QTest::newRow("note") << "note" << command("SHOW_NOTE", "text", words, 1.8);
-        QTest::newRow("formula") << "formula" << command("SHOW_FORMULA", "formula", QString("x + ").repeated(30) + "1");
-        QTest::newRow("preview") << "preview" << command("WRITE", "eq", QString("x + ").repeated(30) + "1");
+        QTest::newRow("formula") << "formula"
+                                 << command("SHOW_FORMULA", "formula",
+                                            QString("x + ").repeated(30) + "1");
+        QTest::newRow("preview") << "preview"
+                                 << command("WRITE", "eq", QString("x + ").repeated(30) + "1");
     }
     void long_texts_fit_the_frame() {
         QFETCH(QString, role);
@@ -269,14 +281,15 @@ private slots:
     }
 
     void long_row_equation_stays_inside() {
-        const Scene scene = play(plan_of({command("WRITE", "eq", QString("x + ").repeated(12) + "1"),
-                                          command("STEP_ROW", "step", "simplify", 0.7)}));
+        const Scene scene =
+            play(plan_of({command("WRITE", "eq", QString("x + ").repeated(12) + "1"),
+                          command("STEP_ROW", "step", "simplify", 0.7)}));
         QVERIFY(inside_frame(scene.box(scene.find("row 0 equation"))));
     }
 
     void resting_frames_share_the_cached_layer() {
-        const Scene scene = play(plan_of({command("WRITE", "title", u"حل المعادلة"_qs),
-                                          command("PAUSE", {}, {}, 2.0)}));
+        const Scene scene = play(
+            plan_of({command("WRITE", "title", u"حل المعادلة"_qs), command("PAUSE", {}, {}, 2.0)}));
         FramePainter painter(scene, {854, 480}, QColor(BACKGROUND));
         const QImage writing = painter.frame_at(0.5e6);
         const QImage rest_a = painter.frame_at(1.5e6);
@@ -306,7 +319,8 @@ private slots:
         QVERIFY(worker_id != QThread::currentThreadId());
         const QList<QImage> here = paint_all();
         QCOMPARE(on_worker.size(), here.size());
-        for (int i = 0; i < here.size(); ++i) QVERIFY2(on_worker[i] == here[i], qPrintable(QString::number(i)));
+        for (int i = 0; i < here.size(); ++i)
+            QVERIFY2(on_worker[i] == here[i], qPrintable(QString::number(i)));
         // Something was drawn: the last frame is not bare background.
         QVERIFY(here.last() != painter_background(here.last().size()));
     }

@@ -45,7 +45,8 @@ inline std::optional<VideoFacts> probe_video(const QString& path) {
     facts.width = s.value("width").toInt();
     facts.height = s.value("height").toInt();
     const QStringList rate = s.value("r_frame_rate").toString().split('/');
-    if (rate.size() == 2 && rate[1].toDouble() > 0) facts.fps = rate[0].toDouble() / rate[1].toDouble();
+    if (rate.size() == 2 && rate[1].toDouble() > 0)
+        facts.fps = rate[0].toDouble() / rate[1].toDouble();
     facts.frames = s.value("nb_frames").toString().toLongLong();
     facts.duration = root.value("format").toObject().value("duration").toString().toDouble();
     return facts;
@@ -56,8 +57,8 @@ inline QList<QImage> decode_frames(const QString& path, const QList<int>& number
     QStringList picks;
     for (int n : numbers) picks << QStringLiteral("eq(n\\,%1)").arg(n);
     QProcess decode;
-    decode.start("ffmpeg", {"-v", "error", "-i", path, "-vf", "select=" + picks.join('+'),
-                            "-vsync", "0", "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:1"});
+    decode.start("ffmpeg", {"-v", "error", "-i", path, "-vf", "select=" + picks.join('+'), "-vsync",
+                            "0", "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:1"});
     QByteArray bytes;
     while (decode.state() != QProcess::NotRunning || decode.bytesAvailable() > 0) {
         decode.waitForReadyRead(1000);
