@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -43,27 +42,30 @@ const QString QUALITIES[] = {QStringLiteral("low"), QStringLiteral("medium")};
 
 double video_seconds(const Scene& scene) { return to_seconds(scene.clock()); }
 
-void report(benchmark::State& state, double seconds_spent, double seconds_of_video) {
-    state.counters["s_per_video_s"] = seconds_spent / seconds_of_video;
+// Seconds of work per second of video: the inverse of the video seconds made a second.
+void report(benchmark::State& state, double seconds_of_video) {
+    state.counters["s_per_video_s"] =
+        benchmark::Counter(seconds_of_video, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
     state.SetLabel(QUALITIES[state.range(0)].toStdString());
+}
+
+template <typename Use>
+void each_frame(const Scene& scene, QSize size, int fps, Use use) {
+    FramePainter painter(scene, size, QColor(BACKGROUND));
+    const qint64 frames = frame_count(scene.clock(), fps);
+    for (qint64 k = 0; k < frames; ++k) use(painter.frame_at(frame_time_us(k, fps)));
 }
 
 void BM_RenderPlan(benchmark::State& state) {
     const QString quality = QUALITIES[state.range(0)];
     const AnimationPlan plan = three_step_plan();
-    const double seconds = video_seconds(build_scene_class(plan).construct());
-    double spent = 0.0;
-    int n = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const auto path =
-            render_plan(plan, "ar", quality, std::nullopt, QStringLiteral("bench_%1").arg(quality));
-        spent += timer.nsecsElapsed() / 1e9;
-        if (!path) state.SkipWithError("the render failed");
-        ++n;
+        if (!render_plan(plan, "ar", quality, std::nullopt,
+                         QStringLiteral("bench_%1").arg(quality)))
+            state.SkipWithError("the render failed");
     }
-    report(state, spent / n, seconds);
+    report(state, video_seconds(build_scene_class(plan).construct()));
 }
 BENCHMARK(BM_RenderPlan)
     ->Arg(0)
@@ -76,24 +78,11 @@ void BM_DrawFramesOnly(benchmark::State& state) {
     const Quality q = quality_entry(QUALITIES[state.range(0)]);
     const QSize size(frame_width(q.height), q.height);
     const AnimationPlan plan = three_step_plan();
-    double spent = 0.0;
-    int n = 0;
-    double seconds = 1.0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const Scene scene = build_scene_class(plan).construct();
-        seconds = video_seconds(scene);
-        FramePainter painter(scene, size, QColor(BACKGROUND));
-        const qint64 frames = frame_count(scene.clock(), q.fps);
-        for (qint64 k = 0; k < frames; ++k) {
-            QImage frame = painter.frame_at(frame_time_us(k, q.fps));
-            benchmark::DoNotOptimize(frame.constBits());
-        }
-        spent += timer.nsecsElapsed() / 1e9;
-        ++n;
+        each_frame(build_scene_class(plan).construct(), size, q.fps,
+                   [](const QImage& frame) { benchmark::DoNotOptimize(frame.constBits()); });
     }
-    report(state, spent / n, seconds);
+    report(state, video_seconds(build_scene_class(plan).construct()));
 }
 BENCHMARK(BM_DrawFramesOnly)
     ->Arg(0)
@@ -116,27 +105,18 @@ void BM_FfmpegAloneFromFile(benchmark::State& state) {
             state.SkipWithError("cannot write the raw frames");
             return;
         }
-        FramePainter painter(scene, size, QColor(BACKGROUND));
-        const qint64 frames = frame_count(scene.clock(), q.fps);
-        for (qint64 k = 0; k < frames; ++k) {
-            const QImage frame = painter.frame_at(frame_time_us(k, q.fps));
+        each_frame(scene, size, q.fps, [&out](const QImage& frame) {
             out.write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
-        }
+        });
     }
     const QString program = paths::find_ffmpeg();
-    double spent = 0.0;
-    int n = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
         QProcess ffmpeg;
         ffmpeg.start(program, encoder_arguments(size, q.fps, raw, dir.filePath("out.mp4")));
         if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
             state.SkipWithError("ffmpeg failed");
-        spent += timer.nsecsElapsed() / 1e9;
-        ++n;
     }
-    report(state, spent / n, video_seconds(scene));
+    report(state, video_seconds(scene));
 }
 BENCHMARK(BM_FfmpegAloneFromFile)
     ->Arg(0)

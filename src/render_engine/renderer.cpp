@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <QThread>
 #include <exception>
 #include <mutex>
 
@@ -51,12 +52,17 @@ void make_folder(const QString& folder) {
     if (!QDir().mkpath(folder)) throw ValueError(QStringLiteral("Cannot create ") + folder);
 }
 
-// Draws every frame of the scene into the encoder; false when the encoder gave up.
+// Draws every frame of the scene into the encoder; false when the encoder gave up. A
+// render thread asked to stop (its window closed, the program quits) stops between frames.
 bool feed_frames(const Scene& scene, QSize size, int fps, FrameEncoder& encoder) {
     FramePainter painter(scene, size, QColor(BACKGROUND));
     const qint64 frames = frame_count(scene.clock(), fps);
-    for (qint64 k = 0; k < frames; ++k)
+    QThread* thread = QThread::currentThread();
+    for (qint64 k = 0; k < frames; ++k) {
+        if (thread->isInterruptionRequested())
+            throw ValueError(QStringLiteral("The render was interrupted"));
         if (!encoder.push(painter.frame_at(frame_time_us(k, fps)))) return false;
+    }
     return true;
 }
 

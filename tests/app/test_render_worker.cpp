@@ -1,5 +1,6 @@
 // RenderWorker with the real renderer: the plan becomes a video on the worker's thread and
 // its path reaches the receiver on the GUI thread.
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -15,6 +16,8 @@ class TestRenderWorker : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QDir(paths::render_dir()).removeRecursively(); }
+
     void real_renderer_reports_the_video() {
         if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) QSKIP("ffmpeg is needed");
         AnimationPlan plan;
@@ -47,6 +50,33 @@ private slots:
         QVERIFY2(QFileInfo(path).fileName().startsWith("sol_"), qPrintable(path));
         QVERIFY(render_engine::mp4_is_complete(path));
         for (Qt::HANDLE t : threads) QCOMPARE(t, QThread::currentThreadId());
+    }
+
+    void interrupted_render_reports_no_video() {
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) QSKIP("ffmpeg is needed");
+        // An hour of video: far longer than the test waits.
+        AnimationPlan plan;
+        AnimationCommand pause;
+        pause.command = QStringLiteral("PAUSE");
+        pause.duration = 3600.0;
+        plan.commands << pause;
+        plan.total_duration = 3600.0;
+
+        QObject receiver;
+        auto* worker =
+            new RenderWorker(plan, "ar", "ultra_low", QStringLiteral("long_video"), &receiver);
+        QStringList results;
+        connect(worker, &RenderWorker::progress, worker, &QThread::requestInterruption);
+        connect(worker, &RenderWorker::result_ready, &receiver,
+                [&](const QString& video) { results << video; });
+        worker->start();
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 120000);
+        QVERIFY(worker->wait(30000));
+        QCOMPARE(results.first(), QString());
+        QVERIFY(!QFileInfo::exists(paths::render_dir() + "/long_video.mp4"));
+        const QStringList left =
+            QDir(paths::animation_media_dir()).entryList({"*.mp4"}, QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     }
 };
 

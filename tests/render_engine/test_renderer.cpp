@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -220,6 +221,17 @@ private slots:
         QVERIFY2(on_line == 8, qPrintable(QString::number(on_line)));
         const QColor gap = end.pixelColor(qRound(top_left.x() + 0.08 * unit), qRound(y_mid));
         QVERIFY2(channel_distance(gap, QColor(BACKGROUND)) <= 12, qPrintable(gap.name()));
+    }
+
+    void named_render_without_a_name() {
+        const auto path = render_from_plan_to(one_second_plan(), "ar", "ultra_low", std::nullopt);
+        QVERIFY2(path, captured_log.constData());
+        QVERIFY2(QRegularExpression("/render_[0-9a-f]{8}\\.mp4$").match(*path).hasMatch(),
+                 qPrintable(*path));
+        QVERIFY(mp4_is_complete(*path));
+        const auto named =
+            render_from_plan_to(one_second_plan(), "ar", "ultra_low", QString("lesson_clip"));
+        QCOMPARE(named, QDir(paths::render_dir()).filePath("lesson_clip.mp4"));
     }
 
     void current_solution_is_reused_without_encoding() {
