@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "app/workers.h"
+#include "app/render_worker.h"
 #include "core/paths.h"
 #include "render_engine/video_file.h"
 
