@@ -476,6 +476,9 @@ QWidget* MainWindow::_build_sidebar() {
     // A dialog no one can open is no setting at all: the settings button is the one way to
     // the narration and the other settings, so it shows.
     _settings_button->setCursor(Qt::PointingHandCursor);
+    // A style sheet's text alignment follows the layout direction: "left" is the leading edge,
+    // the right one in this right-to-left sidebar.
+    _settings_button->setStyleSheet(QStringLiteral("#SidebarItem { text-align: left; }"));
     _settings_button->show();
     _theme_button->setText(settings.theme == u"dark" ? QStringLiteral("🌙 Dark")
                                                      : QStringLiteral("☀️ Light"));

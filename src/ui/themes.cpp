@@ -270,6 +270,8 @@ QString build_qss(const ThemeMode& mode) {
     rule("QComboBox::down-arrow",
          QString("    image: none;\n    border-left: 5px solid transparent;\n"
                  "    border-right: 5px solid transparent;\n    border-top: 6px solid %1;\n"
+                 // An empty box, so that the borders alone draw the triangle whole.
+                 "    width: 0px;\n    height: 0px;\n"
                  "    margin-right: 12px;\n")
              .arg(c("text_secondary")));
     rule("QComboBox QAbstractItemView",

@@ -75,16 +75,19 @@ private slots:
         w._on_lesson_clicked(QStringLiteral("التحليل"));  // shows the lesson's hint
         solve_typed(w, u"4س + 8"_qs);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QList<QLabel*> labels{w.hint_label(), w.timeline()->items().value(0)->text_label()};
         auto* answer = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(0)->widget());
-        labels << answer->value_label();
-        for (QLabel* label : labels) {
-            const auto [lo, hi] = ink_columns(label);
-            QVERIFY2(hi > label->width() * 0.8,
-                     qPrintable(label->text() + QStringLiteral(": ink ends at %1 of %2")
-                                                    .arg(hi)
-                                                    .arg(label->width())));
-            QVERIFY2(lo > label->width() * 0.05, qPrintable(label->text()));
+        const QList<std::pair<QWidget*, QString>> texts{
+            {w.hint_label(), w.hint_label()->text()},
+            {w.timeline()->items().value(0)->text_label(), QStringLiteral("timeline row")},
+            {answer->value_label(), answer->value_label()->text()},
+            {w.settings_button(), w.settings_button()->text()}};
+        for (const auto& [widget, name] : texts) {
+            const auto [lo, hi] = ink_columns(widget);
+            QVERIFY2(hi > widget->width() * 0.8,
+                     qPrintable(name + QStringLiteral(": ink ends at %1 of %2")
+                                           .arg(hi)
+                                           .arg(widget->width())));
+            QVERIFY2(lo > widget->width() * 0.05, qPrintable(name));
         }
     }
 
