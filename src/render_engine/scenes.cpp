@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "core/errors.h"
@@ -27,6 +28,8 @@ constexpr double EQUATION_TO_ROW = 0.6;
 constexpr double FRAME_BUFF = 0.15;
 constexpr double FRAME_DRAW = 0.4;
 constexpr double FRAME_LINE_WIDTH = 0.04;
+// The least room between a framed final row and the row above it.
+constexpr double ROW_CLEARANCE = 0.05;
 constexpr double NOTE_FADE_IN = 0.6;
 constexpr double NOTE_RISE = 0.1;
 constexpr double NOTE_LONGEST_PAUSE = 1.5;
@@ -224,15 +227,44 @@ private:
         scene.play(ROWS_MOVE_UP);
     }
 
+    // The y at which a framed final row keeps clear of the row above it: the final answer
+    // is larger than the other rows and its frame reaches past the spacing of the places.
+    double clear_of_row_above(double y, double half_height) const {
+        if (rows_.empty()) return y;
+        double lowest = std::numeric_limits<double>::infinity();
+        for (const Scene::Id id : {rows_.back().badge, rows_.back().equation, rows_.back().frame})
+            if (id >= 0) lowest = std::min(lowest, scene.box(id).top());
+        return std::min(y, lowest - ROW_CLEARANCE - half_height);
+    }
+
     void commit_row(const QString& operation, const QString& operand) {
         if (static_cast<int>(rows_.size()) >= STANDING_ROWS) make_room_for_a_row();
         const int index = row_count_;
         const QString prefix = QStringLiteral("row %1 ").arg(index);
-        const double y = _row_y(index);
         const bool final_row = operation == QLatin1String("final");
         const double size = final_row ? FINAL_ROW_EQ_SIZE : ROW_EQ_SIZE;
         const auto gradient = op_gradient(operation);
         Row row;
+
+        // The row's equation: the standing preview moves in, or the current equation is
+        // written fresh.
+        const bool moves_in = preview_.has_value();
+        double factor = 1.0;
+        if (moves_in) {
+            row.equation = *preview_;
+            preview_.reset();
+            scene.set_role(row.equation, prefix + QStringLiteral("equation"));
+            factor = fitting_factor(row.equation, EQ_X, size / PREVIEW_SIZE);
+        } else {
+            const QString role = prefix + QStringLiteral("equation");
+            row.equation = final_row ? make_grad(current_equation_, size, gradient, role)
+                                     : make_math(current_equation_, size, role);
+            scene.set_scale(row.equation, fitting_factor(row.equation, EQ_X, 1.0));
+        }
+        double y = _row_y(index);
+        if (final_row)
+            y = clear_of_row_above(y, scene.box(row.equation).height() * factor / 2 + FRAME_BUFF +
+                                          FRAME_LINE_WIDTH / 2);
 
         if (pending_badge_) {
             scene.set_role(*pending_badge_, prefix + QStringLiteral("badge"));
@@ -245,18 +277,10 @@ private:
             scene.write(row.badge, BADGE_WRITE);
         }
 
-        if (preview_) {
-            row.equation = *preview_;
-            scene.set_role(row.equation, prefix + QStringLiteral("equation"));
-            scene.move_scale(row.equation, {EQ_X, y},
-                             fitting_factor(row.equation, EQ_X, size / PREVIEW_SIZE),
-                             EQUATION_TO_ROW);
-            preview_.reset();
+        if (moves_in) {
+            scene.move_scale(row.equation, {EQ_X, y}, factor, EQUATION_TO_ROW);
         } else {
-            const QString role = prefix + QStringLiteral("equation");
-            row.equation = final_row ? make_grad(current_equation_, size, gradient, role)
-                                     : make_math(current_equation_, size, role);
-            put(row.equation, {EQ_X, y});
+            scene.place(row.equation, {EQ_X, y});
             scene.write(row.equation, EQUATION_TO_ROW);
         }
 

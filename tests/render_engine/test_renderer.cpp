@@ -187,8 +187,8 @@ private slots:
                 QString("%1,%2").arg(QRectF(shown).center().x()).arg(QRectF(shown).center().y())));
 
         // Rows at their y in the last frame: start, subtract, divide in white, the final
-        // answer in its gradient.
-        const double ys[] = {1.0, 0.45, -0.1, -0.65};
+        // answer in its gradient (a little below its place, clear of the row above).
+        const double ys[] = {1.0, 0.45, -0.1, scene.centre(scene.find("row 3 equation")).y()};
         for (int i = 0; i < 4; ++i) {
             const QRect eq =
                 pixel_rect(geometry, scene.box(scene.find(QString("row %1 equation").arg(i))));

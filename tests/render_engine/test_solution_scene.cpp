@@ -140,7 +140,13 @@ private slots:
         QCOMPARE(scene.object(formula).colour_to.name(), QStringLiteral("#9fb3c8"));
 
         // Rows: start (no badge), subtract, divide, final; badges and equations at their x.
-        const double ys[] = {1.0, 0.45, -0.1, -0.65};
+        // The framed final answer stands lower than its place, just clear of the row above.
+        const double final_y = scene.centre(scene.find("row 3 equation")).y();
+        const Scene::Id row_2 = scene.find("row 2 equation");
+        const double frame_top = scene.box(scene.find("row 3 frame")).bottom() + 0.02;
+        QVERIFY2(final_y < -0.65 && near(frame_top, scene.box(row_2).top() - 0.05, 1e-9),
+                 qPrintable(QString::number(final_y)));
+        const double ys[] = {1.0, 0.45, -0.1, final_y};
         for (int i = 0; i < 4; ++i) {
             const Scene::Id eq = scene.find(QStringLiteral("row %1 equation").arg(i));
             QVERIFY2(eq >= 0, qPrintable(QString::number(i)));
@@ -198,6 +204,7 @@ private slots:
         // gradient, with a green rectangle 0.15 units around it.
         const Scene::Id eq = scene.find("row 0 equation");
         QCOMPARE(scene.object(eq).shape.text, QStringLiteral("x = 5"));
+        QCOMPARE(scene.centre(eq), QPointF(EQ_X, 1.0));  // no row above: its own place
         QCOMPARE(scene.object(eq).colour.name(), QStringLiteral("#69f0ae"));
         QCOMPARE(scene.object(eq).colour_to.name(), QStringLiteral("#ffd54f"));
         QCOMPARE(font_size_for(TextKind::Gradient, 0.75), 36);
