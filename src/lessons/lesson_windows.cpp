@@ -3,6 +3,11 @@
 #include <QString>
 
 #include "lessons/kit/lesson_dialog.h"
+#include "lessons/number_line/fixed_lesson_dialogs.h"
+#include "lessons/number_line/integer_ordering_dialog.h"
+#include "lessons/number_line/line_operations_dialog.h"
+#include "lessons/number_line/number_questions_dialog.h"
+#include "lessons/number_line/signed_multiplication_dialog.h"
 #include "ui/lesson_host.h"
 
 namespace qirvano {
@@ -19,10 +24,14 @@ void add(LessonRegistry& registry, const char* window_class) {
 }  // namespace
 
 void register_lesson_windows(LessonRegistry& registry) {
-    // One line per lesson window, for example
-    //   add<WholeNumbersDialog>(registry, "WholeNumbersDialog");
-    // A class without a line opens as a lesson that cannot be opened (the host's error box).
-    Q_UNUSED(registry);
+    // One line per lesson window. A class without a line opens as a lesson that cannot be
+    // opened (the host's error box).
+    add<number_line::WholeNumbersDialog>(registry, "WholeNumbersDialog");
+    add<number_line::IntegersDialog>(registry, "IntegersDialog");
+    add<number_line::NumberQuestionsDialog>(registry, "NumberQuestionsDialog");
+    add<number_line::IntegerOrderingDialog>(registry, "IntegerOrderingDialog");
+    add<number_line::NumberLineOperationsDialog>(registry, "NumberLineOperationsDialog");
+    add<number_line::SignedMultiplicationDialog>(registry, "SignedMultiplicationDialog");
 }
 
 }  // namespace qirvano
