@@ -33,6 +33,18 @@ private slots:
         QCOMPARE(d.numerals_box()->currentText(), QStringLiteral("تلقائي"));
     }
 
+    // Mixed Arabic and Latin voice names keep their order right to left: a right-to-left mark
+    // first and each Latin run embedded left to right; the plain name stays the stored value.
+    void voice_names_keep_their_order() {
+        AppSettings s;
+        SettingsDialog d(s);
+        const int i = d.voice_box()->findData(u"sysvoice (SAPI5 - النظام الافتراضي)"_qs);
+        QVERIFY(i >= 0);
+        QCOMPARE(d.voice_box()->itemText(i),
+                 u"\u200F\u202Asysvoice\u202C (\u202ASAPI5\u202C - النظام الافتراضي)"_qs);
+        QCOMPARE(d.layoutDirection(), Qt::RightToLeft);
+    }
+
     void untouched_save_changes_nothing_data() {
         QTest::addColumn<AppSettings>("stored");
         AppSettings defaults;

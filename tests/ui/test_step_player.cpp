@@ -173,6 +173,18 @@ private slots:
         QCOMPARE(p.elapsed(), 0);
     }
 
+    // The closing frame's badge names the final answer once, not once for the operation and
+    // again for the phase.
+    void final_badge_names_the_answer_once() {
+        StepPlayer p;
+        Solution sol = two_step_solution();
+        sol.final_answer = QStringLiteral("x = 2");
+        p.load_solution(sol);
+        p.jump_to_step(99);
+        QVERIFY(p.frames()[p.current_frame()].is_final);
+        QCOMPARE(p.badge_label()->text().count(QStringLiteral("الإجابة النهائية")), 1);
+    }
+
     void stop_mid_frame_restarts_from_problem() {
         StepPlayer p;
         p.load_solution(two_step_solution(), true);
