@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include "lessons/geometry/coordinate_geometry_dialog.h"
+#include "lessons/geometry/line_lessons_dialogs.h"
+#include "lessons/geometry/linear_graph_dialog.h"
+#include "lessons/geometry/surface_area_dialog.h"
 #include "lessons/kit/lesson_dialog.h"
 #include "lessons/number_line/fixed_lesson_dialogs.h"
 #include "lessons/number_line/integer_ordering_dialog.h"
@@ -32,6 +36,11 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<number_line::IntegerOrderingDialog>(registry, "IntegerOrderingDialog");
     add<number_line::NumberLineOperationsDialog>(registry, "NumberLineOperationsDialog");
     add<number_line::SignedMultiplicationDialog>(registry, "SignedMultiplicationDialog");
+    add<geometry::CoordinateGeometryDialog>(registry, "CoordinateGeometryDialog");
+    add<geometry::CoordPickerDialog>(registry, "CoordPickerDialog");
+    add<geometry::LinearGraphDialog>(registry, "LinearGraphDialog");
+    add<geometry::EquationDialog>(registry, "EquationDialog");
+    add<geometry::SurfaceAreaDialog>(registry, "SurfaceAreaDialog");
 }
 
 }  // namespace qirvano

@@ -32,6 +32,12 @@ double radians(double deg) { return deg * PI / 180.0; }
 double degrees(double rad) { return rad * 180.0 / PI; }
 QString two_decimals(double v) { return QString::number(v, 'f', 2); }
 
+// A value card: its text box (24 px high, centred at the point) grown by 7 px across and 4 px
+// up and down; what a press must hit.
+QRectF card_rect(QPointF centre, double text_width) {
+    return QRectF(centre.x() - text_width / 2, centre.y() - 12, text_width, 24).adjusted(-7, -4, 7, 4);
+}
+
 const char* const EDITOR_STYLE =
     "QLineEdit{background:#13213C;border:2px solid #E87A00;border-radius:6px;padding:2px 6px;"
     "font-size:14px;font-weight:700;color:#DCE7F7;}";
@@ -353,10 +359,18 @@ void SurfacePlane::paint_figure(QPainter& p) {
     paint_value_card(p, QStringLiteral("r"), (o + a) / 2 + 44 * away, 156,
                      QStringLiteral("نق = ") + two_decimals(_r) + QStringLiteral(" سم"),
                      QColor(RAY_A));
-    paint_value_card(p, QStringLiteral("theta"), to_pixel(polar(*_center, 0.26 * _r, mid)), 124,
+    const QPointF theta_at = to_pixel(polar(*_center, 0.26 * _r, mid));
+    // On a small figure the arc-length card would hide the angle card: it moves out along the
+    // middle direction until both show.
+    QPointF length_at = to_pixel(polar(*_center, 0.82 * _r, mid));
+    const QPointF outward(std::cos(mid), -std::sin(mid));
+    for (int moved = 0; moved < 400 && card_rect(theta_at, 124).intersects(card_rect(length_at, 164));
+         moved += 2)
+        length_at += 2 * outward;
+    paint_value_card(p, QStringLiteral("theta"), theta_at, 124,
                      QStringLiteral("θ = ") + two_decimals(_theta_deg) + QStringLiteral("°"),
                      QColor(ORIGIN_EDGE));
-    paint_value_card(p, QStringLiteral("L"), to_pixel(polar(*_center, 0.82 * _r, mid)), 164,
+    paint_value_card(p, QStringLiteral("L"), length_at, 164,
                      QStringLiteral("طول القوس = ") + two_decimals(_length) +
                          QStringLiteral(" سم"),
                      QColor(ARC_LABEL));
@@ -366,7 +380,7 @@ void SurfacePlane::paint_value_card(QPainter& p, const QString& key, QPointF cen
                                     double text_width, const QString& text,
                                     const QColor& color) {
     const QRectF box(centre.x() - text_width / 2, centre.y() - 12, text_width, 24);
-    const QRectF card = box.adjusted(-7, -4, 7, 4);
+    const QRectF card = card_rect(centre, text_width);
     paint_card(p, card, 9, QColor("#111D35"), QColor("#38527A"), 1);
     paint_card(p, card.adjusted(1, 1, -1, -1), 8, Qt::transparent, color, 2);
     paint_text(p, box, text, board_font(this, 12, true), QColor("#F4F8FF"), Qt::AlignCenter,

@@ -1,11 +1,11 @@
-// What the geometry board tests share: pictures saved for looking at, mouse events sent
-// straight to a board, and colour checks on a picture.
+// What the geometry lesson tests share: pictures saved for looking at, mouse events sent
+// straight to a board, colour checks on a picture and narration clips of known lengths.
 #pragma once
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -20,6 +20,7 @@ inline QString screens_dir() {
 }
 
 inline QImage shot(QWidget* widget, const QString& name) {
+    QCoreApplication::processEvents();  // pending layout requests first
     const QImage image = widget->grab().toImage();
     image.save(screens_dir() + u'/' + name + QStringLiteral(".png"));
     return image;
@@ -39,20 +40,6 @@ inline void drag(QWidget* widget, QPointF from, QPointF to, int steps = 4) {
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to.toPoint());
 }
 
-// Types the text one key event per character, as a keyboard does; any script, blanks
-// included (QTest::keyClicks knows only ASCII keys).
-inline void type_text(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        const int key = c == u' ' ? Qt::Key_Space : c.isDigit() && c.unicode() < 128
-                                                        ? Qt::Key_0 + c.digitValue()
-                                                        : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 // Whether a pixel of the picture is close to the colour (each channel within tolerance).
 inline bool near_colour(const QImage& image, QPointF at, const QColor& colour,
                         int tolerance = 40) {
@@ -70,6 +57,24 @@ inline bool holds_colour(const QImage& image, const QRect& area, const QColor& c
         for (int x = r.left(); x <= r.right(); ++x)
             if (near_colour(image, QPointF(x, y), colour, tolerance)) return true;
     return false;
+}
+
+// A silent mono WAV file of the length in ms, in the folder; its path.
+inline QString write_wav(const QString& dir, const QString& name, int ms) {
+    const quint32 rate = 22050;
+    const quint32 bytes = rate * 2 * static_cast<quint32>(ms) / 1000;
+    QByteArray data("RIFF");
+    auto u32 = [&](quint32 v) { data.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { data.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(36 + bytes);
+    data.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    data.append("data");
+    u32(bytes);
+    data.append(QByteArray(static_cast<int>(bytes), '\0'));
+    QFile f(dir + u'/' + name);
+    if (f.open(QIODevice::WriteOnly)) f.write(data);
+    return f.fileName();
 }
 
 }  // namespace geometry_test

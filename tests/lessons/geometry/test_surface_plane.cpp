@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "board_test_support.h"
+#include "support/typing.h"
 #include "lessons/geometry/surface_plane.h"
 
 using namespace qirvano::geometry;
@@ -44,7 +45,7 @@ struct Board {
         QTest::mouseClick(&plane, Qt::LeftButton, {}, card(key));
         QLineEdit* editor = plane.editor();
         QVERIFY(editor && editor->isVisible());
-        geometry_test::type_text(editor, text);
+        qirvano::test_support::type_keys(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
     }
 };
@@ -173,7 +174,7 @@ private slots:
 
         // A press on another card moves the editor there without committing the first.
         QTest::mouseClick(&b.plane, Qt::LeftButton, {}, b.card(QStringLiteral("r")));
-        geometry_test::type_text(b.plane.editor(), QStringLiteral("9"));
+        qirvano::test_support::type_keys(b.plane.editor(), QStringLiteral("9"));
         QTest::mouseClick(&b.plane, Qt::LeftButton, {}, b.card(QStringLiteral("theta")));
         QCOMPARE(b.plane.editing_key(), QStringLiteral("theta"));
         QCOMPARE(b.plane.radius(), 4.5);
@@ -214,6 +215,16 @@ private slots:
         QCOMPARE(updated.size(), 4);
         QCOMPARE(b.plane.theta_deg(), 270.0);
         QVERIFY(close(updated.last()[2].toDouble(), 8 * 1.5 * PI));
+    }
+
+    void every_card_shows_on_a_small_figure() {
+        Board b;
+        b.plane.set_input_values(3, 45);
+        (void)b.plane.grab();
+        const auto& cards = b.plane.label_rects();
+        QCOMPARE(cards.size(), 3);
+        QVERIFY(!cards.value(QStringLiteral("theta")).intersects(cards.value(QStringLiteral("L"))));
+        shot(&b.plane, QStringLiteral("sector_small"));
     }
 
     void values_stay_within_their_limits() {

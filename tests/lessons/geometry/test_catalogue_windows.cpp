@@ -1,0 +1,199 @@
+// The five geometry windows opened from their catalogue cards in the main window, at a laptop
+// and a full-HD screen size: each opens without an error box, right to left, takes what a
+// pupil types key by key, and leaves nothing running after its close.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+
+#include "board_test_support.h"
+#include "core/config.h"
+#include "lesson_test_support.h"
+#include "lessons/geometry/coordinate_geometry_dialog.h"
+#include "lessons/geometry/line_lessons_dialogs.h"
+#include "lessons/geometry/linear_graph_dialog.h"
+#include "lessons/geometry/surface_area_dialog.h"
+#include "lessons/lesson_windows.h"
+#include "support/lesson_narration.h"
+#include "support/typing.h"
+#include "ui/lesson_host.h"
+#include "ui/main_window.h"
+#include "ui/widgets.h"
+
+using namespace qirvano;
+using namespace qirvano::geometry;
+using test_support::type_keys;
+
+namespace {
+
+using PupilSteps = std::function<void(QDialog*, test_support::LessonNarration&)>;
+
+QString screen_name() {
+    const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
+    return size.isEmpty() ? QStringLiteral("default") : size;
+}
+
+QPushButton* close_button(QDialog* d) {
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("إغلاق")) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(PupilSteps)
+
+class CatalogueWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { register_lesson_windows(LessonRegistry::instance()); }
+
+    void opens_from_its_card_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("window_title");
+        QTest::addColumn<PupilSteps>("steps");
+        QTest::newRow("plot a point")
+            << "هندسة الإحداثيات" << "هندسة الإحداثيات"
+            << PupilSteps([](QDialog* d, test_support::LessonNarration& fakes) {
+                   auto* lesson = qobject_cast<CoordinateGeometryDialog*>(d);
+                   QVERIFY(lesson);
+                   type_keys(lesson->field(), QStringLiteral("( ٣ ، −٤ )"));
+                   QTest::keyClick(lesson->field(), Qt::Key_Return);
+                   QCOMPARE(lesson->points().size(), 1);
+                   QCOMPARE(lesson->points()[0].label, QStringLiteral("أ(3، -4)"));
+                   // The main window's settings have narration on: the batch is on its way.
+                   QVERIFY(fakes.worker());
+                   for (int i = 0; i < 8; ++i) fakes.worker()->deliver_now(i, QStringLiteral("/n.wav"));
+                   for (kit::RunTimer* t : lesson->findChildren<kit::RunTimer*>())
+                       if (t->isActive()) t->fire();
+                   QCOMPARE(lesson->plane()->phase(), 1);
+               });
+        QTest::newRow("read a point")
+            << "حدّد إحداثيات النقطة" << "تحديد إحداثيات النقطة"
+            << PupilSteps([](QDialog* d, test_support::LessonNarration&) {
+                   auto* lesson = qobject_cast<CoordPickerDialog*>(d);
+                   QVERIFY(lesson);
+                   QTest::mouseClick(lesson->plane(), Qt::LeftButton, {},
+                                     plane_geometry(lesson->plane()).to_pixel(2, -3).toPoint());
+                   QVERIFY(lesson->result()->text().contains(QStringLiteral("أ(2، -3)")));
+               });
+        QTest::newRow("graph a line")
+            << "ارسم المستقيم" << "رسم المستقيم (الدالة الخطية)"
+            << PupilSteps([](QDialog* d, test_support::LessonNarration&) {
+                   auto* lesson = qobject_cast<LinearGraphDialog*>(d);
+                   QVERIFY(lesson);
+                   lesson->problem_box()->setFocus();
+                   type_keys(lesson->problem_box(),
+                             QStringLiteral("ارسم الشكل البياني ص=3س لجميع القيم المحصورة من "
+                                            "٣ إلى -٣"));
+                   lesson->draw_button()->click();
+                   QCOMPARE(lesson->plane()->label(), QStringLiteral("ص = 3س"));
+               });
+        QTest::newRow("equation of a line")
+            << "حدد المعادلة" << "حدد المعادلة"
+            << PupilSteps([](QDialog* d, test_support::LessonNarration&) {
+                   auto* lesson = qobject_cast<EquationDialog*>(d);
+                   QVERIFY(lesson);
+                   const PlaneGeometry g = plane_geometry(lesson->plane());
+                   QTest::mouseClick(lesson->plane(), Qt::LeftButton, {}, g.to_pixel(0, 1).toPoint());
+                   QTest::mouseClick(lesson->plane(), Qt::LeftButton, {}, g.to_pixel(1, 2).toPoint());
+                   QVERIFY(lesson->result()->text().contains(QStringLiteral("ص = س + 1")));
+               });
+        QTest::newRow("arcs and sectors")
+            << "مساحات السطوح" << "مساحات السطوح — الأقواس والقطاعات"
+            << PupilSteps([](QDialog* d, test_support::LessonNarration& fakes) {
+                   auto* lesson = qobject_cast<SurfaceAreaDialog*>(d);
+                   QVERIFY(lesson);
+                   lesson->question()->setFocus();
+                   type_keys(lesson->question(),
+                             QStringLiteral("أوجد طول القوس في قطاع دائري نصف قطره ٧ سم "
+                                            "وزاويته ٤٥°"));
+                   lesson->apply_button()->click();
+                   QCOMPARE(lesson->plane()->radius(), 7.0);
+                   lesson->read_button()->click();
+                   for (int i = 0; i < 3; ++i) fakes.worker()->deliver_now(i, QStringLiteral("/n.wav"));
+                   for (kit::RunTimer* t : lesson->findChildren<kit::RunTimer*>())
+                       if (t->isActive() && t->interval() == 200) t->fire();
+                   QCOMPARE(lesson->read_button()->text(), QStringLiteral("⏹ جاري التشغيل…"));
+               });
+    }
+    void opens_from_its_card() {
+        QFETCH(QString, title);
+        QFETCH(QString, window_title);
+        QFETCH(PupilSteps, steps);
+        test_support::LessonNarration fakes;
+        MainWindow window{AppSettings{}};
+        window.show();
+        QPointer<QDialog> seen;
+        QStringList boxes;
+        bool checked = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, &window, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes << box->text();
+                box->done(0);
+                return;
+            }
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || dialog == seen || !dialog->isVisible()) return;
+            seen = dialog;
+            poll.stop();
+            QCoreApplication::processEvents();  // the host's fit to the screen
+            [&] {
+                QCOMPARE(dialog->windowTitle(), window_title);
+                QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+                steps(dialog, fakes);
+            }();
+            const QString name =
+                QString::fromLatin1(dialog->metaObject()->className()).section(u':', -1);
+            geometry_test::shot(dialog, QStringLiteral("catalogue_%1_%2").arg(name, screen_name()));
+            QPushButton* close = close_button(dialog);
+            QVERIFY(close);
+            close->click();
+            checked = geometry_test::nothing_runs(dialog);
+        });
+        poll.start();
+        LessonCard* card = window.lesson_cards().value(title).first;
+        QVERIFY(card);
+        card->setVisible(true);
+        emit card->clicked(title);  // runs the window modally until its close
+        poll.stop();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+        QVERIFY(seen);
+        QVERIFY(checked);
+        // The host deletes the closed window once no thread of it runs.
+        QTRY_VERIFY(seen.isNull());
+    }
+};
+
+int main(int argc, char** argv) {
+    // A screen of the given size ("1366x768") through the offscreen platform's configuration.
+    const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
+    if (!size.isEmpty()) {
+        const QStringList wh = size.split(u'x');
+        const QString path = QDir::temp().filePath(QStringLiteral("qirvano_screen_%1.json").arg(size));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QStringLiteral("{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":%1,"
+                                   "\"height\":%2,\"logicalDpi\":96,\"logicalBaseDpi\":96,"
+                                   "\"dpr\":1}]}")
+                        .arg(wh.value(0), wh.value(1))
+                        .toUtf8());
+        f.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+    }
+    QApplication app(argc, argv);
+    CatalogueWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_catalogue_windows.moc"
