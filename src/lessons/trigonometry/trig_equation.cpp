@@ -1,0 +1,199 @@
+// Reading trigonometric equations and finding their solution angles.
+#include "lessons/trigonometry/trig_equation.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/text_helpers.h"
+
+namespace qirvano::trig {
+
+namespace {
+
+const QString VAR = QStringLiteral("س");
+
+double degrees(double radians) { return radians * (180.0 / std::numbers::pi); }
+
+// The function word at the start of the space-less text, longest word first so that
+// "جيب تمام" is not read as "جيب" followed by "تمام".
+std::optional<QPair<TrigFunc, qsizetype>> leading_function(const QString& text) {
+    std::optional<QPair<TrigFunc, qsizetype>> best;
+    for (const auto& entry : FUNC_MAP()) {
+        QString word = entry.first;
+        word.remove(QLatin1Char(' '));
+        if (text.startsWith(word) && (!best || word.size() > best->second))
+            best = QPair<TrigFunc, qsizetype>(entry.second, word.size());
+    }
+    return best;
+}
+
+// The multiplier of س: 1 for س (or nothing), 2 for 2س, 0.5 for س÷2 or س/2. Any other
+// argument gives nothing.
+std::optional<double> read_scale(const QString& arg) {
+    qsizetype begin = 0;
+    qsizetype end = arg.size();
+    auto bracket = [](QChar c) { return c == u'(' || c == u')'; };
+    while (begin < end && bracket(arg[begin])) ++begin;
+    while (end > begin && bracket(arg[end - 1])) --end;
+    const QString core = arg.mid(begin, end - begin);
+    if (core.isEmpty() || core == VAR) return 1.0;
+    if (core == VAR + QStringLiteral("÷2") || core == VAR + QStringLiteral("/2")) return 0.5;
+    static const QRegularExpression multiplier(QStringLiteral("^([0-9]{1,3})س$"));
+    const QRegularExpressionMatch m = multiplier.match(core);
+    if (!m.hasMatch()) return std::nullopt;
+    const int n = m.captured(1).toInt();
+    if (n == 1 || n == 2) return static_cast<double>(n);
+    return std::nullopt;
+}
+
+// A number written with Western, Arabic-Indic or extended Arabic-Indic digits, an optional
+// sign, point and exponent; nothing for any other text or a value that is not finite.
+std::optional<double> read_number(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(
+        "^[+-]?(?:[0-9٠-٩۰-۹]+(?:\\.[0-9٠-٩۰-۹]*)?|\\.[0-9٠-٩۰-۹]+)(?:[eE][+-]?[0-9٠-٩۰-۹]+)?$"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double v = text::western_digits(text).toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+QString formula_text(int rule) {
+    switch (rule) {
+        case 1:
+            return QStringLiteral("س = θ");
+        case 2:
+            return QStringLiteral("س = 180° − θ");
+        case 3:
+            return QStringLiteral("س = 180° + θ");
+        case 4:
+            return QStringLiteral("س = 360° − θ");
+        default:
+            return {};
+    }
+}
+
+std::optional<TrigEquation> parse_trig_equation(const QString& text) {
+    QString s = text.trimmed();
+    s.remove(QLatin1Char(' '));
+    const auto func = leading_function(s);
+    if (!func || func->first == TrigFunc::cot) return std::nullopt;
+    const QString rest = s.mid(func->second);
+    const qsizetype eq = rest.indexOf(QLatin1Char('='));
+    if (eq < 0) return std::nullopt;
+    const QString arg = rest.left(eq);
+    QString rhs = rest.mid(eq + 1);
+    if (rhs.isEmpty()) return std::nullopt;
+    const auto scale = read_scale(arg);
+    if (!scale) return std::nullopt;
+
+    const bool both_signs = rhs.startsWith(QChar(0x00B1));
+    if (both_signs) rhs.remove(0, 1);
+    const auto v = read_number(rhs);
+    if (!v) return std::nullopt;
+
+    TrigEquation out;
+    out.input = text;
+    out.func = func->first;
+    out.arg = arg;
+    out.scale = *scale;
+    out.values = both_signs ? QList<double>{*v, -*v} : QList<double>{*v};
+    out.ref = reference_angle(out.func, *v);
+    return out;
+}
+
+bool value_out_of_range(const TrigEquation& eq) {
+    if (eq.func != TrigFunc::sin && eq.func != TrigFunc::cos) return false;
+    return std::any_of(eq.values.begin(), eq.values.end(),
+                       [](double v) { return std::fabs(v) > 1.0; });
+}
+
+QString range_message() {
+    return QStringLiteral("قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.");
+}
+
+double reference_angle(TrigFunc func, double v) {
+    const double a = std::fabs(v);
+    switch (func) {
+        case TrigFunc::sin:
+            return degrees(std::asin(std::min(1.0, a)));
+        case TrigFunc::cos:
+            return degrees(std::acos(std::min(1.0, a)));
+        case TrigFunc::tan:
+            return degrees(std::atan(a));
+        case TrigFunc::cot:
+            break;
+    }
+    return 0.0;
+}
+
+QList<TrigSolution> solutions_for(const TrigEquation& eq) {
+    QList<TrigSolution> out;
+    if (eq.func == TrigFunc::cot) return out;
+    for (double v : eq.values) {
+        if (eq.func != TrigFunc::tan) v = std::clamp(v, -1.0, 1.0);
+        const double t = reference_angle(eq.func, v);
+        const bool positive = v >= 0;
+        // (angle, rule) of the two candidates, by function and sign.
+        QPair<double, int> first;
+        QPair<double, int> second;
+        QList<int> quadrants;
+        switch (eq.func) {
+            case TrigFunc::sin:
+                first = positive ? qMakePair(t, 1) : qMakePair(180 + t, 3);
+                second = positive ? qMakePair(180 - t, 2) : qMakePair(360 - t, 4);
+                quadrants = positive ? QList<int>{1, 2} : QList<int>{3, 4};
+                break;
+            case TrigFunc::cos:
+                first = positive ? qMakePair(t, 1) : qMakePair(180 - t, 2);
+                second = positive ? qMakePair(360 - t, 4) : qMakePair(180 + t, 3);
+                quadrants = positive ? QList<int>{1, 4} : QList<int>{2, 3};
+                break;
+            default:
+                first = positive ? qMakePair(t, 1) : qMakePair(180 - t, 2);
+                second = positive ? qMakePair(180 + t, 3) : qMakePair(360 - t, 4);
+                quadrants = positive ? QList<int>{1, 3} : QList<int>{2, 4};
+                break;
+        }
+        for (const auto& candidate : {first, second}) {
+            const bool near_kept = std::any_of(out.begin(), out.end(), [&](const TrigSolution& s) {
+                return std::fabs(s.angle - candidate.first) < 0.05;
+            });
+            if (near_kept) continue;
+            out.append({candidate.first, quadrants, positive, candidate.second,
+                        formula_text(candidate.second)});
+        }
+    }
+    const int n = whole_scale(eq.scale);
+    if (n > 1) {
+        const qsizetype base = out.size();
+        for (qsizetype i = 0; i < base; ++i) {
+            for (int k = 1; k < n; ++k) {
+                TrigSolution copy = out[i];
+                copy.angle += 360.0 * k;
+                out.append(copy);
+            }
+        }
+    }
+    return out;
+}
+
+int base_count(int solution_count, double scale) {
+    const int n = whole_scale(scale);
+    return n > 1 ? solution_count / n : solution_count;
+}
+
+int whole_scale(double scale) {
+    // Only 1, 2 and ½ are ever read; a larger value is held to two so that no caller can
+    // make it build more than one further turn.
+    if (!(scale > 1)) return 1;
+    return 2;
+}
+
+QString argument_label(const TrigEquation& eq) { return eq.arg.isEmpty() ? VAR : eq.arg; }
+
+}  // namespace qirvano::trig
