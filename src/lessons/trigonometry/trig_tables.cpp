@@ -50,8 +50,6 @@ QString func_short_word(TrigFunc f) { return pick(f, u"جا", u"جتا", u"ظا"
 
 QString func_inverse_symbol(TrigFunc f) { return pick(f, u"جا⁻¹", u"جتا⁻¹", u"ظا⁻¹"); }
 
-QString func_inverse_english(TrigFunc f) { return pick(f, u"sin⁻¹", u"cos⁻¹", u"tan⁻¹"); }
-
 QString func_spoken(TrigFunc f) { return pick(f, u"جَا", u"جِتَا", u"ظَا"); }
 
 QString QUADRANTS_AR(int quadrant) {

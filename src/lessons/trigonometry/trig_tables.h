@@ -20,9 +20,8 @@ const QList<QPair<QString, TrigFunc>>& FUNC_MAP();
 
 // "جا", "جتا", "ظا"; empty for cotangent, which no lesson solves.
 QString func_short_word(TrigFunc f);
-// "جا⁻¹", "جتا⁻¹", "ظا⁻¹"; the English twins "sin⁻¹", "cos⁻¹", "tan⁻¹" for the calculator.
+// "جا⁻¹", "جتا⁻¹", "ظا⁻¹".
 QString func_inverse_symbol(TrigFunc f);
-QString func_inverse_english(TrigFunc f);
 // The spoken words "جَا", "جِتَا", "ظَا".
 QString func_spoken(TrigFunc f);
 

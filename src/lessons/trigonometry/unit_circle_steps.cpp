@@ -89,10 +89,9 @@ BoardSteps build_board_steps(const std::optional<TrigEquation>& eq,
     const int n = whole_scale(scale);
     const TrigFunc f = eq->func == TrigFunc::cot ? TrigFunc::sin : eq->func;
 
+    // The pupil reads Arabic only: the calculator is named in Arabic, not by an English twin.
     out.lines << func_inverse_symbol(f) + QStringLiteral("(") + v + QStringLiteral(")=") + theta +
-                     QStringLiteral("  ") + QChar(0x202A) + QStringLiteral("(calculator: ") +
-                     func_inverse_english(f) + QStringLiteral("(") + v + QStringLiteral("))") +
-                     QChar(0x202C);
+                     QStringLiteral("  (بالآلة الحاسبة)");
     out.lines << theta + QStringLiteral("°");
 
     const int base = base_lines(sols, scale);

@@ -366,10 +366,8 @@ private slots:
         QVERIFY(answers[0].positive);
         QVERIFY(answers[0].formula_text.isEmpty());
         const BoardSteps steps = build_board_steps(eq, answers);
-        QCOMPARE(steps.lines,
-                 (QStringList{"جتا⁻¹(0.3567)=69.10  " + QString(QChar(0x202A)) +
-                                  "(calculator: cos⁻¹(0.3567))" + QString(QChar(0x202C)),
-                              "69.10°", "الربع الأول: 429.10°", "الحل: 429.10°"}));
+        QCOMPARE(steps.lines, (QStringList{"جتا⁻¹(0.3567)=69.10  (بالآلة الحاسبة)", "69.10°",
+                                           "الربع الأول: 429.10°", "الحل: 429.10°"}));
     }
 
     void step_lines_per_phase_data() {

@@ -14,9 +14,6 @@ TrigEquation read(const QString& text) {
     return *eq;
 }
 
-const QString LRE = QString(QChar(0x202A));
-const QString PDF = QString(QChar(0x202C));
-
 }  // namespace
 
 class TestUnitCircleSteps : public QObject {
@@ -26,7 +23,7 @@ private slots:
         const TrigEquation eq = read(QStringLiteral("جا س = 0.5"));
         const BoardSteps steps = build_board_steps(eq, solutions_for(eq));
         const QStringList expected{
-            "جا⁻¹(0.5)=30.00  " + LRE + "(calculator: sin⁻¹(0.5))" + PDF,
+            "جا⁻¹(0.5)=30.00  (بالآلة الحاسبة)",
             "30.00°",
             "الربع الأول س = 30.00°",
             "الربع الثاني س = 180-30.00° = 150.00",
@@ -44,7 +41,7 @@ private slots:
         const QList<TrigSolution> sols = solutions_for(eq);
         const BoardSteps steps = build_board_steps(eq, sols);
         const QStringList expected{
-            "جتا⁻¹(0.3239)=71.10  " + LRE + "(calculator: cos⁻¹(0.3239))" + PDF,
+            "جتا⁻¹(0.3239)=71.10  (بالآلة الحاسبة)",
             "71.10°",
             "الربع الثاني 2س = 180-71.10° = 108.90",
             "الربع الثالث 2س = 180+71.10° = 251.10",

@@ -1,0 +1,454 @@
+// Painting and revealing the unit circle board.
+#include "lessons/trigonometry/unit_circle_board.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+#include "lessons/trig_common/circle_geometry.h"
+#include "lessons/trig_common/trig_format.h"
+#include "lessons/trigonometry/trig_explanation.h"
+
+namespace qirvano::trig {
+
+namespace {
+
+const QColor BG_TOP("#070D1F");
+const QColor CIRCLE("#4F8CFF");
+const QColor AXIS("#5F7B9C");
+const QColor GRID_TEXT("#8FA3BD");
+const QColor RULE_TEXT("#EDF2FC");
+const QColor REF_COLOR("#FFD54F");
+const QColor POS_COLOR("#69F0AE");
+const QColor NEG_COLOR("#FF8A65");
+const QColor AURA_VIOLET("#B39DDB");
+
+QColor with_alpha(QColor c, int alpha) {
+    c.setAlpha(std::clamp(alpha, 0, 255));
+    return c;
+}
+
+QFont sized(const QFont& base, double points, bool bold) {
+    QFont f = base;
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// Numbers and formulas read left to right whatever the widget's direction.
+void draw_ltr(QPainter& p, const QRectF& box, int flags, const QString& text) {
+    const Qt::LayoutDirection before = p.layoutDirection();
+    p.setLayoutDirection(Qt::LeftToRight);
+    p.drawText(box, flags, text);
+    p.setLayoutDirection(before);
+}
+
+}  // namespace
+
+UnitCircleBoard::UnitCircleBoard(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(520, 440);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QFont f = font();
+    f.setFamilies(
+        {QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"), QStringLiteral("Noto Sans Arabic")});
+    setFont(f);
+
+    _scale_anim = new QVariantAnimation(this);
+    _scale_anim->setStartValue(0.0);
+    _scale_anim->setEndValue(1.0);
+    _scale_anim->setDuration(SCALE_MOVE_MS);
+    _scale_anim->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(_scale_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (_scale_index < 0) return;
+        _scale_progress = v.toDouble();
+        update();
+    });
+    connect(_scale_anim, &QVariantAnimation::finished, this, &UnitCircleBoard::_on_scale_finished);
+
+    _pulse_anim = new QVariantAnimation(this);
+    _pulse_anim->setStartValue(0.0);
+    _pulse_anim->setEndValue(1.0);
+    _pulse_anim->setDuration(PULSE_MS);
+    _pulse_anim->setEasingCurve(QEasingCurve::InOutSine);
+    _pulse_anim->setLoopCount(-1);
+    connect(_pulse_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        _pulse = 1.0 - std::fabs(2.0 * v.toDouble() - 1.0);
+        update();
+    });
+}
+
+void UnitCircleBoard::_reset() {
+    _sols = _data ? solutions_for(*_data) : QList<TrigSolution>{};
+    _phase = 0;
+    _shown = 0;
+    _steps.clear();
+    _steps_visible = 0;
+    _ext_visible = 0;
+    _base_n = _data ? base_count(static_cast<int>(_sols.size()), _data->scale) : 0;
+    _ext_reveal = NO_HEADING;
+    _div_reveal = NO_HEADING;
+    // A stopped move never counts as completed: every ray goes back to its first angle.
+    _scale_anim->stop();
+    _scale_completed = 0;
+    _scale_target = 0;
+    _scale_index = -1;
+    _scale_progress = 1.0;
+    _manual_scale_target.reset();
+    _pulse_anim->stop();
+    _pulse = 0.0;
+    update();
+}
+
+void UnitCircleBoard::set_data(const TrigEquation& eq) {
+    _data = eq;
+    _reset();
+}
+
+void UnitCircleBoard::set_data() {
+    _data.reset();
+    _reset();
+}
+
+void UnitCircleBoard::stop_animation() {
+    _pulse_anim->stop();
+    _pulse = 0.0;
+    update();
+}
+
+void UnitCircleBoard::set_solutions(const QList<TrigSolution>& sols, int base_n) {
+    _sols = sols;
+    _base_n = std::clamp(base_n, 0, static_cast<int>(sols.size()));
+    update();
+}
+
+void UnitCircleBoard::begin_step(int phase, std::optional<int> count) {
+    _phase = std::clamp(phase, 0, 5);
+    const BoardSteps built = build_board_steps(_data, _sols);
+    _steps = built.lines;
+    _ext_reveal = built.ext_reveal;
+    _div_reveal = built.div_reveal;
+    if (phase > 0 && _pulse_anim->state() != QAbstractAnimation::Running) _pulse_anim->start();
+    if (!_steps.isEmpty()) {
+        const int total = static_cast<int>(_steps.size());
+        _steps_visible = count ? std::clamp(*count, 0, total) : lines_for_phase(total, phase);
+    }
+    _update_reveal();
+    update();
+}
+
+void UnitCircleBoard::set_steps_visible(int count) {
+    _steps_visible = std::clamp(count, 0, static_cast<int>(_steps.size()));
+    _update_reveal();
+    update();
+}
+
+void UnitCircleBoard::set_scale_target(std::optional<int> count) {
+    if (count)
+        _manual_scale_target = std::max(0, *count);
+    else
+        _manual_scale_target.reset();
+    _update_scale();
+    update();
+}
+
+QList<int> UnitCircleBoard::_build_reveal_schedule() const {
+    return build_reveal_schedule(_data, _sols, static_cast<int>(_steps.size()));
+}
+
+int UnitCircleBoard::scale_target() const { return _scale_target; }
+
+void UnitCircleBoard::_update_reveal() {
+    const double scale = _data ? _data->scale : 1.0;
+    _shown = base_rays_shown(_steps_visible, _base_n);
+    _ext_visible = extended_rays_shown(_steps_visible, scale, _ext_reveal,
+                                       static_cast<int>(_sols.size()), _base_n);
+    _update_scale();
+}
+
+void UnitCircleBoard::_update_scale() {
+    const double scale = _data ? _data->scale : 1.0;
+    _scale_target = _manual_scale_target ? *_manual_scale_target
+                                         : scale_target_for(_data.has_value(), _steps_visible,
+                                                            scale, _div_reveal, _base_n);
+    if (_scale_index < 0) _start_next_move();
+}
+
+void UnitCircleBoard::_start_next_move() {
+    // Only base rays move, and never back: a lowered target leaves finished moves alone.
+    if (!_data || _data->scale == 1) return;
+    if (_scale_completed >= std::min(_scale_target, _base_n)) return;
+    _scale_index = _scale_completed;
+    _scale_progress = 0.0;
+    _scale_anim->stop();
+    _scale_anim->start();
+}
+
+void UnitCircleBoard::_on_scale_finished() {
+    if (_scale_index < 0) return;
+    _scale_completed = _scale_index + 1;
+    _scale_index = -1;
+    _scale_progress = 1.0;
+    _start_next_move();
+    update();
+}
+
+double UnitCircleBoard::drawn_angle(int i) const {
+    if (i < 0 || i >= _sols.size()) return 0.0;
+    const double angle = _sols[i].angle;
+    const double scale = _data ? _data->scale : 1.0;
+    const double final_angle = scale != 0 ? angle / scale : angle;
+    if (i < _scale_completed) return final_angle;
+    if (i == _scale_index) return angle + (final_angle - angle) * _scale_progress;
+    return angle;
+}
+
+bool UnitCircleBoard::reference_ray_visible() const {
+    return _data && _phase >= 2 && _scale_completed == 0 && _scale_index < 0;
+}
+
+void UnitCircleBoard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The painter starts in the application's direction; the step lines are right to left.
+    p.setLayoutDirection(layoutDirection());
+    const double w = width();
+    const double h = height();
+    const QPointF c(w / 2.0, h / 2.0);
+    const double r = std::min(w, h) / 2.0 - (_conditional() ? 88.0 : 70.0);
+
+    p.fillRect(rect(), BG_TOP);
+    _paint_circle(p, c, r);
+    if (!_data || _phase <= 1) return;
+    _paint_reference(p, c, r);
+    _paint_quadrants(p, c, r);
+    _paint_rays(p, c, r);
+    _paint_division_panel(p);
+    if (_conditional())
+        _paint_conditional_panels(p);
+    else
+        _paint_side_panel(p);
+}
+
+void UnitCircleBoard::_paint_circle(QPainter& p, QPointF c, double r) const {
+    const QColor phase_colour = _phase <= 2 ? REF_COLOR : _phase == 3 ? AURA_VIOLET : POS_COLOR;
+    const double aura = std::max(1.32 * r, 1.0);
+    QRadialGradient glow(c, aura);
+    glow.setColorAt(0.0, with_alpha(phase_colour, 18 + static_cast<int>(std::floor(18 * _pulse))));
+    glow.setColorAt(0.72, QColor(0, 0, 0, 0));
+    glow.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(c, 1.32 * r, 1.32 * r);
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(with_alpha(CIRCLE, 210 + static_cast<int>(std::floor(45 * _pulse))),
+                  3 + 0.8 * _pulse));
+    p.drawEllipse(c, r, r);
+
+    p.setPen(QPen(AXIS, 2));
+    p.drawLine(QPointF(c.x() - r - 15, c.y()), QPointF(c.x() + r + 15, c.y()));
+    p.drawLine(QPointF(c.x(), c.y() - r - 15), QPointF(c.x(), c.y() + r + 15));
+
+    p.setFont(sized(font(), 6, true));
+    p.setPen(GRID_TEXT);
+    const struct {
+        double dx, dy;
+        const char16_t* name;
+    } names[] = {{0.5, -0.8, u"الربع الأول"},
+                 {-0.8, -0.8, u"الربع الثاني"},
+                 {-0.8, 0.55, u"الربع الثالث"},
+                 {0.5, 0.55, u"الربع الرابع"}};
+    for (const auto& n : names)
+        p.drawText(QRectF(c.x() + n.dx * r, c.y() + n.dy * r, 70, 16), Qt::AlignCenter,
+                   QString::fromUtf16(n.name));
+
+    p.setFont(sized(font(), 15, true));
+    p.setPen(RULE_TEXT);
+    p.drawText(QRectF(c.x() + 0.36 * r, c.y() - 0.42 * r, 70, 20), Qt::AlignCenter,
+               QStringLiteral("θ"));
+    const QString rle = QString(QChar(0x202B));
+    const QString pdf = QString(QChar(0x202C));
+    const struct {
+        double dx, dy;
+        const char16_t* rule;
+    } rules[] = {{-0.86, -0.42, u"θ−180"}, {-0.86, 0.26, u"θ+180"}, {0.36, 0.26, u"θ−360"}};
+    for (const auto& rl : rules)
+        p.drawText(QRectF(c.x() + rl.dx * r, c.y() + rl.dy * r, 110, 20), Qt::AlignCenter,
+                   rle + QString::fromUtf16(rl.rule) + pdf);
+}
+
+void UnitCircleBoard::_paint_ray(QPainter& p, QPointF c, double r, double angle,
+                                 const QColor& colour, double width) const {
+    const QPointF end = point_on_circle(c, r, angle);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c, end);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(end, 6, 6);
+    p.setBrush(Qt::NoBrush);
+}
+
+void UnitCircleBoard::_paint_ray_label(QPainter& p, QPointF c, double r, double angle,
+                                       const QColor& colour, bool counter_clockwise,
+                                       bool extended) const {
+    const QPointF at =
+        beside_ray_end(c, r, angle, 22.0 + (extended ? 18.0 : 0.0), counter_clockwise);
+    p.setFont(sized(font(), 12, true));
+    p.setPen(colour);
+    draw_ltr(p, QRectF(at.x() - 50, at.y() - 14, 100, 28), Qt::AlignCenter,
+             two_decimals(angle) + QStringLiteral("°"));
+}
+
+void UnitCircleBoard::_paint_reference(QPainter& p, QPointF c, double r) const {
+    if (!reference_ray_visible()) return;
+    const double ref = _data->ref;
+    _paint_ray(p, c, r, ref, REF_COLOR, 4);
+    if (std::fabs(ref) > 0.5) {
+        const QPointF at = point_at(c, std::fabs(ref) / 2.0, 0.28 * r + 12);
+        p.setFont(sized(font(), 11, true));
+        p.setPen(REF_COLOR);
+        draw_ltr(p, QRectF(at.x() - 30, at.y() - 10, 60, 20), Qt::AlignCenter,
+                 QString::number(std::lround(std::fabs(ref))) + QStringLiteral("°"));
+    }
+    if (!_conditional()) {
+        p.setFont(sized(font(), 13, true));
+        p.setPen(REF_COLOR);
+        p.drawText(
+            QRectF(c.x() - r - 40, height() - 40, 2 * r + 80, 26), Qt::AlignCenter,
+            QStringLiteral("الزاوية المرجعية θ = ") + two_decimals(ref) + QStringLiteral("°"));
+    }
+}
+
+void UnitCircleBoard::_paint_quadrants(QPainter& p, QPointF c, double r) const {
+    if (_phase < 3 || _sols.isEmpty()) return;
+    const QList<int> quadrants =
+        _conditional() ? _data->conditional_quadrants : _sols.first().quadrants;
+    const QColor fill = with_alpha(_sols.first().positive ? POS_COLOR : NEG_COLOR, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    for (int q : quadrants) p.drawPie(box, (q - 1) * 90 * 16, 90 * 16);
+    p.setBrush(Qt::NoBrush);
+}
+
+void UnitCircleBoard::_paint_rays(QPainter& p, QPointF c, double r) const {
+    if (_phase < (_conditional() ? 3 : 4)) return;
+    for (int i = 0; i < _shown && i < _sols.size(); ++i) {
+        const QColor colour = _sols[i].positive ? POS_COLOR : NEG_COLOR;
+        const double angle = drawn_angle(i);
+        _paint_ray(p, c, r, angle, colour, 5);
+        _paint_ray_label(p, c, r, angle, colour, i % 2 == 0, false);
+    }
+    for (int j = 0; j < _ext_visible && _base_n + j < _sols.size(); ++j) {
+        const TrigSolution& s = _sols[_base_n + j];
+        const QColor colour = s.positive ? POS_COLOR : NEG_COLOR;
+        _paint_ray(p, c, r, s.angle, colour, 5);
+        _paint_ray_label(p, c, r, s.angle, colour, j % 2 == 0, true);
+    }
+    if (_data->scale != 1 && _steps_visible > _div_reveal) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(with_alpha(POS_COLOR, 70));
+        for (int i = 0; i < _shown + _ext_visible && i < _sols.size(); ++i)
+            p.drawEllipse(point_on_circle(c, r, _sols[i].angle), 26, 26);
+        p.setBrush(Qt::NoBrush);
+    }
+}
+
+void UnitCircleBoard::_paint_division_panel(QPainter& p) const {
+    if (_data->scale == 1 || _steps_visible <= _div_reveal || _sols.isEmpty()) return;
+    const bool divide = _data->scale > 1;
+    const QString op = divide ? QStringLiteral("÷") : QStringLiteral("×");
+    const QString divisor = QString::number(divide ? whole_scale(_data->scale) : 2);
+    p.setFont(sized(font(), 13, true));
+    for (int i = 0; i < _shown + _ext_visible && i < _sols.size(); ++i) {
+        const TrigSolution& s = _sols[i];
+        const QColor colour = s.positive ? POS_COLOR : NEG_COLOR;
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(34, 35 + 30 * i), 5, 5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(colour);
+        draw_ltr(p, QRectF(46, 20 + 30 * i, 170, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                 two_decimals(s.angle) + QStringLiteral("° ") + op + QStringLiteral(" ") + divisor +
+                     QStringLiteral(" = ") + two_decimals(s.angle / _data->scale) +
+                     QStringLiteral("°"));
+    }
+}
+
+void UnitCircleBoard::_paint_side_panel(QPainter& p) const {
+    const int n = std::min(_steps_visible, static_cast<int>(_steps.size()));
+    if (n <= 0) return;
+    const double w = width();
+    const double h = height();
+    const double panel_w = std::min(470.0, std::max(330.0, std::floor(0.45 * w)));
+    const double row_h = std::max(22.0, std::min(29.0, std::floor((h - 52) / n)));
+    const QRectF panel(w - 18 - panel_w, 18, panel_w, n * row_h + 28);
+
+    p.setPen(QPen(QColor("#30445F"), 1));
+    p.setBrush(with_alpha(QColor("#0B1528"), 232));
+    p.drawRoundedRect(panel, 14, 14);
+    p.setPen(QPen(with_alpha(QColor("#607A9C"), 118 + static_cast<int>(std::floor(28 * _pulse))), 2,
+                  Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(panel.right() - 10, panel.top() + 14),
+               QPointF(panel.right() - 10, panel.bottom() - 14));
+
+    p.setFont(sized(font(), 10.8, true));
+    for (int i = 0; i < n; ++i) {
+        const bool current = i == n - 1;
+        const QRectF row(panel.left() + 10, panel.top() + 14 + i * row_h, panel_w - 24, row_h - 3);
+        if (current) {
+            p.setPen(QPen(QColor("#557A9F"), 1));
+            p.setBrush(with_alpha(QColor("#152842"), 225));
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, 5));
+        }
+        p.drawRoundedRect(row, 8, 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(current ? with_alpha(QColor("#789BB8"), 205)
+                           : with_alpha(QColor("#506985"), 112));
+        const double dot = current ? 3.6 : 2.4;
+        p.drawEllipse(QPointF(panel.right() - 13, row.center().y()), dot, dot);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(i == 0 ? QColor("#B9D9CF") : i == 1 ? QColor("#BCD6F2") : QColor("#D8E2EE"));
+        const QRectF text_box(panel.left() + 18, row.top(), panel_w - 34, row.height());
+        p.drawText(text_box, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, _steps[i]);
+    }
+}
+
+void UnitCircleBoard::_paint_conditional_panels(QPainter& p) const {
+    const int n = std::min(_steps_visible, static_cast<int>(_steps.size()));
+    if (n <= 0) return;
+    const double w = width();
+    const double h = height();
+    p.setFont(sized(font(), 10.5, true));
+    auto panel = [&](int first, int count, double y, bool last_is_current) {
+        if (count <= 0) return;
+        const double panel_h = count * 22 + 12;
+        y = std::clamp(y, 6.0, std::max(6.0, h - panel_h - 6));
+        p.setPen(QPen(QColor("#30445F"), 1));
+        p.setBrush(with_alpha(QColor("#0B1528"), 235));
+        p.drawRoundedRect(QRectF(18, y, w - 36, panel_h), 10, 10);
+        for (int k = 0; k < count; ++k) {
+            const double top = y + 6 + 22 * k;
+            const bool current = last_is_current && k == count - 1;
+            if (current) {
+                p.setPen(QPen(QColor("#557A9F"), 1));
+                p.setBrush(QColor("#152842"));
+                p.drawRoundedRect(QRectF(26, top, w - 52, 20), 6, 6);
+            }
+            p.setBrush(Qt::NoBrush);
+            p.setPen(current ? QColor("#FFFFFF") : QColor("#D8E2EE"));
+            p.drawText(QRectF(34, top, w - 68, 22),
+                       Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, _steps[first + k]);
+        }
+    };
+    panel(0, std::min(2, n), 8, false);
+    panel(2, n - 2, h - 82, true);
+}
+
+}  // namespace qirvano::trig

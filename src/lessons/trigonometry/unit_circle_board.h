@@ -1,0 +1,113 @@
+// The painted unit circle of the trigonometric equations lessons: axes, quadrant names and
+// rules, and a solution revealed in five phases (reference ray, shaded quadrants, solution
+// rays, further-turn rays, each ray's move to its final angle) beside a panel of step lines.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+#include "lessons/trigonometry/trig_equation.h"
+#include "lessons/trigonometry/unit_circle_steps.h"
+
+class QVariantAnimation;
+class QPainter;
+
+namespace qirvano::trig {
+
+class UnitCircleBoard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SCALE_MOVE_MS = 1050;
+    static constexpr int PULSE_MS = 1700;
+
+    explicit UnitCircleBoard(QWidget* parent = nullptr);
+
+    // Shows an equation from its start: its solutions, phase 0, no step line, every ray at
+    // its first angle, no animation running.
+    void set_data(const TrigEquation& eq);
+    // The reset hook: forgets the equation and stops both animations.
+    Q_INVOKABLE void set_data();
+    // The reset hook: stops the pulse and puts it back to 0.
+    Q_INVOKABLE void stop_animation();
+
+    // The practice windows replace the solutions (answers in an interval, conditional
+    // answers) after set_data and before the first begin_step.
+    void set_solutions(const QList<TrigSolution>& sols, int base_n);
+
+    // Goes to a phase (held within 0..5) and rebuilds the step lines. Without a count it
+    // reveals the phase's share of them; with one (a narrated line's schedule entry) it
+    // shows that many at once, so the phase's own share never starts a ray's move.
+    void begin_step(int phase, std::optional<int> count = std::nullopt);
+    void set_steps_visible(int count);
+    // Nothing: the moves follow the division lines shown; a count: that many rays move.
+    void set_scale_target(std::optional<int> count);
+    // One entry per narration line: the visible count while it is spoken.
+    QList<int> _build_reveal_schedule() const;
+
+    const std::optional<TrigEquation>& data() const { return _data; }
+    const QList<TrigSolution>& solutions() const { return _sols; }
+    const QStringList& steps() const { return _steps; }
+    int phase() const { return _phase; }
+    int steps_visible() const { return _steps_visible; }
+    int shown() const { return _shown; }
+    int ext_visible() const { return _ext_visible; }
+    int base_n() const { return _base_n; }
+    int ext_reveal() const { return _ext_reveal; }
+    int div_reveal() const { return _div_reveal; }
+    double pulse() const { return _pulse; }
+    int scale_completed() const { return _scale_completed; }
+    int scale_index() const { return _scale_index; }
+    double scale_progress() const { return _scale_progress; }
+    int scale_target() const;
+    // The angle base ray i is drawn at now (its first angle, on its way, or its final one).
+    double drawn_angle(int i) const;
+    bool reference_ray_visible() const;
+    QVariantAnimation* scale_animation() const { return _scale_anim; }
+    QVariantAnimation* pulse_animation() const { return _pulse_anim; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _reset();
+    void _update_reveal();
+    void _update_scale();
+    void _start_next_move();
+    void _on_scale_finished();
+    bool _conditional() const { return _data && _data->conditional; }
+
+    void _paint_circle(QPainter& p, QPointF c, double r) const;
+    void _paint_reference(QPainter& p, QPointF c, double r) const;
+    void _paint_quadrants(QPainter& p, QPointF c, double r) const;
+    void _paint_rays(QPainter& p, QPointF c, double r) const;
+    void _paint_division_panel(QPainter& p) const;
+    void _paint_side_panel(QPainter& p) const;
+    void _paint_conditional_panels(QPainter& p) const;
+    void _paint_ray(QPainter& p, QPointF c, double r, double angle, const QColor& colour,
+                    double width) const;
+    void _paint_ray_label(QPainter& p, QPointF c, double r, double angle, const QColor& colour,
+                          bool counter_clockwise, bool extended) const;
+
+    std::optional<TrigEquation> _data;
+    QList<TrigSolution> _sols;
+    int _phase = 0;
+    int _shown = 0;
+    QStringList _steps;
+    int _steps_visible = 0;
+    int _base_n = 0;
+    int _ext_reveal = NO_HEADING;
+    int _ext_visible = 0;
+    int _div_reveal = NO_HEADING;
+    double _pulse = 0.0;
+    int _scale_completed = 0;
+    int _scale_target = 0;
+    int _scale_index = -1;
+    double _scale_progress = 1.0;
+    std::optional<int> _manual_scale_target;
+    QVariantAnimation* _scale_anim;
+    QVariantAnimation* _pulse_anim;
+};
+
+}  // namespace qirvano::trig

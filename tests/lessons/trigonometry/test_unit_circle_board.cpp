@@ -1,0 +1,280 @@
+// The unit circle board: phases, reveal counts, the ray moves and their animation, the reset
+// hooks, and what it paints (offscreen pictures, saved when QIRVANO_SHOT_DIR is set).
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include "lessons/trig_common/trig_format.h"
+#include "lessons/trigonometry/conditional_practice.h"
+#include "lessons/trigonometry/unit_circle_board.h"
+#include "ui/lesson_lifecycle.h"
+
+using namespace qirvano;
+using namespace qirvano::trig;
+
+namespace {
+
+TrigEquation read(const QString& text) {
+    const auto eq = parse_trig_equation(text);
+    if (!eq) qFatal("unreadable test equation");
+    return *eq;
+}
+
+// Runs the moving ray's animation to its end at once, as the clock would.
+void finish_move(UnitCircleBoard& b) {
+    QVariantAnimation* a = b.scale_animation();
+    QVERIFY(a->state() == QAbstractAnimation::Running);
+    a->setCurrentTime(a->duration());
+}
+
+QImage shot(UnitCircleBoard& b, const QString& name) {
+    b.resize(1300, 480);
+    const QImage image = b.grab().toImage();
+    const QString dir = qEnvironmentVariable("QIRVANO_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        image.save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
+    }
+    return image;
+}
+
+}  // namespace
+
+class TestUnitCircleBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void phases_reveal_their_share() {
+        UnitCircleBoard b;
+        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        QCOMPARE(b.solutions().size(), 4);
+        QCOMPARE(b.base_n(), 2);
+        const int expected[] = {2, 5, 7, 10, 13};
+        for (int phase = 1; phase <= 5; ++phase) {
+            b.begin_step(phase);
+            QCOMPARE(b.phase(), phase);
+            QCOMPARE(b.steps().size(), 13);
+            QCOMPARE(b.steps_visible(), expected[phase - 1]);
+        }
+        QCOMPARE(b.ext_reveal(), 4);
+        QCOMPARE(b.div_reveal(), 7);
+        QCOMPARE(b._build_reveal_schedule(),
+                 (QList<int>{0, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+        b.begin_step(9);
+        QCOMPARE(b.phase(), 5);
+        QCOMPARE(b.steps_visible(), 13);
+    }
+
+    void phase_zero_and_no_data() {
+        UnitCircleBoard b;
+        b.begin_step(3);
+        QCOMPARE(b.steps_visible(), 0);
+        QVERIFY(b._build_reveal_schedule().isEmpty());
+        QVERIFY(b.steps().isEmpty());
+
+        b.set_data(read(QStringLiteral("جا س = 0.5")));
+        b.begin_step(0);
+        QCOMPARE(b.steps_visible(), 1);
+        QCOMPARE(b.pulse_animation()->state(), QAbstractAnimation::Stopped);
+        b.begin_step(1);
+        QCOMPARE(b.pulse_animation()->state(), QAbstractAnimation::Running);
+        // The pulse rises and falls once per loop.
+        b.pulse_animation()->setCurrentTime(UnitCircleBoard::PULSE_MS / 2);
+        QVERIFY(b.pulse() > 0.95);
+        b.stop_animation();
+        QCOMPARE(b.pulse(), 0.0);
+        QCOMPARE(b.pulse_animation()->state(), QAbstractAnimation::Stopped);
+    }
+
+    void rays_follow_the_visible_lines() {
+        UnitCircleBoard b;
+        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.begin_step(5, 2);
+        QCOMPARE(b.shown(), 0);
+        QVERIFY(b.reference_ray_visible());
+        b.set_steps_visible(4);
+        QCOMPARE(b.shown(), 2);
+        QCOMPARE(b.ext_visible(), 0);
+        b.set_steps_visible(7);
+        QCOMPARE(b.ext_visible(), 2);
+        b.set_steps_visible(99);
+        QCOMPARE(b.steps_visible(), 13);
+        b.set_steps_visible(-3);
+        QCOMPARE(b.steps_visible(), 0);
+    }
+
+    // No ray moves before its division line: the first with line 9, the second with 10;
+    // the reference ray stays until the first move begins; extended rays never move.
+    void rays_move_with_their_division_lines() {
+        UnitCircleBoard b;
+        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.begin_step(5, 8);
+        QCOMPARE(b.scale_index(), -1);
+        QCOMPARE(b.scale_animation()->state(), QAbstractAnimation::Stopped);
+        QVERIFY(b.reference_ray_visible());
+
+        b.set_steps_visible(9);
+        QCOMPARE(b.scale_index(), 0);
+        QCOMPARE(b.scale_animation()->duration(), 1050);
+        QCOMPARE(b.scale_animation()->easingCurve().type(), QEasingCurve::InOutCubic);
+        QCOMPARE(two_decimals(b.drawn_angle(0)), QStringLiteral("108.90"));
+        QVERIFY(!b.reference_ray_visible());
+        b.scale_animation()->setCurrentTime(525);
+        QCOMPARE(two_decimals(b.drawn_angle(0)), QStringLiteral("81.67"));
+        finish_move(b);
+        QCOMPARE(b.scale_completed(), 1);
+        QCOMPARE(b.scale_index(), -1);
+        QCOMPARE(two_decimals(b.drawn_angle(0)), QStringLiteral("54.45"));
+        QCOMPARE(two_decimals(b.drawn_angle(1)), QStringLiteral("251.10"));
+
+        b.set_steps_visible(10);
+        QCOMPARE(b.scale_index(), 1);
+        finish_move(b);
+        QCOMPARE(two_decimals(b.drawn_angle(1)), QStringLiteral("125.55"));
+        QCOMPARE(b.scale_completed(), 2);
+        // Lines 11 and 12 are the extended rays' divisions: nothing further moves.
+        b.set_steps_visible(13);
+        QCOMPARE(b.scale_index(), -1);
+        QCOMPARE(two_decimals(b.solutions()[2].angle), QStringLiteral("468.90"));
+    }
+
+    // Changing the phase of a narrated line and then its count in one call starts no move
+    // that the phase's own share of lines would have asked for.
+    void narrated_phase_change_starts_no_move() {
+        UnitCircleBoard b;
+        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.begin_step(5, 6);
+        QCOMPARE(b.scale_index(), -1);
+        QCOMPARE(b.scale_target(), 0);
+        // Without a count the phase's share (13 lines) asks for both moves at once.
+        UnitCircleBoard plain;
+        plain.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        plain.begin_step(5);
+        QCOMPARE(plain.scale_target(), 2);
+        QCOMPARE(plain.scale_index(), 0);
+        finish_move(plain);
+        QCOMPARE(plain.scale_index(), 1);
+    }
+
+    void manual_targets_and_reset() {
+        UnitCircleBoard b;
+        b.set_data(read(QStringLiteral("جا(س÷2) = 0.5")));
+        // Held at 0 while "نضرب في اثنين" is said, although phase 4 shows a division line.
+        b.set_scale_target(0);
+        b.begin_step(4);
+        QCOMPARE(b.steps_visible(), 6);
+        QCOMPARE(b.scale_index(), -1);
+        b.set_scale_target(2);
+        QCOMPARE(b.scale_index(), 0);
+        finish_move(b);
+        QCOMPARE(b.scale_index(), 1);
+        finish_move(b);
+        QCOMPARE(b.scale_completed(), 2);
+        QCOMPARE(two_decimals(b.drawn_angle(1)), QStringLiteral("300.00"));
+        // A target lowered afterwards moves nothing back.
+        b.set_scale_target(0);
+        QCOMPARE(b.scale_completed(), 2);
+        QCOMPARE(two_decimals(b.drawn_angle(0)), QStringLiteral("60.00"));
+        // A target beyond the base rays moves no ray that is not one.
+        b.set_scale_target(9);
+        QCOMPARE(b.scale_index(), -1);
+
+        // set_data stops a move without completing it and returns every ray.
+        b.set_data(read(QStringLiteral("جا(س÷2) = 0.5")));
+        b.begin_step(5);
+        b.set_scale_target(1);
+        QCOMPARE(b.scale_index(), 0);
+        b.set_data(read(QStringLiteral("جا(س÷2) = 0.5")));
+        QCOMPARE(b.scale_animation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(b.scale_completed(), 0);
+        QCOMPARE(b.scale_index(), -1);
+        QCOMPARE(b.scale_progress(), 1.0);
+        QCOMPARE(two_decimals(b.drawn_angle(0)), QStringLiteral("30.00"));
+    }
+
+    void replaced_solutions() {
+        const ConditionalSample& d = CONDITIONAL_SAMPLES()[3];
+        const ConditionalSolved s = solve_conditional_fields(d.equation, d.interval, d.condition);
+        UnitCircleBoard b;
+        b.set_data(conditional_board_record(s));
+        b.set_solutions(conditional_answer_records(s), 1);
+        b.begin_step(5, 4);
+        QCOMPARE(b.steps().size(), 4);
+        QCOMPARE(b.shown(), 1);
+        QCOMPARE(b.steps()[2], QStringLiteral("الربع الأول: 429.10°"));
+    }
+
+    // The close policy's reset hooks reach the board by name.
+    void reset_hooks() {
+        QDialog dialog;
+        auto* b = new UnitCircleBoard(&dialog);
+        b->set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b->begin_step(5);
+        QCOMPARE(b->scale_animation()->state(), QAbstractAnimation::Running);
+        stop_lesson_runtime(&dialog, true);
+        QVERIFY(!b->data().has_value());
+        QVERIFY(b->solutions().isEmpty());
+        QCOMPARE(b->phase(), 0);
+        QCOMPARE(b->pulse_animation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(b->scale_animation()->state(), QAbstractAnimation::Stopped);
+    }
+
+    void paints_phases() {
+        UnitCircleBoard b;
+        b.setLayoutDirection(Qt::RightToLeft);
+        b.set_data(read(QStringLiteral("جا س = 0.5")));
+        QList<QImage> images;
+        for (int phase = 0; phase <= 5; ++phase) {
+            b.begin_step(phase);
+            images << shot(b, QStringLiteral("board_sin_half_phase_%1").arg(phase));
+        }
+        // A solid background without a grid, in every corner.
+        for (const QImage& img : images) {
+            QCOMPARE(img.pixelColor(2, img.height() - 3).name(), QStringLiteral("#070d1f"));
+            QCOMPARE(img.pixelColor(img.width() / 4, img.height() - 3).name(),
+                     QStringLiteral("#070d1f"));
+        }
+        // Phases 0 and 1 paint the same static circle; later phases add to it.
+        QCOMPARE(images[0], images[1]);
+        QVERIFY(images[2] != images[1]);
+        QVERIFY(images[4] != images[3]);
+    }
+
+    void paints_moves_and_signs() {
+        UnitCircleBoard b;
+        b.setLayoutDirection(Qt::RightToLeft);
+        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.begin_step(5, 8);
+        const QImage before = shot(b, QStringLiteral("board_cos2x_before_moves"));
+        b.set_steps_visible(9);
+        b.scale_animation()->setCurrentTime(525);
+        const QImage during = shot(b, QStringLiteral("board_cos2x_during_move"));
+        finish_move(b);
+        b.set_steps_visible(13);
+        finish_move(b);
+        const QImage after = shot(b, QStringLiteral("board_cos2x_after_moves"));
+        QVERIFY(before != during && during != after);
+
+        UnitCircleBoard pm;
+        pm.setLayoutDirection(Qt::RightToLeft);
+        pm.set_data(read(QStringLiteral("ظا س = ±1.546")));
+        pm.begin_step(5);
+        shot(pm, QStringLiteral("board_tan_plus_minus"));
+
+        for (int i : {0, 3}) {
+            const ConditionalSample& sample = CONDITIONAL_SAMPLES()[static_cast<size_t>(i)];
+            const ConditionalSolved s =
+                solve_conditional_fields(sample.equation, sample.interval, sample.condition);
+            UnitCircleBoard cb;
+            cb.setLayoutDirection(Qt::RightToLeft);
+            cb.set_data(conditional_board_record(s));
+            cb.set_solutions(conditional_answer_records(s), static_cast<int>(s.answers.size()));
+            cb.begin_step(5, 4);
+            shot(cb, QStringLiteral("board_conditional_sample_%1").arg(i));
+        }
+    }
+};
+
+QTEST_MAIN(TestUnitCircleBoard)
+#include "test_unit_circle_board.moc"
