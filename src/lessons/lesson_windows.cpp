@@ -12,6 +12,7 @@
 #include "lessons/number_line/line_operations_dialog.h"
 #include "lessons/number_line/number_questions_dialog.h"
 #include "lessons/number_line/signed_multiplication_dialog.h"
+#include "lessons/trigonometry/trigonometry_dialog.h"
 #include "ui/lesson_host.h"
 
 namespace qirvano {
@@ -41,6 +42,7 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<geometry::LinearGraphDialog>(registry, "LinearGraphDialog");
     add<geometry::EquationDialog>(registry, "EquationDialog");
     add<geometry::SurfaceAreaDialog>(registry, "SurfaceAreaDialog");
+    add<trig::TrigonometryDialog>(registry, "TrigonometryDialog");
 }
 
 }  // namespace qirvano

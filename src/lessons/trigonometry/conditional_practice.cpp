@@ -155,7 +155,7 @@ QString conditional_explanation_html(const ConditionalSolved& s) {
         quads << QStringLiteral("الربع ") + QString::number(quadrant);
 
     QString html = QStringLiteral(
-        "<div dir=\"rtl\" style=\"text-align:center; line-height:1.9;\">"
+        "<div dir=\"rtl\" style=\"text-align:center; line-height:190%;\">"
         "<h3 style=\"color:#4F8CFF;\">إيجاد الزاوية حسب الشروط</h3>");
     html += QStringLiteral("<p>") + bold(QStringLiteral("1.")) + QStringLiteral(" ") +
             q.ratio_word + QStringLiteral(" = ") + text::html_escape(q.value_text) +

@@ -248,7 +248,7 @@ QString interval_step3_html(const IntervalSolved& s) {
 QString interval_page_html(const IntervalSolved& s) {
     const QString answers = interval_answer_text(s);
     return QStringLiteral(
-               "<div dir=\"rtl\" style=\"text-align:center; line-height:2;\">"
+               "<div dir=\"rtl\" style=\"text-align:center; line-height:200%;\">"
                "<h3 style=\"color:#4F8CFF;\">إيجاد قيمة س من الفترة</h3>"
                "<div style=\"color:#FFD54F; background:#13213C; border-radius:7px; "
                "padding:6px;\">") +

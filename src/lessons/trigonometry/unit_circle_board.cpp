@@ -156,7 +156,10 @@ void UnitCircleBoard::set_scale_target(std::optional<int> count) {
 }
 
 QList<int> UnitCircleBoard::_build_reveal_schedule() const {
-    return build_reveal_schedule(_data, _sols, static_cast<int>(_steps.size()));
+    // Counted on the lines the equation gives, so that a caller may read it before the phase
+    // change that builds them.
+    const int lines = static_cast<int>(build_board_steps(_data, _sols).lines.size());
+    return build_reveal_schedule(_data, _sols, lines);
 }
 
 int UnitCircleBoard::scale_target() const { return _scale_target; }

@@ -238,7 +238,7 @@ private slots:
     void sample_a_explanation() {
         const ConditionalSample& a = CONDITIONAL_SAMPLES()[0];
         const QString expected = QStringLiteral(
-            "<div dir=\"rtl\" style=\"text-align:center; line-height:1.9;\">"
+            "<div dir=\"rtl\" style=\"text-align:center; line-height:190%;\">"
             "<h3 style=\"color:#4F8CFF;\">إيجاد الزاوية حسب الشروط</h3>"
             "<p><b>1.</b> جا = 0.5، ومن الآلة الحاسبة: الزاوية المرجعية = 30.00°.</p>"
             "<p><b>2.</b> الفترة: بين 0° و360°، والشرط: جتا موجب.</p>"

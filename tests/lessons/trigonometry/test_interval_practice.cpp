@@ -161,7 +161,7 @@ private slots:
     void rich_page() {
         const auto s = solve(QStringLiteral("3 جا س = 1.5"));
         const QString expected = QStringLiteral(
-            "<div dir=\"rtl\" style=\"text-align:center; line-height:2;\">"
+            "<div dir=\"rtl\" style=\"text-align:center; line-height:200%;\">"
             "<h3 style=\"color:#4F8CFF;\">إيجاد قيمة س من الفترة</h3>"
             "<div style=\"color:#FFD54F; background:#13213C; border-radius:7px; padding:6px;\">"
             "<b>السؤال: </b>3 جا س = 1.5</div>"

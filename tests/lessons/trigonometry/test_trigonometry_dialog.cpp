@@ -1,0 +1,515 @@
+// The trigonometric equations lesson window as a pupil uses it: typed equations, the timer
+// playback, the narrated playback with a scripted worker and a recording player, pause and
+// resume, the controls, the practice windows, and silence after every way of closing.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include "lessons/trig_common/narrated_line_schedule.h"
+#include "lessons/trigonometry/conditional_angle_dialog.h"
+#include "lessons/trigonometry/interval_value_dialog.h"
+#include "lessons/trigonometry/trigonometry_dialog.h"
+#include "lessons/trigonometry/unit_circle_board.h"
+#include "support/lesson_narration.h"
+#include "support/typing.h"
+#include "ui/themes.h"
+
+using namespace qirvano;
+using namespace qirvano::trig;
+using test_support::LessonNarration;
+using test_support::type_keys;
+
+namespace {
+
+using Dialog = TrigonometryDialog;
+
+std::unique_ptr<Dialog> make_dialog() {
+    std::unique_ptr<Dialog> d(kit::LessonDialog::create<Dialog>(nullptr));
+    d->show();
+    return d;
+}
+
+// Types the equation key by key into the input and presses Return.
+void enter(Dialog& d, const QString& text) {
+    d.edit()->clear();
+    d.edit()->setFocus();
+    type_keys(d.edit(), text);
+    QTest::keyClick(d.edit(), Qt::Key_Return);
+}
+
+void voice_off(Dialog& d) {
+    if (d.voice().enabled) d.voice_button()->click();
+}
+
+// Delivers a clip for every line except the listed ones, then ends the worker.
+void deliver_all(LessonNarration& rig, int count, const QList<int>& missing = {}) {
+    for (int i = 0; i < count; ++i)
+        if (!missing.contains(i))
+            rig.worker()->deliver_now(i, QStringLiteral("/clip%1.wav").arg(i));
+    rig.worker()->finish_now();
+}
+
+QString shot_dir() { return qEnvironmentVariable("QIRVANO_SHOT_DIR"); }
+
+void save_shot(QWidget* w, const QString& name) {
+    const QString dir = shot_dir();
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+class TestTrigonometryDialog : public QObject {
+    Q_OBJECT
+private slots:
+    // The application's own look, as in the running program.
+    void initTestCase() { apply_theme(*qApp); }
+
+    void window() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        QCOMPARE(d->windowTitle(), QStringLiteral("الدوال والنسب المثلثية"));
+        QCOMPARE(d->minimumSize(), QSize(1240, 820));
+        QCOMPARE(d->size(), QSize(1360, 900));
+        QCOMPARE(d->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(d->stack()->currentWidget(), d->intro_page());
+        QVERIFY(d->voice().enabled);
+        QVERIFY(d->voice().name.isEmpty());
+        QCOMPARE(d->voice().provider, QStringLiteral("edge"));
+        const QString intro = TrigonometryDialog::_intro_html();
+        for (const char* part : {"الدوال والنسب المثلثية", "عند حل أي معادلة مثلثية نتبع:",
+                                 "نوجد الزاوية المرجعية <b>θ</b> (بين 0° و 90°) بالآلة الحاسبة.",
+                                 "قواعد الأرباع", "<b>س = 180° − θ</b>", "جدول الإشارات",
+                                 "الجيب موجب في الربعين الأول والثاني، جيب التمام موجب في الأول "
+                                 "والرابع، والظل موجب في الأول والثالث."})
+            QVERIFY2(intro.contains(QString::fromUtf8(part)), part);
+        QCOMPARE(intro.count(QStringLiteral(">موجب<")), 6);
+        QCOMPARE(intro.count(QStringLiteral(">سالب<")), 6);
+        for (QPushButton* b : d->findChildren<QPushButton*>()) QVERIFY(!b->autoDefault());
+        save_shot(d.get(), QStringLiteral("lesson_intro"));
+        d->start_button()->click();
+        QCOMPARE(d->stack()->currentWidget(), d->app_page());
+        QCOMPARE(d->voice_button()->text(), QStringLiteral("🔊 الصوت"));
+        QCOMPARE(d->keypad().size(), 8);
+        QCOMPARE(d->keypad()[3]->toolTip(), QStringLiteral("إدراج ±"));
+    }
+
+    void keypad_inserts_at_the_cursor() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        d->start_button()->click();
+        type_keys(d->edit(), QStringLiteral(" س = 0.5"));
+        d->edit()->setCursorPosition(0);
+        d->keypad()[1]->click();
+        QCOMPARE(d->edit()->text(), QStringLiteral("جتا س = 0.5"));
+        QCOMPARE(d->focusWidget(), d->edit());
+    }
+
+    void unreadable_input_changes_nothing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString format =
+            "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق "
+            "الإدخال.";
+        QTest::newRow("arabic decimal separator") << "جا س = ٠٫٥" << format;
+        QTest::newRow("bare equals") << "=" << format;
+        QTest::newRow("no function word") << "س = 0.5" << format;
+        QTest::newRow("triple multiplier") << "جا 3س = 0.5" << format;
+        QTest::newRow("cotangent") << "ظل تمام س = 1" << format;
+        QTest::newRow("sine beyond one") << "جا س = 2"
+                                         << "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.";
+    }
+    void unreadable_input_changes_nothing() {
+        QFETCH(QString, text);
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        d->anim_timer()->fire();
+        const QString explanation = d->explanation()->toHtml();
+        enter(*d, text);
+        QTEST(d->phase_label()->text(), "message");
+        QCOMPARE(d->caption()->text(), QStringLiteral("جا س = 0.5"));
+        QCOMPARE(d->board()->phase(), 2);
+        QCOMPARE(d->explanation()->toHtml(), explanation);
+        QVERIFY(d->playing());
+        QVERIFY(d->anim_timer()->isActive());
+    }
+
+    void blank_input_does_nothing() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("   "));
+        QVERIFY(d->phase_label()->text().isEmpty());
+        QCOMPARE(d->stack()->currentWidget(), d->intro_page());
+        QVERIFY(rig.workers.isEmpty());
+    }
+
+    // Without narration: phases at 0, 2.6, 5.2, 7.8 and 10.4 s, over 1.5 s after phase 5.
+    void timer_playback() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        QCOMPARE(d->voice_button()->text(), QStringLiteral("🔇 الصوت"));
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        QCOMPARE(d->stack()->currentWidget(), d->app_page());
+        QCOMPARE(d->caption()->text(), QStringLiteral("جا س = 0.5"));
+        QVERIFY(d->explanation()->toPlainText().contains(QStringLiteral("إذن الحلول:")));
+        QCOMPARE(d->mode(), TrigonometryDialog::Mode::timer);
+        QCOMPARE(d->board()->phase(), 1);
+        QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة 1 من 5"));
+        QCOMPARE(d->anim_timer()->interval(), 2600);
+        QVERIFY(rig.workers.isEmpty());
+        // The narration button stays usable after a start with narration off.
+        QVERIFY(d->voice_button()->isEnabled());
+        for (int phase = 2; phase <= 5; ++phase) {
+            QVERIFY(d->anim_timer()->isActive());
+            d->anim_timer()->fire();
+            QCOMPARE(d->board()->phase(), phase);
+            QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة %1 من 5").arg(phase));
+        }
+        QCOMPARE(d->board()->steps_visible(), 5);
+        QVERIFY(!d->anim_timer()->isActive());
+        QVERIFY(d->final_hold_timer()->isActive());
+        QCOMPARE(d->final_hold_timer()->interval(), 1500);
+        QVERIFY(d->playing());
+        d->final_hold_timer()->fire();
+        QVERIFY(!d->playing());
+        QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة 5 من 5"));
+        // Pause after the end does nothing.
+        d->pause_button()->click();
+        QVERIFY(!d->paused() && !d->playing());
+        // A new equation afterwards plays.
+        enter(*d, QStringLiteral("جتا س = -0.5"));
+        QVERIFY(d->playing());
+        QCOMPARE(d->board()->phase(), 1);
+        QVERIFY(d->voice_button()->isEnabled());
+        d->voice_button()->click();
+        QVERIFY(d->voice().enabled);
+    }
+
+    void timer_pause_in_phase_three() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        d->anim_timer()->fire();
+        d->anim_timer()->fire();
+        QCOMPARE(d->board()->phase(), 3);
+        d->pause_button()->click();
+        QVERIFY(d->paused());
+        QVERIFY(!d->anim_timer()->isActive());
+        d->anim_timer()->fire();  // a stray tick changes nothing
+        QCOMPARE(d->board()->phase(), 3);
+        d->pause_button()->click();
+        QVERIFY(d->playing());
+        QVERIFY(d->anim_timer()->isActive());
+        QCOMPARE(d->anim_timer()->interval(), 2600);
+        d->anim_timer()->fire();
+        QCOMPARE(d->board()->phase(), 4);
+    }
+
+    void replay_in_phase_three() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        d->anim_timer()->fire();
+        d->anim_timer()->fire();
+        d->replay_button()->click();
+        QCOMPARE(d->board()->phase(), 1);
+        QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة 1: المعادلة"));
+        d->anim_timer()->fire();
+        QCOMPARE(d->board()->phase(), 4);
+    }
+
+    void pause_with_nothing_loaded() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        d->pause_button()->click();
+        d->pause_button()->click();
+        QVERIFY(!d->paused() && !d->playing());
+        QCOMPARE(d->board()->phase(), 0);
+        QVERIFY(d->phase_label()->text().isEmpty());
+        d->play_button()->click();
+        d->replay_button()->click();
+        QVERIFY(!d->playing());
+    }
+
+    // Narrated: counts 0, 2, 2, 3, 4, 4, 5 and phases 1, 2, 3, 4, 5, 5, 5.
+    void narrated_sine_half() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        QVERIFY(d->preparing());
+        QCOMPARE(d->voice_button()->text(), QStringLiteral("⏳ جاري التحضير…"));
+        QVERIFY(!d->voice_button()->isEnabled());
+        QCOMPARE(rig.batches.size(), 1);
+        QCOMPARE(rig.batches[0].size(), 7);
+        QCOMPARE(d->board()->phase(), 1);
+        deliver_all(rig, 7);
+        QCOMPARE(d->voice_button()->text(), QStringLiteral("🔊 الصوت"));
+        QVERIFY(d->voice_button()->isEnabled());
+        const QList<int> counts{0, 2, 2, 3, 4, 4, 5};
+        const QList<int> phases{1, 2, 3, 4, 5, 5, 5};
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(d->board()->steps_visible(), counts[i]);
+            QCOMPARE(d->board()->phase(), phases[i]);
+            QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة %1 من 5").arg(phases[i]));
+            QCOMPARE(rig.audio()->source, QStringLiteral("/clip%1.wav").arg(i));
+            rig.audio()->end_clip();
+        }
+        QVERIFY(!d->playing());
+        QCOMPARE(rig.audio()->played().size(), 7);
+        QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة 5 من 5"));
+    }
+
+    // جتا 2س: no ray moves before its division line is spoken; the reference ray stays until
+    // the first move.
+    void narrated_doubled_cosine_moves() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جتا 2س = -0.3239"));
+        QCOMPARE(rig.batches[0].size(), 16);
+        deliver_all(rig, 16);
+        for (int i = 0; i < 16; ++i) {
+            const int visible = d->board()->steps_visible();
+            if (visible < 9) {
+                QCOMPARE(d->board()->scale_index(), -1);
+                QCOMPARE(d->board()->scale_completed(), 0);
+                if (d->board()->phase() >= 2) QVERIFY(d->board()->reference_ray_visible());
+            } else if (visible == 9) {
+                QCOMPARE(d->board()->scale_index(), 0);
+                QVERIFY(!d->board()->reference_ray_visible());
+                d->board()->scale_animation()->setCurrentTime(1050);
+                QCOMPARE(d->board()->scale_completed(), 1);
+            } else if (visible == 10) {
+                QCOMPARE(d->board()->scale_index(), 1);
+                d->board()->scale_animation()->setCurrentTime(1050);
+            } else {
+                QCOMPARE(d->board()->scale_index(), -1);
+                QCOMPARE(d->board()->scale_completed(), 2);
+            }
+            if (i == 11) save_shot(d->board(), QStringLiteral("lesson_cos2x_line_12"));
+            rig.audio()->end_clip();
+        }
+        QVERIFY(!d->playing());
+    }
+
+    void pause_mid_line() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        deliver_all(rig, 7);
+        rig.audio()->end_clip();
+        rig.audio()->end_clip();
+        QCOMPARE(d->play_index(), 2);
+        d->pause_button()->click();
+        QVERIFY(d->paused());
+        QCOMPARE(rig.audio()->log.last(), QStringLiteral("pause"));
+        d->pause_button()->click();
+        QCOMPARE(rig.audio()->log.last(), QStringLiteral("play"));
+        QCOMPARE(d->play_index(), 2);
+        rig.audio()->end_clip();
+        QCOMPARE(d->play_index(), 3);
+        QCOMPARE(rig.audio()->source, QStringLiteral("/clip3.wav"));
+    }
+
+    void no_clip_at_all() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        rig.worker()->finish_now();
+        QVERIFY(!d->playing());
+        QVERIFY(!d->paused());
+        QCOMPARE(d->board()->phase(), 1);
+        QCOMPARE(d->voice_button()->text(), QStringLiteral("🔊 الصوت"));
+        QVERIFY(d->voice_button()->isEnabled());
+        QVERIFY(!rig.audio());
+        // A new start is not refused.
+        d->play_button()->click();
+        QCOMPARE(rig.batches.size(), 2);
+    }
+
+    // A line without a clip is held for the phase time, then the next one follows.
+    void clipless_line_is_held() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        deliver_all(rig, 7, {3});
+        for (int i = 0; i < 3; ++i) rig.audio()->end_clip();
+        QCOMPARE(d->play_index(), 3);
+        QCOMPARE(d->board()->steps_visible(), 3);
+        QVERIFY(d->schedule()->holding());
+        QCOMPARE(d->schedule()->hold_timer()->interval(), 2600);
+        d->schedule()->hold_timer()->fire();
+        QCOMPARE(d->play_index(), 4);
+        QCOMPARE(rig.audio()->source, QStringLiteral("/clip4.wav"));
+    }
+
+    // A pause while the narration is prepared holds its start until the resume.
+    void pause_while_preparing() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        d->pause_button()->click();
+        QVERIFY(d->paused());
+        deliver_all(rig, 7);
+        QVERIFY(!rig.audio());
+        QCOMPARE(d->board()->phase(), 1);
+        d->pause_button()->click();
+        QCOMPARE(rig.audio()->played(), QStringList{"/clip0.wav"});
+        QCOMPARE(d->board()->steps_visible(), 0);
+    }
+
+    // A new equation stops the running playback and plays; the old worker is heard no more.
+    void new_equation_replaces_the_playback() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        QPointer<test_support::FakeNarrationWorker> old_worker = rig.worker();
+        enter(*d, QStringLiteral("جتا س = -0.5"));
+        QCOMPARE(rig.batches.size(), 2);
+        // The old worker was asked to stop; whatever it still sends is dropped.
+        QVERIFY(old_worker.isNull() || old_worker->wait_done());
+        if (old_worker) {
+            old_worker->deliver_now(0, QStringLiteral("/old0.wav"));
+            old_worker->finish_now();
+        }
+        QVERIFY(!rig.audio());
+        QVERIFY(d->preparing());
+        deliver_all(rig, rig.batches[1].size());
+        QCOMPARE(rig.audio()->played(), QStringList{"/clip0.wav"});
+        QCOMPARE(d->caption()->text(), QStringLiteral("جتا س = -0.5"));
+        // Also over a timer playback.
+        voice_off(*d);
+        enter(*d, QStringLiteral("جا س = 1"));
+        QCOMPARE(d->mode(), TrigonometryDialog::Mode::timer);
+        rig.audio()->end_clip();
+        QCOMPARE(rig.audio()->played().size(), 1);
+    }
+
+    void play_is_refused_while_playing() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        d->anim_timer()->fire();
+        d->play_button()->click();
+        QCOMPARE(d->board()->phase(), 2);
+    }
+
+    void nothing_after_close_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("close()") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("accept") << 2;
+    }
+    void nothing_after_close() {
+        QFETCH(int, how);
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        for (int i = 0; i < 3; ++i) rig.worker()->deliver(i, QStringLiteral("/clip%1.wav").arg(i));
+        if (how == 0) d->close();
+        if (how == 1) QTest::keyClick(d.get(), Qt::Key_Escape);
+        if (how == 2) d->accept();
+        QVERIFY(!d->isVisible());
+        rig.worker()->finish();
+        QVERIFY(rig.worker()->wait_done());
+        QCoreApplication::processEvents();
+        QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());
+        for (QTimer* t : d->findChildren<QTimer*>()) QVERIFY(!t->isActive());
+        for (QAbstractAnimation* a : d->findChildren<QAbstractAnimation*>())
+            QCOMPARE(a->state(), QAbstractAnimation::Stopped);
+        d->schedule()->hold_timer()->fire();
+        d->anim_timer()->fire();
+        QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());
+    }
+
+    void nothing_after_close_while_holding() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        deliver_all(rig, 7, {1});
+        rig.audio()->end_clip();
+        QVERIFY(d->schedule()->holding());
+        d->close();
+        QVERIFY(!d->schedule()->holding());
+        d->schedule()->hold_timer()->fire();
+        QCOMPARE(rig.audio()->played().size(), 1);
+    }
+
+    // Opening a practice window pauses the lesson's own playback; the window is the lesson's
+    // child and is gone once closed; the lesson is then as it was.
+    void practice_windows() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        d->start_button()->click();
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        deliver_all(rig, 7);
+        QVERIFY(d->playing());
+        QPointer<QDialog> seen;
+        bool parent_ok = false;
+        bool paused_while_open = false;
+        QTimer::singleShot(0, d.get(), [&] {
+            seen = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            parent_ok = seen && seen->parentWidget() == d.get();
+            paused_while_open = d->paused() && rig.audio()->log.last() == QStringLiteral("pause");
+            if (seen) seen->reject();
+        });
+        d->conditions_button()->click();
+        QVERIFY(parent_ok);
+        QVERIFY(paused_while_open);
+        QVERIFY(qobject_cast<ConditionalAngleDialog*>(seen.data()) || !seen);
+        QTRY_VERIFY(seen.isNull());
+        QVERIFY(d->paused());
+        d->pause_button()->click();
+        QCOMPARE(rig.audio()->log.last(), QStringLiteral("play"));
+    }
+
+    void practice_from_the_intro_keeps_the_intro() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        for (QPushButton* b : {d->intro_conditions_button(), d->intro_interval_button()}) {
+            QString title;
+            QTimer::singleShot(0, d.get(), [&] {
+                if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    title = w->windowTitle();
+                    w->close();
+                }
+            });
+            b->click();
+            QVERIFY(!title.isEmpty());
+            QCOMPARE(d->stack()->currentWidget(), d->intro_page());
+        }
+        QTRY_VERIFY(d->findChildren<ConditionalAngleDialog*>().isEmpty());
+        QTRY_VERIFY(d->findChildren<IntervalValueDialog*>().isEmpty());
+    }
+
+    void screenshots() {
+        if (shot_dir().isEmpty()) QSKIP("QIRVANO_SHOT_DIR not set");
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        enter(*d, QStringLiteral("جا س = 0.5"));
+        for (int i = 0; i < 4; ++i) d->anim_timer()->fire();
+        save_shot(d.get(), QStringLiteral("lesson_sin_half_phase_5"));
+        enter(*d, QStringLiteral("ظا س = ±1.546"));
+        for (int i = 0; i < 4; ++i) d->anim_timer()->fire();
+        save_shot(d.get(), QStringLiteral("lesson_tan_plus_minus"));
+        d->resize(1920, 1040);
+        save_shot(d.get(), QStringLiteral("lesson_tan_plus_minus_1920"));
+    }
+};
+
+QTEST_MAIN(TestTrigonometryDialog)
+#include "test_trigonometry_dialog.moc"
