@@ -160,9 +160,11 @@ void ConditionalAngleDialog::_load_sample(int index) {
 }
 
 void ConditionalAngleDialog::_show_message(const QString& text) {
-    _output->setHtml(rtl_block(QStringLiteral("<p style=\"color:#FF8A65;\">") +
-                                   text::html_escape(text) + QStringLiteral("</p>"),
-                               190));
+    // The format message lines its parts up with double blanks: they are kept.
+    _output->setHtml(
+        rtl_block(QStringLiteral("<p style=\"color:#FF8A65; white-space:pre-wrap;\">") +
+                      text::html_escape(text) + QStringLiteral("</p>"),
+                  190));
 }
 
 void ConditionalAngleDialog::_solve() {

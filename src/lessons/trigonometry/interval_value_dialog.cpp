@@ -143,7 +143,8 @@ void IntervalValueDialog::_show_html(const QString& html) {
 
 void IntervalValueDialog::_clear_layout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        // Plain labels and rows: nothing of theirs is in flight, so they go at once.
+        if (QWidget* w = item->widget()) delete w;
         if (QLayout* inner = item->layout()) _clear_layout(inner);
         delete item;
     }

@@ -29,7 +29,8 @@ const QString VOICE_ON = QStringLiteral("🔊 الصوت");
 const QString VOICE_OFF = QStringLiteral("🔇 الصوت");
 const QString PREPARING = QStringLiteral("⏳ جاري التحضير…");
 const QString FORMAT_WARNING = QStringLiteral(
-    "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق "
+    "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل "
+    "صندوق "
     "الإدخال.");
 const QString FIRST_PHASE = QStringLiteral("المرحلة 1: المعادلة");
 const QString OVER = QStringLiteral("انتهى الشرح");

@@ -117,7 +117,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString format =
-            "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق "
+            "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل "
+            "صندوق "
             "الإدخال.";
         QTest::newRow("arabic decimal separator") << "جا س = ٠٫٥" << format;
         QTest::newRow("bare equals") << "=" << format;
