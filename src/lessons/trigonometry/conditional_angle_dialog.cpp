@@ -83,38 +83,17 @@ void ConditionalAngleDialog::_build_ui() {
         connect(f, &QLineEdit::returnPressed, this, &ConditionalAngleDialog::_solve);
     }
 
-    auto* samples = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        QPushButton* b =
-            lesson_button(QStringLiteral("مثال ") + SAMPLE_LETTERS()[static_cast<size_t>(i)], this);
-        b->setStyleSheet(practice_control_style());
-        connect(b, &QPushButton::clicked, this, [this, i] { _load_sample(i); });
-        samples->addWidget(b);
-        _sample_buttons << b;
-    }
-    col->addLayout(samples);
-
-    _solve_button = lesson_button(QStringLiteral("اعرض الشرح"), this);
-    _solve_button->setObjectName(QStringLiteral("PrimaryButton"));
+    const PracticeControls c = add_practice_controls(col, this, QStringLiteral("▶ تشغيل الشرح"));
+    _sample_buttons = c.examples;
+    for (int i = 0; i < _sample_buttons.size(); ++i)
+        connect(_sample_buttons[i], &QPushButton::clicked, this, [this, i] { _load_sample(i); });
+    _solve_button = c.solve;
     connect(_solve_button, &QPushButton::clicked, this, &ConditionalAngleDialog::_solve);
-    col->addWidget(_solve_button);
-
-    _phase_label = new QLabel(this);
-    _phase_label->setAlignment(Qt::AlignCenter);
-    _phase_label->setStyleSheet(QStringLiteral("color:#8FA3BD; font-size:13px; font-weight:700;"));
-    col->addWidget(_phase_label);
-
-    auto* controls = new QHBoxLayout;
-    _play_button = lesson_button(QStringLiteral("▶ تشغيل الشرح"), this);
-    _pause_button = lesson_button(QStringLiteral("⏸ إيقاف"), this);
-    _continue_button = lesson_button(QStringLiteral("▶ استمرار"), this);
-    _replay_button = lesson_button(QStringLiteral("↺ إعادة"), this);
-    for (QPushButton* b : {_play_button, _pause_button, _continue_button, _replay_button}) {
-        b->setStyleSheet(practice_control_style());
-        controls->addWidget(b);
-    }
-    _continue_button->setEnabled(false);
-    col->addLayout(controls);
+    _phase_label = c.phase;
+    _play_button = c.play;
+    _pause_button = c.pause;
+    _continue_button = c.resume;
+    _replay_button = c.replay;
     connect(_play_button, &QPushButton::clicked, this, &ConditionalAngleDialog::_start_animation);
     connect(_pause_button, &QPushButton::clicked, this, &ConditionalAngleDialog::_pause_animation);
     connect(_continue_button, &QPushButton::clicked, this,

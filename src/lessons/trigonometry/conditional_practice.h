@@ -20,7 +20,7 @@ struct ConditionalSample {
 };
 // The samples behind "مثال أ" to "مثال د".
 const std::array<ConditionalSample, 4>& CONDITIONAL_SAMPLES();
-// "أ", "ب", "ج", "د".
+// "أ", "ب", "ج", "د": the letters of both practice windows' example buttons.
 const std::array<QString, 4>& SAMPLE_LETTERS();
 
 // One question as read from the fields.

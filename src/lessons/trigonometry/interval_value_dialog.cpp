@@ -66,40 +66,18 @@ void IntervalValueDialog::_build_ui() {
     connect(_edit, &QLineEdit::returnPressed, this, &IntervalValueDialog::_solve);
     col->addWidget(_edit);
 
-    auto* examples = new QHBoxLayout;
-    const QString letters[] = {QStringLiteral("أ"), QStringLiteral("ب"), QStringLiteral("ج"),
-                               QStringLiteral("د")};
-    for (int i = 0; i < 4; ++i) {
-        QPushButton* b = lesson_button(QStringLiteral("مثال ") + letters[i], this);
-        b->setStyleSheet(practice_control_style());
-        connect(b, &QPushButton::clicked, this,
+    const PracticeControls c = add_practice_controls(col, this, QStringLiteral("▶ تشغيل"));
+    _example_buttons = c.examples;
+    for (int i = 0; i < _example_buttons.size(); ++i)
+        connect(_example_buttons[i], &QPushButton::clicked, this,
                 [this, i] { _edit->setText(INTERVAL_EXAMPLES()[static_cast<size_t>(i)]); });
-        examples->addWidget(b);
-        _example_buttons << b;
-    }
-    col->addLayout(examples);
-
-    _solve_btn = lesson_button(QStringLiteral("اعرض الشرح"), this);
-    _solve_btn->setObjectName(QStringLiteral("PrimaryButton"));
+    _solve_btn = c.solve;
     connect(_solve_btn, &QPushButton::clicked, this, &IntervalValueDialog::_solve);
-    col->addWidget(_solve_btn);
-
-    _phase_label = new QLabel(this);
-    _phase_label->setAlignment(Qt::AlignCenter);
-    _phase_label->setStyleSheet(QStringLiteral("color:#8FA3BD; font-size:13px; font-weight:700;"));
-    col->addWidget(_phase_label);
-
-    auto* controls = new QHBoxLayout;
-    _play_btn = lesson_button(QStringLiteral("▶ تشغيل"), this);
-    _pause_btn = lesson_button(QStringLiteral("⏸ إيقاف"), this);
-    _continue_btn = lesson_button(QStringLiteral("▶ استمرار"), this);
-    _replay_btn = lesson_button(QStringLiteral("↺ إعادة"), this);
-    for (QPushButton* b : {_play_btn, _pause_btn, _continue_btn, _replay_btn}) {
-        b->setStyleSheet(practice_control_style());
-        controls->addWidget(b);
-    }
-    _continue_btn->setEnabled(false);
-    col->addLayout(controls);
+    _phase_label = c.phase;
+    _play_btn = c.play;
+    _pause_btn = c.pause;
+    _continue_btn = c.resume;
+    _replay_btn = c.replay;
     connect(_play_btn, &QPushButton::clicked, this, &IntervalValueDialog::_play);
     connect(_pause_btn, &QPushButton::clicked, this, &IntervalValueDialog::_pause);
     connect(_continue_btn, &QPushButton::clicked, this, &IntervalValueDialog::_continue);

@@ -2,10 +2,13 @@
 #include "lessons/trigonometry/trig_dialog_parts.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
+#include "lessons/trigonometry/conditional_practice.h"
 #include "ui/theme_utils.h"
 #include "ui/themes.h"
 
@@ -66,6 +69,41 @@ void use_window_background(QDialog* dialog) {
                                                          : dialog->objectName());
     dialog->setStyleSheet(
         QStringLiteral("#%1 { background:%2; }").arg(dialog->objectName(), colour));
+}
+
+PracticeControls add_practice_controls(QVBoxLayout* column, QWidget* parent,
+                                       const QString& play_text) {
+    PracticeControls c;
+    auto* examples = new QHBoxLayout;
+    for (const QString& letter : SAMPLE_LETTERS()) {
+        QPushButton* b = lesson_button(QStringLiteral("مثال ") + letter, parent);
+        b->setStyleSheet(practice_control_style());
+        examples->addWidget(b);
+        c.examples << b;
+    }
+    column->addLayout(examples);
+
+    c.solve = lesson_button(QStringLiteral("اعرض الشرح"), parent);
+    c.solve->setObjectName(QStringLiteral("PrimaryButton"));
+    column->addWidget(c.solve);
+
+    c.phase = new QLabel(parent);
+    c.phase->setAlignment(Qt::AlignCenter);
+    c.phase->setStyleSheet(QStringLiteral("color:#8FA3BD; font-size:13px; font-weight:700;"));
+    column->addWidget(c.phase);
+
+    auto* controls = new QHBoxLayout;
+    c.play = lesson_button(play_text, parent);
+    c.pause = lesson_button(QStringLiteral("⏸ إيقاف"), parent);
+    c.resume = lesson_button(QStringLiteral("▶ استمرار"), parent);
+    c.replay = lesson_button(QStringLiteral("↺ إعادة"), parent);
+    for (QPushButton* b : {c.play, c.pause, c.resume, c.replay}) {
+        b->setStyleSheet(practice_control_style());
+        controls->addWidget(b);
+    }
+    c.resume->setEnabled(false);
+    column->addLayout(controls);
+    return c;
 }
 
 QString rtl_block(const QString& html, int line_height_percent) {

@@ -2,12 +2,14 @@
 // dark rich-text panels, the practice windows' titles and controls.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QDialog;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
+class QVBoxLayout;
 class QWidget;
 
 namespace qirvano::trig {
@@ -32,6 +34,21 @@ QLabel* practice_title(const QString& text, QWidget* parent = nullptr);
 // The theme's window colour behind the whole window: the application style sheet leaves a
 // dialog's own background transparent.
 void use_window_background(QDialog* dialog);
+
+// What the practice windows show under their fields, in this order: the four example
+// buttons ("مثال أ" … "مثال د"), "اعرض الشرح", the phase line and the playback controls (the
+// continue button starts disabled). The caller connects them.
+struct PracticeControls {
+    QList<QPushButton*> examples;
+    QPushButton* solve = nullptr;
+    QLabel* phase = nullptr;
+    QPushButton* play = nullptr;
+    QPushButton* pause = nullptr;
+    QPushButton* resume = nullptr;
+    QPushButton* replay = nullptr;
+};
+PracticeControls add_practice_controls(QVBoxLayout* column, QWidget* parent,
+                                       const QString& play_text);
 
 // Lesson HTML in a right-to-left, centred block in the lessons' fonts.
 QString rtl_block(const QString& html, int line_height_percent);

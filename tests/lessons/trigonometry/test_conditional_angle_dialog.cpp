@@ -14,10 +14,13 @@
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "support/lesson_narration.h"
 #include "support/typing.h"
+#include "trig_test_helpers.h"
 #include "ui/themes.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
+using test::save_shot;
+using test::shot_dir;
 using test_support::LessonNarration;
 using test_support::type_keys;
 
@@ -25,11 +28,7 @@ namespace {
 
 using Dialog = ConditionalAngleDialog;
 
-std::unique_ptr<Dialog> make_dialog() {
-    std::unique_ptr<Dialog> d(kit::LessonDialog::create<Dialog>(nullptr));
-    d->show();
-    return d;
-}
+std::unique_ptr<Dialog> make_dialog() { return test::make_lesson<Dialog>(); }
 
 void retype(QLineEdit* field, const QString& text) {
     field->clear();
@@ -39,13 +38,6 @@ void retype(QLineEdit* field, const QString& text) {
 
 void voice_off(Dialog& d) {
     if (d.voice().enabled) d.voice_button()->click();
-}
-
-void save_shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("QIRVANO_SHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -345,32 +337,25 @@ private slots:
         QCOMPARE(d->phase(), 2);
     }
 
-    void nothing_after_close_data() {
-        QTest::addColumn<int>("how");
-        QTest::newRow("close()") << 0;
-        QTest::newRow("Esc") << 1;
-        QTest::newRow("accept") << 2;
-    }
+    void nothing_after_close_data() { test::add_close_rows(); }
     void nothing_after_close() {
         QFETCH(int, how);
         LessonNarration rig;
         auto d = make_dialog();
         d->solve_button()->click();
         rig.worker()->deliver(0, QStringLiteral("/s0.wav"));
-        if (how == 0) d->close();
-        if (how == 1) QTest::keyClick(d.get(), Qt::Key_Escape);
-        if (how == 2) d->accept();
+        test::close_by(d.get(), how);
         rig.worker()->finish();
         QVERIFY(rig.worker()->wait_done());
         QCoreApplication::processEvents();
         QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());
-        for (QTimer* t : d->findChildren<QTimer*>()) QVERIFY(!t->isActive());
+        QVERIFY(test::nothing_running(d.get()));
         d->anim_timer()->fire();
         QCOMPARE(d->phase(), 1);
     }
 
     void screenshots() {
-        if (qEnvironmentVariable("QIRVANO_SHOT_DIR").isEmpty()) QSKIP("QIRVANO_SHOT_DIR not set");
+        if (shot_dir().isEmpty()) QSKIP("QIRVANO_SHOT_DIR not set");
         LessonNarration rig;
         auto d = make_dialog();
         voice_off(*d);

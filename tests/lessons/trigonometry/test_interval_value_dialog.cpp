@@ -16,10 +16,12 @@
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "support/lesson_narration.h"
 #include "support/typing.h"
+#include "trig_test_helpers.h"
 #include "ui/themes.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
+using test::save_shot;
 using test_support::LessonNarration;
 using test_support::type_keys;
 
@@ -27,11 +29,7 @@ namespace {
 
 using Dialog = IntervalValueDialog;
 
-std::unique_ptr<Dialog> make_dialog() {
-    std::unique_ptr<Dialog> d(kit::LessonDialog::create<Dialog>(nullptr));
-    d->show();
-    return d;
-}
+std::unique_ptr<Dialog> make_dialog() { return test::make_lesson<Dialog>(); }
 
 void type_equation(Dialog& d, const QString& text) {
     d.edit()->clear();
@@ -44,13 +42,6 @@ QStringList native_texts(Dialog& d) {
     QStringList out;
     for (QLabel* l : d.native_page()->findChildren<QLabel*>()) out << l->text();
     return out;
-}
-
-void save_shot(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("QIRVANO_SHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -258,26 +249,19 @@ private slots:
         QCOMPARE(rig.audio()->played().size(), 2);
     }
 
-    void nothing_after_close_data() {
-        QTest::addColumn<int>("how");
-        QTest::newRow("close()") << 0;
-        QTest::newRow("Esc") << 1;
-        QTest::newRow("accept") << 2;
-    }
+    void nothing_after_close_data() { test::add_close_rows(); }
     void nothing_after_close() {
         QFETCH(int, how);
         LessonNarration rig;
         auto d = make_dialog();
         d->solve_button()->click();
         rig.worker()->deliver(0, QStringLiteral("/v0.wav"));
-        if (how == 0) d->close();
-        if (how == 1) QTest::keyClick(d.get(), Qt::Key_Escape);
-        if (how == 2) d->accept();
+        test::close_by(d.get(), how);
         rig.worker()->finish();
         QVERIFY(rig.worker()->wait_done());
         QCoreApplication::processEvents();
         QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());
-        for (QTimer* t : d->findChildren<QTimer*>()) QVERIFY(!t->isActive());
+        QVERIFY(test::nothing_running(d.get()));
         d->timer()->fire();
         QCOMPARE(d->phase(), 1);
     }

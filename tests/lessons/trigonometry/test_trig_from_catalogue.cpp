@@ -20,6 +20,7 @@
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "support/lesson_narration.h"
 #include "support/typing.h"
+#include "trig_test_helpers.h"
 #include "ui/lesson_host.h"
 #include "ui/lesson_lifecycle.h"
 #include "ui/main_window.h"
@@ -147,11 +148,7 @@ private slots:
         QVERIFY(checked);
         // Closed: no timer, animation or narration thread of it is left running.
         QTRY_VERIFY(lesson.isNull() || !has_running_threads(lesson));
-        if (lesson) {
-            for (QTimer* t : lesson->findChildren<QTimer*>()) QVERIFY(!t->isActive());
-            for (QAbstractAnimation* a : lesson->findChildren<QAbstractAnimation*>())
-                QCOMPARE(a->state(), QAbstractAnimation::Stopped);
-        }
+        if (lesson) QVERIFY(test::nothing_running(lesson));
         for (const auto& w : rig.workers) QVERIFY(!w || w->wait_done());
     }
 };

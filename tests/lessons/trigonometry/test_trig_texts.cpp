@@ -4,19 +4,15 @@
 #include "lessons/trigonometry/trig_equation.h"
 #include "lessons/trigonometry/trig_explanation.h"
 #include "lessons/trigonometry/trig_narration.h"
+#include "trig_test_helpers.h"
 
 using namespace qirvano::trig;
+using test::read_equation;
 
 namespace {
 
-TrigEquation read(const QString& text) {
-    const auto eq = parse_trig_equation(text);
-    if (!eq) qFatal("unreadable test equation");
-    return *eq;
-}
-
 QString explain(const QString& text) {
-    const TrigEquation eq = read(text);
+    const TrigEquation eq = read_equation(text);
     return build_detailed_explanation(eq, solutions_for(eq));
 }
 
@@ -113,7 +109,7 @@ private slots:
             "يُسَاوِي مِائَةً وَخَمْسِينَ دَرَجَة.",
             "إِذَنْ الْحَلُّ النِّهَائِي: ثَلَاثُونَ دَرَجَة أَوْ مِائَةٌ وَخَمْسُونَ دَرَجَة.",
         };
-        QCOMPARE(build_voice_solution(read(QStringLiteral("جا س = 0.5"))), expected);
+        QCOMPARE(build_voice_solution(read_equation(QStringLiteral("جا س = 0.5"))), expected);
     }
 
     void doubled_cosine_narration() {
@@ -149,7 +145,8 @@ private slots:
             "وَثَلَاثُونَ فَاصِلَة أَرْبَعَة وَأَرْبَعُونَ دَرَجَة أَوْ ثَلَاثُمِائَةٍ وَخَمْسَة فَاصِلَة "
             "خَمْسَة وَخَمْسُونَ دَرَجَة.",
         };
-        const QStringList lines = build_voice_solution(read(QStringLiteral("جتا 2س = -0.3239")));
+        const QStringList lines =
+            build_voice_solution(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         QCOMPARE(lines.size(), 16);
         for (qsizetype i = 0; i < expected.size(); ++i) QCOMPARE(lines[i], expected[i]);
     }
@@ -192,7 +189,7 @@ private slots:
     void narration_lines() {
         QFETCH(QString, text);
         QFETCH(int, index);
-        const QStringList lines = build_voice_solution(read(text));
+        const QStringList lines = build_voice_solution(read_equation(text));
         QTEST(static_cast<int>(lines.size()), "count");
         QTEST(lines.value(index), "expected");
     }

@@ -19,10 +19,13 @@
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "support/lesson_narration.h"
 #include "support/typing.h"
+#include "trig_test_helpers.h"
 #include "ui/themes.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
+using test::save_shot;
+using test::shot_dir;
 using test_support::LessonNarration;
 using test_support::type_keys;
 
@@ -30,11 +33,7 @@ namespace {
 
 using Dialog = TrigonometryDialog;
 
-std::unique_ptr<Dialog> make_dialog() {
-    std::unique_ptr<Dialog> d(kit::LessonDialog::create<Dialog>(nullptr));
-    d->show();
-    return d;
-}
+std::unique_ptr<Dialog> make_dialog() { return test::make_lesson<Dialog>(); }
 
 // Types the equation key by key into the input and presses Return.
 void enter(Dialog& d, const QString& text) {
@@ -54,15 +53,6 @@ void deliver_all(LessonNarration& rig, int count, const QList<int>& missing = {}
         if (!missing.contains(i))
             rig.worker()->deliver_now(i, QStringLiteral("/clip%1.wav").arg(i));
     rig.worker()->finish_now();
-}
-
-QString shot_dir() { return qEnvironmentVariable("QIRVANO_SHOT_DIR"); }
-
-void save_shot(QWidget* w, const QString& name) {
-    const QString dir = shot_dir();
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -408,29 +398,20 @@ private slots:
         QCOMPARE(d->board()->phase(), 2);
     }
 
-    void nothing_after_close_data() {
-        QTest::addColumn<int>("how");
-        QTest::newRow("close()") << 0;
-        QTest::newRow("Esc") << 1;
-        QTest::newRow("accept") << 2;
-    }
+    void nothing_after_close_data() { test::add_close_rows(); }
     void nothing_after_close() {
         QFETCH(int, how);
         LessonNarration rig;
         auto d = make_dialog();
         enter(*d, QStringLiteral("جا س = 0.5"));
         for (int i = 0; i < 3; ++i) rig.worker()->deliver(i, QStringLiteral("/clip%1.wav").arg(i));
-        if (how == 0) d->close();
-        if (how == 1) QTest::keyClick(d.get(), Qt::Key_Escape);
-        if (how == 2) d->accept();
+        test::close_by(d.get(), how);
         QVERIFY(!d->isVisible());
         rig.worker()->finish();
         QVERIFY(rig.worker()->wait_done());
         QCoreApplication::processEvents();
         QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());
-        for (QTimer* t : d->findChildren<QTimer*>()) QVERIFY(!t->isActive());
-        for (QAbstractAnimation* a : d->findChildren<QAbstractAnimation*>())
-            QCOMPARE(a->state(), QAbstractAnimation::Stopped);
+        QVERIFY(test::nothing_running(d.get()));
         d->schedule()->hold_timer()->fire();
         d->anim_timer()->fire();
         QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());

@@ -9,18 +9,14 @@
 #include "lessons/trig_common/trig_format.h"
 #include "lessons/trigonometry/conditional_practice.h"
 #include "lessons/trigonometry/unit_circle_board.h"
+#include "trig_test_helpers.h"
 #include "ui/lesson_lifecycle.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
+using test::read_equation;
 
 namespace {
-
-TrigEquation read(const QString& text) {
-    const auto eq = parse_trig_equation(text);
-    if (!eq) qFatal("unreadable test equation");
-    return *eq;
-}
 
 // Runs the moving ray's animation to its end at once, as the clock would.
 void finish_move(UnitCircleBoard& b) {
@@ -31,13 +27,8 @@ void finish_move(UnitCircleBoard& b) {
 
 QImage shot(UnitCircleBoard& b, const QString& name) {
     b.resize(1300, 480);
-    const QImage image = b.grab().toImage();
-    const QString dir = qEnvironmentVariable("QIRVANO_SHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        image.save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
-    }
-    return image;
+    test::save_shot(&b, name);
+    return b.grab().toImage();
 }
 
 }  // namespace
@@ -47,7 +38,7 @@ class TestUnitCircleBoard : public QObject {
 private slots:
     void phases_reveal_their_share() {
         UnitCircleBoard b;
-        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.set_data(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         QCOMPARE(b.solutions().size(), 4);
         QCOMPARE(b.base_n(), 2);
         const int expected[] = {2, 5, 7, 10, 13};
@@ -73,7 +64,7 @@ private slots:
         QVERIFY(b._build_reveal_schedule().isEmpty());
         QVERIFY(b.steps().isEmpty());
 
-        b.set_data(read(QStringLiteral("جا س = 0.5")));
+        b.set_data(read_equation(QStringLiteral("جا س = 0.5")));
         b.begin_step(0);
         QCOMPARE(b.steps_visible(), 1);
         QCOMPARE(b.pulse_animation()->state(), QAbstractAnimation::Stopped);
@@ -89,7 +80,7 @@ private slots:
 
     void rays_follow_the_visible_lines() {
         UnitCircleBoard b;
-        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.set_data(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         b.begin_step(5, 2);
         QCOMPARE(b.shown(), 0);
         QVERIFY(b.reference_ray_visible());
@@ -108,7 +99,7 @@ private slots:
     // the reference ray stays until the first move begins; extended rays never move.
     void rays_move_with_their_division_lines() {
         UnitCircleBoard b;
-        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.set_data(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         b.begin_step(5, 8);
         QCOMPARE(b.scale_index(), -1);
         QCOMPARE(b.scale_animation()->state(), QAbstractAnimation::Stopped);
@@ -143,13 +134,13 @@ private slots:
     // that the phase's own share of lines would have asked for.
     void narrated_phase_change_starts_no_move() {
         UnitCircleBoard b;
-        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.set_data(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         b.begin_step(5, 6);
         QCOMPARE(b.scale_index(), -1);
         QCOMPARE(b.scale_target(), 0);
         // Without a count the phase's share (13 lines) asks for both moves at once.
         UnitCircleBoard plain;
-        plain.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        plain.set_data(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         plain.begin_step(5);
         QCOMPARE(plain.scale_target(), 2);
         QCOMPARE(plain.scale_index(), 0);
@@ -159,7 +150,7 @@ private slots:
 
     void manual_targets_and_reset() {
         UnitCircleBoard b;
-        b.set_data(read(QStringLiteral("جا(س÷2) = 0.5")));
+        b.set_data(read_equation(QStringLiteral("جا(س÷2) = 0.5")));
         // Held at 0 while "نضرب في اثنين" is said, although phase 4 shows a division line.
         b.set_scale_target(0);
         b.begin_step(4);
@@ -181,11 +172,11 @@ private slots:
         QCOMPARE(b.scale_index(), -1);
 
         // set_data stops a move without completing it and returns every ray.
-        b.set_data(read(QStringLiteral("جا(س÷2) = 0.5")));
+        b.set_data(read_equation(QStringLiteral("جا(س÷2) = 0.5")));
         b.begin_step(5);
         b.set_scale_target(1);
         QCOMPARE(b.scale_index(), 0);
-        b.set_data(read(QStringLiteral("جا(س÷2) = 0.5")));
+        b.set_data(read_equation(QStringLiteral("جا(س÷2) = 0.5")));
         QCOMPARE(b.scale_animation()->state(), QAbstractAnimation::Stopped);
         QCOMPARE(b.scale_completed(), 0);
         QCOMPARE(b.scale_index(), -1);
@@ -209,7 +200,7 @@ private slots:
     void reset_hooks() {
         QDialog dialog;
         auto* b = new UnitCircleBoard(&dialog);
-        b->set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b->set_data(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         b->begin_step(5);
         QCOMPARE(b->scale_animation()->state(), QAbstractAnimation::Running);
         stop_lesson_runtime(&dialog, true);
@@ -223,7 +214,7 @@ private slots:
     void paints_phases() {
         UnitCircleBoard b;
         b.setLayoutDirection(Qt::RightToLeft);
-        b.set_data(read(QStringLiteral("جا س = 0.5")));
+        b.set_data(read_equation(QStringLiteral("جا س = 0.5")));
         QList<QImage> images;
         for (int phase = 0; phase <= 5; ++phase) {
             b.begin_step(phase);
@@ -244,7 +235,7 @@ private slots:
     void paints_moves_and_signs() {
         UnitCircleBoard b;
         b.setLayoutDirection(Qt::RightToLeft);
-        b.set_data(read(QStringLiteral("جتا 2س = -0.3239")));
+        b.set_data(read_equation(QStringLiteral("جتا 2س = -0.3239")));
         b.begin_step(5, 8);
         const QImage before = shot(b, QStringLiteral("board_cos2x_before_moves"));
         b.set_steps_visible(9);
@@ -258,7 +249,7 @@ private slots:
 
         UnitCircleBoard pm;
         pm.setLayoutDirection(Qt::RightToLeft);
-        pm.set_data(read(QStringLiteral("ظا س = ±1.546")));
+        pm.set_data(read_equation(QStringLiteral("ظا س = ±1.546")));
         pm.begin_step(5);
         shot(pm, QStringLiteral("board_tan_plus_minus"));
 

@@ -3,24 +3,16 @@
 
 #include "lessons/trigonometry/trig_narration.h"
 #include "lessons/trigonometry/unit_circle_steps.h"
+#include "trig_test_helpers.h"
 
 using namespace qirvano::trig;
-
-namespace {
-
-TrigEquation read(const QString& text) {
-    const auto eq = parse_trig_equation(text);
-    if (!eq) qFatal("unreadable test equation");
-    return *eq;
-}
-
-}  // namespace
+using test::read_equation;
 
 class TestUnitCircleSteps : public QObject {
     Q_OBJECT
 private slots:
     void sine_half_lines() {
-        const TrigEquation eq = read(QStringLiteral("جا س = 0.5"));
+        const TrigEquation eq = read_equation(QStringLiteral("جا س = 0.5"));
         const BoardSteps steps = build_board_steps(eq, solutions_for(eq));
         const QStringList expected{
             "جا⁻¹(0.5)=30.00  (بالآلة الحاسبة)",
@@ -37,7 +29,7 @@ private slots:
     }
 
     void doubled_cosine_lines() {
-        const TrigEquation eq = read(QStringLiteral("جتا 2س = -0.3239"));
+        const TrigEquation eq = read_equation(QStringLiteral("جتا 2س = -0.3239"));
         const QList<TrigSolution> sols = solutions_for(eq);
         const BoardSteps steps = build_board_steps(eq, sols);
         const QStringList expected{
@@ -64,7 +56,7 @@ private slots:
     }
 
     void halved_and_signed_lines() {
-        const TrigEquation half = read(QStringLiteral("ظا (س÷2) = 0.4348"));
+        const TrigEquation half = read_equation(QStringLiteral("ظا (س÷2) = 0.4348"));
         const BoardSteps h = build_board_steps(half, solutions_for(half));
         QCOMPARE(h.ext_reveal, NO_HEADING);
         QCOMPARE(h.div_reveal, 4);
@@ -74,7 +66,7 @@ private slots:
         QCOMPARE(h.lines[5], QStringLiteral("س = 23.50° × 2 = 47.00°"));
         QCOMPARE(h.lines.last(), QStringLiteral("الحل: 47.00° أو 407.00°"));
 
-        const TrigEquation pm = read(QStringLiteral("ظا س = ±1.546"));
+        const TrigEquation pm = read_equation(QStringLiteral("ظا س = ±1.546"));
         const BoardSteps p = build_board_steps(pm, solutions_for(pm));
         QCOMPARE(p.lines.size(), 7);
         QCOMPARE(p.lines[5], QStringLiteral("الربع الرابع س = 360-57.10° = 302.90"));
@@ -92,7 +84,7 @@ private slots:
     }
     void schedule_matches_narration() {
         QFETCH(QString, text);
-        const TrigEquation eq = read(text);
+        const TrigEquation eq = read_equation(text);
         const QList<TrigSolution> sols = solutions_for(eq);
         const BoardSteps steps = build_board_steps(eq, sols);
         const QList<int> schedule =
