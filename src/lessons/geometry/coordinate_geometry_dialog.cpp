@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "lessons/geometry/lesson_buttons.h"
 #include "lessons/geometry/point_field.h"
 #include "lessons/geometry/point_reader.h"
 #include "lessons/geometry/point_sentences.h"
@@ -17,12 +18,6 @@ namespace {
 
 const char* const FIRST_HINT = "اكتب إحداثيات النقطة (س، ص) ثم اضغط إضافة لتظهر في الرسم.";
 const char* const VOICE_IDLE = "🔊 شغّل الصوت";
-
-QPushButton* lesson_button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -41,10 +36,9 @@ void CoordinateGeometryDialog::_build_ui() {
     _input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _input->setMinimumHeight(38);
     new PointFieldFormatter(_input);
-    _add_btn = lesson_button(QStringLiteral("➕ إضافة النقطة"), this);
-    _add_btn->setObjectName(QStringLiteral("PrimaryButton"));
-    _clear_btn = lesson_button(QStringLiteral("🗑 مسح الكل"), this);
-    _voice_btn = lesson_button(QString::fromUtf8(VOICE_IDLE), this);
+    _add_btn = lesson_button(QStringLiteral("➕ إضافة النقطة"), this, ButtonLook::Primary, false);
+    _clear_btn = lesson_button(QStringLiteral("🗑 مسح الكل"), this, ButtonLook::Plain, false);
+    _voice_btn = lesson_button(QString::fromUtf8(VOICE_IDLE), this, ButtonLook::Plain, false);
     _voice_btn->setToolTip(QStringLiteral("تشغيل الشرح الصوتي للخطوات"));
     _voice_btn->setStyleSheet(get_voice_button_style(this));
     _voice_btn->setEnabled(voice().enabled);
@@ -79,8 +73,7 @@ void CoordinateGeometryDialog::_build_ui() {
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    auto* close_btn = lesson_button(QStringLiteral("إغلاق"), this);
-    close_btn->setObjectName(QStringLiteral("PrimaryButton"));
+    auto* close_btn = lesson_button(QStringLiteral("إغلاق"), this, ButtonLook::Primary, false);
     bottom->addWidget(close_btn);
     root->addLayout(bottom);
 

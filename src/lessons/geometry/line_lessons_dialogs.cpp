@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/text_helpers.h"
+#include "lessons/geometry/lesson_buttons.h"
 #include "lessons/geometry/line_equation.h"
 #include "lessons/geometry/point_reader.h"
 
@@ -16,13 +17,6 @@ namespace {
 const char* const PICKER_FIRST = "👆 اضغط على أي نقطة في المستوى لتحديد إحداثياتها";
 const char* const EQUATION_FIRST =
     "✏️ انقر على النقطة الأولى، ثم انقر على النقطة الثانية لرسم المستقيم وعرض معادلته.";
-
-QPushButton* hand_button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 // The plane, the result label, the hint and the row of Clear and Close, in a column.
 QPushButton* lay_out_lesson(QDialog* dialog, QWidget* plane, QLabel* result, const QString& hint) {
@@ -38,9 +32,8 @@ QPushButton* lay_out_lesson(QDialog* dialog, QWidget* plane, QLabel* result, con
     hint_label->setWordWrap(true);
     root->addWidget(hint_label);
     auto* row = new QHBoxLayout;
-    auto* clear = hand_button(QStringLiteral("🗑 مسح"), dialog);
-    auto* close = hand_button(QStringLiteral("إغلاق"), dialog);
-    close->setObjectName(QStringLiteral("PrimaryButton"));
+    auto* clear = lesson_button(QStringLiteral("🗑 مسح"), dialog);
+    auto* close = lesson_button(QStringLiteral("إغلاق"), dialog, ButtonLook::Primary);
     row->addWidget(clear);
     row->addStretch(1);
     row->addWidget(close);

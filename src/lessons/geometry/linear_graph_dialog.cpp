@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/text_helpers.h"
+#include "lessons/geometry/lesson_buttons.h"
 #include "lessons/geometry/line_equation.h"
 #include "lessons/geometry/linear_problem.h"
 #include "ui/theme_utils.h"
@@ -16,13 +17,6 @@
 namespace qirvano::geometry {
 
 namespace {
-
-QPushButton* hand_button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 QString without_blanks(const QString& text) {
     QString out;
@@ -53,9 +47,9 @@ void LinearGraphDialog::_build_ui() {
     tools->setSpacing(12);
     auto* keys = new QVBoxLayout;
     keys->setSpacing(8);
-    _le_btn = hand_button(QStringLiteral("≤"), this);
+    _le_btn = lesson_button(QStringLiteral("≤"), this);
     _le_btn->setToolTip(QStringLiteral("أصغر من أو يساوي"));
-    _ge_btn = hand_button(QStringLiteral("≥"), this);
+    _ge_btn = lesson_button(QStringLiteral("≥"), this);
     _ge_btn->setToolTip(QStringLiteral("أكبر من أو يساوي"));
     for (QPushButton* key : {_le_btn, _ge_btn}) {
         key->setFixedSize(44, 34);
@@ -63,9 +57,8 @@ void LinearGraphDialog::_build_ui() {
         keys->addWidget(key);
     }
     tools->addLayout(keys);
-    _draw_btn = hand_button(QStringLiteral("📈 ارسم"), this);
-    _draw_btn->setObjectName(QStringLiteral("PrimaryButton"));
-    _clear_btn = hand_button(QStringLiteral("🗑 مسح"), this);
+    _draw_btn = lesson_button(QStringLiteral("📈 ارسم"), this, ButtonLook::Primary);
+    _clear_btn = lesson_button(QStringLiteral("🗑 مسح"), this);
     tools->addWidget(_draw_btn);
     tools->addWidget(_clear_btn);
     auto* examples = new QLabel(this);
@@ -97,8 +90,7 @@ void LinearGraphDialog::_build_ui() {
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    auto* close_btn = hand_button(QStringLiteral("إغلاق"), this);
-    close_btn->setObjectName(QStringLiteral("PrimaryButton"));
+    auto* close_btn = lesson_button(QStringLiteral("إغلاق"), this, ButtonLook::Primary);
     bottom->addWidget(close_btn);
     root->addLayout(bottom);
 

@@ -16,6 +16,7 @@
 #include "lessons/geometry/arc_question.h"
 #include "core/text_helpers.h"
 #include "lessons/geometry/arc_words.h"
+#include "lessons/geometry/lesson_buttons.h"
 
 namespace qirvano::geometry {
 
@@ -23,13 +24,6 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 const char* const READ_IDLE = "🔊 قراءة الشرح";
-
-QPushButton* hand_button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 QString two(double v) { return QString::number(v, 'f', 2); }
 
@@ -66,8 +60,7 @@ void SurfaceAreaDialog::_build_ui() {
     _question->setStyleSheet(QStringLiteral(
         "QTextEdit{background:#0E1830;border:1px solid #2E3A4F;border-radius:10px;padding:6px "
         "10px;color:#DCE7F7;font-size:14px;}QTextEdit:focus{border-color:#4F8CFF;}"));
-    _generate_btn = hand_button(QStringLiteral("📄 توليد الشرح"), this);
-    _generate_btn->setObjectName(QStringLiteral("PrimaryButton"));
+    _generate_btn = lesson_button(QStringLiteral("📄 توليد الشرح"), this, ButtonLook::Primary);
     question_row->addWidget(_question, 1);
     question_row->addWidget(_generate_btn);
     root->addLayout(question_row);
@@ -97,10 +90,9 @@ void SurfaceAreaDialog::_build_ui() {
     root->addWidget(splitter, 1);
 
     auto* actions = new QHBoxLayout;
-    _apply_btn = hand_button(QStringLiteral("📥 تطبيق قيم الرسم على السؤال"), this);
-    _read_btn = hand_button(QString::fromUtf8(READ_IDLE), this);
-    _apply_btn->setObjectName(QStringLiteral("PrimaryButton"));
-    _read_btn->setObjectName(QStringLiteral("PrimaryButton"));
+    _apply_btn =
+        lesson_button(QStringLiteral("📥 تطبيق قيم الرسم على السؤال"), this, ButtonLook::Primary);
+    _read_btn = lesson_button(QString::fromUtf8(READ_IDLE), this, ButtonLook::Primary);
     actions->addWidget(_apply_btn);
     actions->addWidget(_read_btn);
     actions->addStretch(1);
@@ -155,10 +147,9 @@ void SurfaceAreaDialog::_build_ui() {
     root->addWidget(card);
 
     auto* bottom = new QHBoxLayout;
-    _draw_btn = hand_button(QStringLiteral("🎨 رسم بالقيم المدخلة"), this);
-    _clear_btn = hand_button(QStringLiteral("🗑 مسح"), this);
-    auto* close_btn = hand_button(QStringLiteral("إغلاق"), this);
-    close_btn->setObjectName(QStringLiteral("PrimaryButton"));
+    _draw_btn = lesson_button(QStringLiteral("🎨 رسم بالقيم المدخلة"), this);
+    _clear_btn = lesson_button(QStringLiteral("🗑 مسح"), this);
+    auto* close_btn = lesson_button(QStringLiteral("إغلاق"), this, ButtonLook::Primary);
     bottom->addWidget(_draw_btn);
     bottom->addWidget(_clear_btn);
     bottom->addStretch(1);

@@ -4,11 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+
+#include "support/wav_files.h"
 
 namespace geometry_test {
 
@@ -59,22 +60,9 @@ inline bool holds_colour(const QImage& image, const QRect& area, const QColor& c
     return false;
 }
 
-// A silent mono WAV file of the length in ms, in the folder; its path.
+// A silent WAV clip of the length in ms, in the folder; its path.
 inline QString write_wav(const QString& dir, const QString& name, int ms) {
-    const quint32 rate = 22050;
-    const quint32 bytes = rate * 2 * static_cast<quint32>(ms) / 1000;
-    QByteArray data("RIFF");
-    auto u32 = [&](quint32 v) { data.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](quint16 v) { data.append(reinterpret_cast<const char*>(&v), 2); };
-    u32(36 + bytes);
-    data.append("WAVEfmt ");
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    data.append("data");
-    u32(bytes);
-    data.append(QByteArray(static_cast<int>(bytes), '\0'));
-    QFile f(dir + u'/' + name);
-    if (f.open(QIODevice::WriteOnly)) f.write(data);
-    return f.fileName();
+    return qirvano::test_support::write_silent_wav(dir + u'/' + name, ms);
 }
 
 }  // namespace geometry_test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractAnimation>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +43,14 @@ inline bool nothing_runs(QWidget* window) {
     for (QThread* t : window->findChildren<QThread*>())
         if (t->isRunning() && !t->isInterruptionRequested()) return false;
     return true;
+}
+
+// The two roads out of a window that never reach its closeEvent: "إغلاق" (accept) and Esc
+// (reject). A data table of one bool column "escape".
+inline void add_close_roads() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close button") << false;
+    QTest::newRow("Esc") << true;
 }
 
 }  // namespace geometry_test

@@ -284,11 +284,7 @@ private slots:
         QCOMPARE(n.fakes.audio()->source, n.clips[4]);
     }
 
-    void nothing_is_heard_after_the_close_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("close button") << false;
-        QTest::newRow("Esc") << true;
-    }
+    void nothing_is_heard_after_the_close_data() { geometry_test::add_close_roads(); }
     void nothing_is_heard_after_the_close() {
         QFETCH(bool, escape);
         NarratedLesson n;

@@ -10,6 +10,7 @@
 #include "lessons/kit/lesson_dialog.h"
 #include "support/fake_narration.h"
 #include "support/lesson_narration.h"
+#include "support/wav_files.h"
 #include "ui/media_duration.h"
 
 using namespace qirvano;
@@ -170,23 +171,10 @@ private slots:
 
     void clip_lengths_come_from_the_files() {
         QTemporaryDir dir;
-        auto wav = [&](const QString& name, quint32 bytes) {
-            const quint32 rate = 22050;
-            QByteArray data("RIFF");
-            auto u32 = [&](quint32 v) { data.append(reinterpret_cast<const char*>(&v), 4); };
-            auto u16 = [&](quint16 v) { data.append(reinterpret_cast<const char*>(&v), 2); };
-            u32(36 + bytes);
-            data.append("WAVEfmt ");
-            u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-            data.append("data");
-            u32(bytes);
-            data.append(QByteArray(static_cast<int>(bytes), '\0'));
-            QFile f(dir.filePath(name));
-            f.open(QIODevice::WriteOnly);
-            f.write(data);
-            return f.fileName();
+        auto wav = [&](const QString& name, int ms) {
+            return test_support::write_silent_wav(dir.filePath(name), ms);
         };
-        QCOMPARE(narration_clip_ms(wav(QStringLiteral("half.wav"), 22050)), 500.0);
+        QCOMPARE(narration_clip_ms(wav(QStringLiteral("half.wav"), 500)), 500.0);
         QCOMPARE(narration_clip_ms(wav(QStringLiteral("empty.wav"), 0)), 0.0);
         QCOMPARE(narration_clip_ms(dir.filePath(QStringLiteral("missing.wav"))), 3000.0);
         QFile junk(dir.filePath(QStringLiteral("junk.wav")));
