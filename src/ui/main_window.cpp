@@ -881,8 +881,11 @@ void MainWindow::_on_state_changed(const QString& state, const QString& message)
         _deferred_state = std::make_pair(state, message);
         return;
     }
-    _status_label->setText(message);
-    statusBar()->showMessage(message);
+    // An error report quotes the pupil's text, not the reader's internal form.
+    const QString shown =
+        state == u"error" ? screen_text::shown_error(message, _last_typed) : message;
+    _status_label->setText(shown);
+    statusBar()->showMessage(shown);
 }
 
 void MainWindow::_on_result(const SolvePackage& package) {

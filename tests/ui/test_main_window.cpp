@@ -372,6 +372,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
         QCOMPARE(w.current_package()->status, QStringLiteral("error"));
         QCOMPARE(w.status_label()->text(), u"❌ تعذر تحليل التعبير: مشتقة جا س"_qs);
+        QCOMPARE(w.statusBar()->currentMessage(), u"تعذر تحليل التعبير: مشتقة جا س"_qs);
         QVERIFY(!w.understanding_card()->isVisibleTo(&w));
         QVERIFY(!w.solution_card()->isVisibleTo(&w));
         QCOMPARE(w.timeline()->items().size(), 0);
