@@ -217,6 +217,16 @@ private slots:
         QCOMPARE(n.fakes.audio()->played().count(n.clips[0]), 3);
     }
 
+    void without_a_worker_the_timer_runs_the_phases() {
+        NarratedLesson n;
+        n.fakes.fail_workers = true;
+        n.add(QStringLiteral("2، 2"));
+        QCOMPARE(n.lesson->plane()->phase(), 1);
+        QVERIFY(n.lesson->phase_timer()->isActive());
+        QCOMPARE(n.button()->text(), IDLE);
+        QVERIFY(n.button()->isEnabled());
+    }
+
     void a_new_point_supersedes_the_batch() {
         NarratedLesson n;
         n.add(QStringLiteral("1،1"));
