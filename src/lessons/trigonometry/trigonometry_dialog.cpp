@@ -237,6 +237,9 @@ QWidget* TrigonometryDialog::_build_app_page() {
     _expl->setFrameShape(QFrame::NoFrame);
     _expl->setMinimumHeight(200);
     _expl->setMaximumHeight(300);
+    // Grows towards 300 only once the board has its room: on a small screen the circle needs
+    // every pixel more than the scrollable explanation does.
+    _expl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     col->addWidget(_expl);
 
     auto* controls = new QHBoxLayout;

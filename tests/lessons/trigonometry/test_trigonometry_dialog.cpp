@@ -20,6 +20,7 @@
 #include "support/lesson_narration.h"
 #include "support/typing.h"
 #include "trig_test_helpers.h"
+#include "ui/lesson_host.h"
 #include "ui/themes.h"
 
 using namespace qirvano;
@@ -490,6 +491,14 @@ private slots:
         save_shot(d.get(), QStringLiteral("lesson_tan_plus_minus"));
         d->resize(1920, 1040);
         save_shot(d.get(), QStringLiteral("lesson_tan_plus_minus_1920"));
+        // A laptop screen: the host scales the window down, and it still fits.
+        auto small = test::make_lesson<TrigonometryDialog>();
+        make_lesson_layout_responsive(small.get(), QRect(0, 0, 1366, 728));
+        small->resize(1366, 728);
+        voice_off(*small);
+        enter(*small, QStringLiteral("جتا 2س = -0.3239"));
+        for (int i = 0; i < 4; ++i) small->anim_timer()->fire();
+        save_shot(small.get(), QStringLiteral("lesson_cos2x_1366"));
     }
 };
 
