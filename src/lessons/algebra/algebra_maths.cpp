@@ -1,0 +1,160 @@
+// Bounded reading and engine calls of the algebra lessons.
+#include "lessons/algebra/algebra_maths.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/errors.h"
+#include "math_engine/cas.h"
+#include "math_engine/solver.h"
+
+namespace qirvano::lessons {
+
+using math::Expr;
+using math::Kind;
+
+namespace {
+
+// Far past every limit: once a bound is this large nothing bigger needs telling apart.
+constexpr double kHuge = 1e30;
+
+double capped(double v) { return std::min(v, kHuge); }
+
+// Decimal digits of an exact number's numerator or denominator, whichever is longer.
+double digits_of(const Expr& number) {
+    const mpq_class& q = number.rational_value();
+    const double num = static_cast<double>(mpz_sizeinbase(q.get_num_mpz_t(), 10));
+    const double den = static_cast<double>(mpz_sizeinbase(q.get_den_mpz_t(), 10));
+    return std::max(num, den);
+}
+
+// log C(n + k - 1, k - 1): the number of monomials of degree n in k variables.
+double log_monomials(double n, double k) {
+    return std::lgamma(n + k) - std::lgamma(n + 1) - std::lgamma(k);
+}
+
+struct Measure {
+    double largest = 1;  // the largest term bound met anywhere inside
+    double digits = 1;   // the longest number met or made anywhere inside
+};
+
+double terms(const Expr& e, Measure& m);
+
+double power_terms(const Expr& e, Measure& m) {
+    const Expr& base = e.base();
+    const Expr exponent = e.exponent();
+    const double base_terms = terms(base, m);
+    terms(exponent, m);
+    if (!exponent.is_integer()) return 1;
+    const double n = std::fabs(exponent.rational_value().get_d());
+    if (base.is_rational() && !base.is_zero()) {
+        // An exact number raised to an integer is worked out by the engine.
+        m.digits = std::max(m.digits, capped(n * digits_of(base)));
+        return 1;
+    }
+    if (base_terms <= 1) return 1;
+    return capped(std::exp(std::min(69.0, log_monomials(n, base_terms))));
+}
+
+double terms(const Expr& e, Measure& m) {
+    double t = 1;
+    switch (e.kind()) {
+        case Kind::Integer:
+        case Kind::Rational:
+            m.digits = std::max(m.digits, digits_of(e));
+            break;
+        case Kind::Add:
+            t = 0;
+            for (const Expr& a : e.args()) t = capped(t + terms(a, m));
+            break;
+        case Kind::Mul:
+            for (const Expr& a : e.args()) t = capped(t * terms(a, m));
+            break;
+        case Kind::Pow:
+            t = power_terms(e, m);
+            break;
+        default:
+            for (const Expr& a : e.args()) terms(a, m);
+            break;
+    }
+    m.largest = std::max(m.largest, t);
+    return t;
+}
+
+bool finite(const Expr& e) {
+    switch (e.kind()) {
+        case Kind::Infinity:
+        case Kind::NegativeInfinity:
+        case Kind::ComplexInfinity:
+        case Kind::NaN:
+            return false;
+        case Kind::Float:
+            return std::isfinite(e.float_value());
+        default:
+            break;
+    }
+    return std::all_of(e.args().begin(), e.args().end(), finite);
+}
+
+Expr checked_result(const Expr& e) {
+    require_finite(e);
+    return e;
+}
+
+}  // namespace
+
+double expanded_term_bound(const Expr& e) {
+    Measure m;
+    terms(e, m);
+    return m.largest;
+}
+
+void require_finite(const Expr& e) {
+    if (!finite(e)) throw ValueError(QStringLiteral("the value is not a finite number"));
+}
+
+void require_tractable(const Expr& e) {
+    Measure m;
+    terms(e, m);
+    if (m.largest > MAX_LESSON_TERMS)
+        throw ValueError(QStringLiteral("the expression expands into too many terms"));
+    if (m.digits > MAX_LESSON_DIGITS)
+        throw ValueError(QStringLiteral("the expression holds too large a number"));
+}
+
+Expr read_lesson_expr(const QString& text) {
+    Expr e = math::parse_expr_robust(text);
+    require_finite(e);
+    require_tractable(e);
+    return e;
+}
+
+Expr lesson_simplify(const Expr& e) {
+    require_tractable(e);
+    return checked_result(math::cas::simplify(e));
+}
+
+Expr lesson_expand(const Expr& e) {
+    require_tractable(e);
+    return checked_result(math::cas::expand(e));
+}
+
+Expr lesson_factor(const Expr& e) {
+    require_tractable(e);
+    return checked_result(math::cas::factor(e));
+}
+
+Expr lesson_diff(const Expr& e, const Expr& var) {
+    require_tractable(e);
+    return checked_result(math::cas::diff(e, var));
+}
+
+math::ExprList lesson_solve(const Expr& equation, const Expr& var) {
+    require_tractable(equation);
+    math::ExprList roots;
+    for (const Expr& r : math::cas::solve(equation, var))
+        if (finite(r)) roots.push_back(r);
+    return roots;
+}
+
+}  // namespace qirvano::lessons

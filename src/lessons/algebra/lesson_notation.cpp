@@ -1,0 +1,114 @@
+// Superscripts and display forms of the algebra lessons.
+#include "lessons/algebra/lesson_notation.h"
+
+#include <QRegularExpression>
+
+#include "core/text_helpers.h"
+
+namespace qirvano::lessons {
+
+namespace {
+
+constexpr char16_t kSuperDigits[10] = {u'⁰', u'¹', u'²', u'³', u'⁴',
+                                       u'⁵', u'⁶', u'⁷', u'⁸', u'⁹'};
+constexpr char16_t kSuperMinus = u'⁻';
+constexpr char16_t kSuperPlus = u'⁺';
+
+int superscript_value(QChar c) {
+    for (int d = 0; d < 10; ++d)
+        if (c.unicode() == kSuperDigits[d]) return d;
+    return -1;
+}
+
+}  // namespace
+
+bool is_superscript_digit(QChar c) { return superscript_value(c) >= 0; }
+
+bool has_superscript(const QString& text) {
+    for (QChar c : text)
+        if (is_superscript_digit(c) || c.unicode() == kSuperMinus || c.unicode() == kSuperPlus)
+            return true;
+    return false;
+}
+
+QString to_superscripts(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out += QChar(kSuperDigits[c.unicode() - u'0']);
+        else if (c == u'-')
+            out += QChar(kSuperMinus);
+        else if (c == u'+')
+            out += QChar(kSuperPlus);
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString from_superscripts(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const int d = superscript_value(c);
+        if (d >= 0)
+            out += QChar(u'0' + d);
+        else if (c.unicode() == kSuperMinus)
+            out += u'-';
+        else if (c.unicode() == kSuperPlus)
+            out += u'+';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString raise_caret_exponents(const QString& text) {
+    static const QRegularExpression caret(QStringLiteral(R"(\^(-?[0-9]+))"));
+    return text::replace_matches(text, caret, [](const QRegularExpressionMatch& m) {
+        return to_superscripts(m.captured(1));
+    });
+}
+
+QString arabic_letters(const QString& text, const LetterTable& letters) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const auto latin = [](QChar l) {
+            return (l >= u'a' && l <= u'z') || (l >= u'A' && l <= u'Z');
+        };
+        const bool alone =
+            (i == 0 || !latin(text[i - 1])) && (i + 1 >= text.size() || !latin(text[i + 1]));
+        QString replaced;
+        if (alone) {
+            for (const auto& pair : letters)
+                if (pair.first == c) replaced = pair.second;
+        }
+        out += replaced.isEmpty() ? QString(c) : replaced;
+    }
+    return out;
+}
+
+QString printed_to_display(const QString& printed, const LetterTable& letters) {
+    static const QRegularExpression coefficient(QStringLiteral(R"(([0-9])\s*×\s*([a-z]))"));
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    QString s = printed;
+    s.replace(QStringLiteral("**"), QStringLiteral("^"));
+    s.replace(QStringLiteral("*"), QStringLiteral(" × "));
+    s.replace(QStringLiteral("/"), QStringLiteral(" ÷ "));
+    s = raise_caret_exponents(s);
+    s.replace(coefficient, QStringLiteral("\\1\\2"));
+    s = arabic_letters(s, letters);
+    s.replace(u'-', QChar(0x2212));
+    s.replace(blanks, QStringLiteral(" "));
+    return s.trimmed();
+}
+
+QString ascii_minus(const QString& text) {
+    QString s = text;
+    s.replace(QChar(0x2212), u'-');
+    return s;
+}
+
+}  // namespace qirvano::lessons

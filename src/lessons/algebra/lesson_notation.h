@@ -1,0 +1,37 @@
+// Notation pieces the algebra lessons share: superscript exponents both ways, and the
+// display form that the determinants and exponents lessons give the engine's printed values.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace qirvano::lessons {
+
+// Latin letters of the engine and the Arabic letters the pupil sees, in one lesson's order.
+using LetterTable = QList<QPair<QChar, QString>>;
+
+// Digits as superscript digits, "-" as "⁻" and "+" as "⁺"; anything else unchanged.
+QString to_superscripts(const QString& text);
+// Superscript digits, "⁻" and "⁺" as their ordinary forms; anything else unchanged.
+QString from_superscripts(const QString& text);
+bool is_superscript_digit(QChar c);
+// True when the text holds a superscript digit, "⁻" or "⁺".
+bool has_superscript(const QString& text);
+
+// "^" followed by an optional "-" and digits, written as those superscripts ("x^-2" -> "x⁻²").
+QString raise_caret_exponents(const QString& text);
+
+// The engine's printed value ("2*a**2 - b/3") as the pupil reads it ("2أ² − ب ÷ 3"): powers
+// raised, " × " and " ÷ " for products and quotients, a coefficient joined to its letter,
+// each table letter that stands alone in Arabic, the minus sign U+2212, single blanks.
+QString printed_to_display(const QString& printed, const LetterTable& letters);
+
+// Every Latin letter of the table that has no Latin letter directly before or after it,
+// written as its Arabic letter.
+QString arabic_letters(const QString& text, const LetterTable& letters);
+
+// The display form read back for the narration helper: U+2212 as "-".
+QString ascii_minus(const QString& text);
+
+}  // namespace qirvano::lessons
