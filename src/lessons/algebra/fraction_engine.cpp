@@ -27,13 +27,13 @@ const Expr& pi_mark() {
 }
 
 // A typed text read as a value. "pi" (what the π key types) and "π" are the number π: the
-// robust reader alone would take "pi" as the product of the letters p and i.
+// robust reader alone would take "pi" as the product of the letters p and i. Size is checked
+// where the value is simplified, so an oversized term is told apart from an unreadable one.
 Expr read_value(const QString& text) {
     QString s = text;
     s.replace(QStringLiteral("pi"), QStringLiteral("π"));
     Expr e = math::subs(math::parse_expr_robust(s), pi_mark(), Expr::pi());
     require_finite(e);
-    require_tractable(e);
     return e;
 }
 

@@ -26,6 +26,10 @@ const QString kGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
 
 QString shown(const Expr& e) { return derivative_display(e); }
 
+// The factor a as it stands before " × " in the substitution: a sum in brackets, so that
+// 1 − س² times the derivative is not read as 1 − (س² × …).
+QString leading_factor(const Expr& a) { return a.is_add() ? "(" + shown(a) + ")" : shown(a); }
+
 QString piece(const char* colour, const QString& text) {
     return QStringLiteral("<span style='color:") + QLatin1String(colour) +
            QStringLiteral(";font-weight:900;'>") + text + QStringLiteral("</span>");
@@ -49,7 +53,7 @@ StepCards product_steps(const DerivativeSolution& s) {
         {QStringLiteral("نطبق قاعدة الضرب"), QStringLiteral("دص/دس = أ × دب/دس + ب × دأ/دس"),
          palette::DERIVATIVE_PURPLE},
         {QStringLiteral("نعوض بالمشتقات"),
-         QStringLiteral("دص/دس = ") + shown(s.a) + " × (" + shown(s.db) + ") + (" + shown(s.b) +
+         QStringLiteral("دص/دس = ") + leading_factor(s.a) + " × (" + shown(s.db) + ") + (" + shown(s.b) +
              ") × (" + shown(s.da) + ")",
          palette::BLUE},
         {QStringLiteral("نبسط ونأخذ العامل المشترك عند الإمكان"),
@@ -179,7 +183,7 @@ QString derivative_card_body(const DerivativeSolution& s, int index) {
                    piece(palette::GOLD, QStringLiteral("ب")) + " × " +
                    piece(purple, QStringLiteral("دأ/دس"));
         case 3:
-            return QStringLiteral("دص/دس = ") + piece(palette::BLUE, esc(s.a)) + " × " +
+            return QStringLiteral("دص/دس = ") + piece(palette::BLUE, text::html_escape(leading_factor(s.a))) + " × " +
                    piece(purple, "(" + esc(s.db) + ")") + " + " +
                    piece(palette::GOLD, "(" + esc(s.b) + ")") + " × " +
                    piece(purple, "(" + esc(s.da) + ")");
