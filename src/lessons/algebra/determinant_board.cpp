@@ -1,0 +1,119 @@
+// Painting the determinant board.
+#include "lessons/algebra/determinant_board.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "lessons/algebra/algebra_palette.h"
+#include "lessons/algebra/board_font.h"
+#include "lessons/algebra/determinant_solver.h"
+
+namespace qirvano::lessons {
+
+DeterminantBoard::DeterminantBoard(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(390, 350);
+}
+
+void DeterminantBoard::set_solution(const DeterminantSolution* solution) {
+    _stage = 0;
+    _shown.reset();
+    if (solution) {
+        Shown s;
+        for (size_t i = 0; i < 4; ++i) s.entries[i] = determinant_display(solution->entries[i]);
+        s.result = determinant_display(solution->result);
+        _shown = s;
+    }
+    update();
+}
+
+void DeterminantBoard::reveal(int stage) {
+    _stage = stage;
+    update();
+}
+
+void DeterminantBoard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int w = width(), h = height();
+    p.fillRect(rect(), QColor(0x09, 0x12, 0x25));
+    p.setPen(QPen(QColor(QStringLiteral("#2E4A73")), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 15, 15);
+
+    p.setPen(QColor(palette::BLUE));
+    p.setFont(board_font(18, true));
+    p.drawText(QRect(12, 18, w - 24, 34), Qt::AlignCenter,
+               QStringLiteral("سبورة المحدد المتحركة"));
+
+    if (!_shown) {
+        p.setPen(QColor(palette::MUTED));
+        p.setFont(board_font(14, false));
+        p.drawText(QRect(18, 45, w - 36, h - 45 - 18), Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("أدخل عناصر المحدد ثم اختر «حل وشرح»"));
+        return;
+    }
+
+    const int cx = w / 2;
+    const int top = 90;
+    const int cell_w = std::min(120, static_cast<int>(0.22 * w));
+    const int cell_h = 76;
+    const int left = cx - cell_w;
+    // a top right, b top left, c bottom right, d bottom left.
+    const std::array<QRect, 4> cells = {QRect(cx, top, cell_w, cell_h),
+                                        QRect(left, top, cell_w, cell_h),
+                                        QRect(cx, top + cell_h, cell_w, cell_h),
+                                        QRect(left, top + cell_h, cell_w, cell_h)};
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(QStringLiteral("#E6ECF5")));
+    const int bar_top = top - 6, bar_bottom = top + 2 * cell_h + 6;
+    p.drawRect(QRect(left - 18 - 2, bar_top, 4, bar_bottom - bar_top));
+    p.drawRect(QRect(cx + cell_w + 18 - 2, bar_top, 4, bar_bottom - bar_top));
+
+    const QColor green(palette::GREEN), gold(palette::GOLD), plain(QStringLiteral("#203254"));
+    for (size_t i = 0; i < 4; ++i) {
+        const bool main_diagonal = i == 0 || i == 3;
+        QColor border = plain;
+        if (main_diagonal && _stage >= 1) border = green;
+        if (!main_diagonal && _stage >= 2) border = gold;
+        p.setPen(QPen(border, 2));
+        p.setBrush(QColor(QStringLiteral("#101D36")));
+        p.drawRoundedRect(QRectF(cells[i]).adjusted(4, 4, -4, -4), 9, 9);
+        p.setPen(QColor(QStringLiteral("#FFFFFF")));
+        p.setFont(board_font(20, true));
+        p.drawText(cells[i], Qt::AlignCenter, _shown->entries[i]);
+    }
+
+    auto dashed = [&p](const QColor& c, const QRect& from, const QRect& to) {
+        QPen pen(c, 3);
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawLine(from.center(), to.center());
+    };
+    if (_stage >= 1) dashed(green, cells[0], cells[3]);
+    if (_stage >= 2) dashed(gold, cells[1], cells[2]);
+
+    if (_stage >= 1) {
+        QString caption = QStringLiteral("القطر الرئيسي: أ × د");
+        QColor colour = green;
+        if (_stage == 2) {
+            caption = QStringLiteral("القطر الآخر: ب × ج");
+            colour = gold;
+        } else if (_stage >= 3) {
+            caption = QStringLiteral("نطرح: أ × د − ب × ج");
+            colour = QColor(palette::PURPLE);
+        }
+        p.setPen(colour);
+        p.setFont(board_font(15, true));
+        p.drawText(QRect(0, top + 2 * cell_h + 30, w, 34), Qt::AlignCenter, caption);
+    }
+    if (_stage >= 3) {
+        p.setPen(green);
+        p.setFont(board_font(20, true));
+        p.drawText(QRect(0, h - 68, w, 35), Qt::AlignCenter,
+                   QStringLiteral("قيمة المحدد = ") + _shown->result);
+    }
+}
+
+}  // namespace qirvano::lessons

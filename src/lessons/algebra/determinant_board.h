@@ -1,0 +1,39 @@
+// The painted board of the determinants lesson: the 2×2 grid with its two bars, the main
+// diagonal lit from stage 1, the other from stage 2, and the value from stage 3.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+namespace qirvano::lessons {
+
+struct DeterminantSolution;
+
+class DeterminantBoard : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeterminantBoard(QWidget* parent = nullptr);
+
+    // Shows the solution at stage 0, or the prompt without one.
+    void set_solution(const DeterminantSolution* solution);
+    void reveal(int stage);
+
+    int stage() const { return _stage; }
+    bool has_solution() const { return _shown.has_value(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The display forms the board paints: a, b, c, d and the value.
+    struct Shown {
+        std::array<QString, 4> entries;
+        QString result;
+    };
+    std::optional<Shown> _shown;
+    int _stage = 0;
+};
+
+}  // namespace qirvano::lessons
