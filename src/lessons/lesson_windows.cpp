@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include "lessons/algebra/derivative_product_dialog.h"
+#include "lessons/algebra/determinants_dialog.h"
+#include "lessons/algebra/exponents_dialog.h"
+#include "lessons/algebra/fraction_calculator_dialog.h"
 #include "lessons/geometry/coordinate_geometry_dialog.h"
 #include "lessons/geometry/line_lessons_dialogs.h"
 #include "lessons/geometry/linear_graph_dialog.h"
@@ -43,6 +47,10 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<geometry::EquationDialog>(registry, "EquationDialog");
     add<geometry::SurfaceAreaDialog>(registry, "SurfaceAreaDialog");
     add<trig::TrigonometryDialog>(registry, "TrigonometryDialog");
+    add<lessons::ExponentsDialog>(registry, "ExponentsDialog");
+    add<lessons::DeterminantsDialog>(registry, "DeterminantsDialog");
+    add<lessons::DerivativeProductDialog>(registry, "DerivativeProductDialog");
+    add<lessons::FractionCalculatorDialog>(registry, "FractionCalculatorDialog");
 }
 
 }  // namespace qirvano

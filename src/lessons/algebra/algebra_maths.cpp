@@ -144,6 +144,28 @@ Expr lesson_factor(const Expr& e) {
     return checked_result(math::cas::factor(e));
 }
 
+Expr lesson_cancel(const Expr& e) {
+    require_tractable(e);
+    return checked_result(math::cas::cancel(e));
+}
+
+std::pair<Expr, Expr> lesson_numer_denom(const Expr& e) {
+    // The tree keeps a number times a sum distributed ((5x + 3)/6 is 5x/6 + 1/2), so the
+    // reduced fraction is split first and the numeric content of the two parts divided out.
+    auto [num, den] = math::as_numer_denom(lesson_cancel(e));
+    const Expr common = checked_result(math::cas::gcd(num, den));
+    if (common.is_rational() && !common.is_zero() && !common.is_one()) {
+        const Expr inverse = Expr::rational(mpq_class(1) / common.rational_value());
+        num = num * inverse;
+        den = den * inverse;
+    }
+    if (den.is_negative_literal()) {
+        num = -num;
+        den = -den;
+    }
+    return {num, den};
+}
+
 Expr lesson_diff(const Expr& e, const Expr& var) {
     require_tractable(e);
     return checked_result(math::cas::diff(e, var));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 
 #include "math_engine/expr.h"
 
@@ -33,6 +34,11 @@ math::Expr read_lesson_expr(const QString& text);
 math::Expr lesson_simplify(const math::Expr& e);
 math::Expr lesson_expand(const math::Expr& e);
 math::Expr lesson_factor(const math::Expr& e);
+// One reduced fraction, common factors of numerator and denominator cancelled.
+math::Expr lesson_cancel(const math::Expr& e);
+// The numerator and denominator of e over one common denominator, with no common factor
+// left between them, not even a number (5x + 3 over 6, never 10x + 6 over 12).
+std::pair<math::Expr, math::Expr> lesson_numer_denom(const math::Expr& e);
 math::Expr lesson_diff(const math::Expr& e, const math::Expr& var);
 // Real roots only, each finite.
 math::ExprList lesson_solve(const math::Expr& equation, const math::Expr& var);

@@ -94,6 +94,7 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
     if (_stage >= 1) dashed(green, cells[0], cells[3]);
     if (_stage >= 2) dashed(gold, cells[1], cells[2]);
 
+    const int caption_top = top + 2 * cell_h + 30;
     if (_stage >= 1) {
         QString caption = QStringLiteral("القطر الرئيسي: أ × د");
         QColor colour = green;
@@ -106,12 +107,14 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
         }
         p.setPen(colour);
         p.setFont(board_font(15, true));
-        p.drawText(QRect(0, top + 2 * cell_h + 30, w, 34), Qt::AlignCenter, caption);
+        p.drawText(QRect(0, caption_top, w, 34), Qt::AlignCenter, caption);
     }
     if (_stage >= 3) {
+        // Near the bottom edge, but never over the caption on a short board.
+        const int value_top = std::max(h - 68, caption_top + 34);
         p.setPen(green);
         p.setFont(board_font(20, true));
-        p.drawText(QRect(0, h - 68, w, 35), Qt::AlignCenter,
+        p.drawText(QRect(0, value_top, w, 35), Qt::AlignCenter,
                    QStringLiteral("قيمة المحدد = ") + _shown->result);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
@@ -178,7 +179,20 @@ FractionResult expression_route(const QList<ReadTerm>& terms, const QStringList&
     } catch (const ValueError&) {
         return failed(steps, QStringLiteral("تعذر تبسيط التعبير"));
     }
-    const auto [numerator, denominator] = math::as_numer_denom(value);
+    Expr numerator, denominator;
+    try {
+        std::tie(numerator, denominator) = lesson_numer_denom(value);
+    } catch (const ValueError&) {
+        // Without one common denominator a number is still an exact fraction, and anything
+        // else stands over 1.
+        if (value.is_rational()) {
+            numerator = Expr::integer(mpz_class(value.rational_value().get_num()));
+            denominator = Expr::integer(mpz_class(value.rational_value().get_den()));
+        } else {
+            numerator = value;
+            denominator = Expr(1);
+        }
+    }
     const QString num_display = display(numerator);
     const bool whole = printed(denominator) == u"1";
     const QString den_display = whole ? QString() : display(denominator);

@@ -2,6 +2,7 @@
 #include "lessons/algebra/fraction_entry.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/text_helpers.h"
+#include "ui/lesson_host.h"
 #include "utils/arabic_display.h"
 
 namespace qirvano::lessons {
@@ -17,6 +19,41 @@ namespace {
 
 QString symbol_or_plus(const QString& text) {
     return FRACTION_OP_SYMS.contains(text) ? text : QStringLiteral("+");
+}
+
+// The last character before the caret that is not a blank, or a null character.
+QChar before_caret(const QLineEdit* field, int* at = nullptr) {
+    const QString text = field->text();
+    for (int i = field->cursorPosition() - 1; i >= 0; --i) {
+        if (text[i].isSpace()) continue;
+        if (at) *at = i;
+        return text[i];
+    }
+    return QChar();
+}
+
+// A digit, a letter (π included), a superscript or a closing bracket ends an operand, so a
+// product may follow it.
+bool ends_an_operand(const QLineEdit* field) {
+    const QChar c = before_caret(field);
+    return c.isLetterOrNumber() || c == u')' || c == u']';
+}
+
+// A key whose text cannot begin a factor: a sign, a closing bracket, a comma or an exponent.
+// Typed straight after the "×" a Space made, it means that blank was only a blank.
+bool continues_a_term(const QString& typed) {
+    static const QString signs = QStringLiteral("+-−×÷=),^±⁰¹²³⁴⁵⁶⁷⁸⁹");
+    return typed.size() == 1 && signs.contains(typed[0]);
+}
+
+void drop_times_before_caret(QLineEdit* field) {
+    int at = -1;
+    if (before_caret(field, &at) != u'×') return;
+    QString text = field->text();
+    const int caret = field->cursorPosition();
+    text.remove(at, caret - at);
+    field->setText(text);
+    field->setCursorPosition(at);
 }
 
 }  // namespace
@@ -42,13 +79,27 @@ CasioFractionEntry::CasioFractionEntry(QWidget* parent) : QWidget(parent) {
     _rebuild_row();
 }
 
+double CasioFractionEntry::_scale() const {
+    // Block 0's denominator keeps the height it was made with, as the lesson host scaled it.
+    return _blocks.isEmpty() ? 1.0 : _blocks[0].den->minimumHeight() / 34.0;
+}
+
+int CasioFractionEntry::_scaled(int pixels) const {
+    return std::max(1, static_cast<int>(std::lround(pixels * _scale())));
+}
+
+QString CasioFractionEntry::_scaled_qss(const QString& colour) const {
+    const double factor = _scale();
+    return factor == 1.0 ? field_qss(colour) : scale_style_sheet_pixels(field_qss(colour), factor);
+}
+
 QLineEdit* CasioFractionEntry::_make_field(const QString& colour, const QString& placeholder) {
     auto* f = new QLineEdit(this);
     f->setLayoutDirection(Qt::LeftToRight);
     f->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     f->setFocusPolicy(Qt::StrongFocus);
-    f->setMinimumHeight(34);
-    f->setStyleSheet(field_qss(colour));
+    f->setMinimumHeight(_scaled(34));
+    f->setStyleSheet(_scaled_qss(colour));
     f->setPlaceholderText(placeholder);
     f->installEventFilter(this);
     connect(f, &QLineEdit::textChanged, this, [this, f] { _respace(f); });
@@ -61,9 +112,9 @@ void CasioFractionEntry::_append_block(bool single) {
         auto* cell = new QLineEdit(QStringLiteral("+"), this);
         cell->setReadOnly(true);
         cell->setAlignment(Qt::AlignCenter);
-        cell->setStyleSheet(field_qss(QString::fromLatin1(OP_COLOR)));
-        cell->setFixedWidth(52);
-        cell->setMinimumHeight(34);
+        cell->setStyleSheet(_scaled_qss(QString::fromLatin1(OP_COLOR)));
+        cell->setFixedWidth(_scaled(52));
+        cell->setMinimumHeight(_scaled(34));
         cell->setCursor(Qt::PointingHandCursor);
         cell->setFocusPolicy(Qt::StrongFocus);
         cell->setToolTip(QStringLiteral("انقر لتغيير الإشارة بين الكسرين ( + − × ÷ )"));
@@ -88,6 +139,9 @@ void CasioFractionEntry::_append_block(bool single) {
     column->addWidget(b.den);
     _blocks.append(b);
     set_block_single(static_cast<int>(_blocks.size()) - 1, single);
+    // Shown now rather than on the layout's next turn, so the row is whole at once.
+    b.box->show();
+    if (!_ops.isEmpty()) _ops.last()->show();
 }
 
 void CasioFractionEntry::_drop_last_block() {
@@ -112,6 +166,7 @@ void CasioFractionEntry::_rebuild_row() {
         if (i > 0) _row->addWidget(_ops[i - 1]);
     }
     _row->addStretch(2);
+    layout()->activate();
 }
 
 void CasioFractionEntry::set_block_single(int index, bool single) {
@@ -120,7 +175,7 @@ void CasioFractionEntry::set_block_single(int index, bool single) {
     b.single = single;
     b.bar->setVisible(!single);
     b.den->setVisible(!single);
-    b.num->setMinimumHeight(single ? 70 : 34);
+    b.num->setMinimumHeight(_scaled(single ? 70 : 34));
 }
 
 bool CasioFractionEntry::block_single(int index) const {
@@ -307,10 +362,19 @@ bool CasioFractionEntry::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            const bool after_space = _provisional_times == field;
+            _provisional_times = nullptr;
+            if (after_space && is_text && continues_a_term(key->text()))
+                drop_times_before_caret(field);
             switch (key->key()) {
                 case Qt::Key_Space:
                     // An operator cell holds one of the five symbols: Space leaves it be.
-                    if (is_text) field->insert(QStringLiteral("×"));
+                    // In a field it multiplies what stands before the caret; after a sign
+                    // or at the start it only separates, as a blank would.
+                    if (is_text && ends_an_operand(field)) {
+                        field->insert(QStringLiteral("×"));
+                        _provisional_times = field;
+                    }
                     emit cell_changed(active_cell());
                     return true;
                 case Qt::Key_Return:

@@ -83,6 +83,11 @@ private:
         bool single = false;
     };
 
+    // Blocks made after the lesson host scaled the window for a small screen take the same
+    // scale as the first one.
+    double _scale() const;
+    int _scaled(int pixels) const;
+    QString _scaled_qss(const QString& colour) const;
     QLineEdit* _make_field(const QString& colour, const QString& placeholder);
     void _append_block(bool single);
     void _drop_last_block();
@@ -101,6 +106,8 @@ private:
     QPointer<QLineEdit> _last_field;  // the numerator or denominator last focused
     QPointer<QLineEdit> _focus_cell;  // any own field or cell last focused
     QSet<QLineEdit*> _respacing;
+    // The field whose last key was a Space that typed "×"; a sign typed next takes its place.
+    QPointer<QLineEdit> _provisional_times;
     QHBoxLayout* _row = nullptr;
 };
 

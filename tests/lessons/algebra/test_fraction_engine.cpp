@@ -53,6 +53,9 @@ private slots:
         QTest::newRow("algebraic fraction")
             << Terms{{"س", "2"}, {"1", "3"}} << QStringList{"+"}
             << QList<int>{1, 2, 3, 4, 4, 5, 6} << "3س + 2" << "6";
+        QTest::newRow("common factors of the denominators cancel")
+            << Terms{{"س + 1", "2"}, {"س", "3"}} << QStringList{"+"}
+            << QList<int>{1, 2, 3, 4, 4, 5, 6} << "5س + 3" << "6";
         QTest::newRow("pi key text is the number pi")
             << Terms{{"(pi)", "(2)"}} << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6} << "π"
             << "2";

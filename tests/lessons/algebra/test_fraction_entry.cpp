@@ -61,6 +61,32 @@ private slots:
         QCOMPARE(den->cursorPosition(), den->text().size());
     }
 
+    // Blanks typed around a sign stay blanks: a Space multiplies only what a sign does not
+    // follow.
+    void blanks_typed_around_signs_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sum with blanks") << "س + 1" << "س + 1";
+        QTest::newRow("difference with blanks") << "3 - س" << "3 - س";
+        QTest::newRow("equation with blanks") << "2 س = 4" << "2 × س = 4";
+        QTest::newRow("product of a bracket") << "2 (س + 1)" << "2 × ( س + 1 )";
+        QTest::newRow("closing after a blank") << "(س + 1 )" << "( س + 1 )";
+        QTest::newRow("exponent after a blank") << "س ²" << "س²";
+        QTest::newRow("blank first and doubled") << " 4  س" << "4 × س";
+        QTest::newRow("times typed after a blank") << "3 × 4" << "3 × 4";
+        QTest::newRow("letters side by side") << "س ص" << "س × ص";
+    }
+    void blanks_typed_around_signs() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        ShownEntry s;
+        QLineEdit* num = s.entry.numerator_field(0);
+        num->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&s.entry));
+        type_keys(num, typed);
+        QCOMPARE(num->text(), shown);
+    }
+
     void arrows_cross_cells_in_reading_order_without_wrapping() {
         ShownEntry s;
         s.entry._add_block(true);  // block 1: a single term

@@ -1,0 +1,33 @@
+// Shared styles of the algebra lesson windows.
+#include "lessons/algebra/lesson_styles.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace qirvano::lessons {
+
+QString panel_sheet() {
+    return QStringLiteral("QFrame#%1{background:#0D1930;border:1px solid #2E4A73;border-radius:14px;}")
+        .arg(QLatin1String(PANEL_OBJECT_NAME));
+}
+
+QLabel* styled_label(const QString& text, const QString& colour, int pixels, int weight,
+                     QWidget* parent, bool centred) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;")
+                             .arg(colour)
+                             .arg(pixels)
+                             .arg(weight));
+    if (centred) label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* lesson_button(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+}  // namespace qirvano::lessons

@@ -1,0 +1,23 @@
+// Style sheets and label helpers the algebra lesson windows share.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace qirvano::lessons {
+
+// The dark rounded panel of the step-card windows, scoped to frames of that object name so
+// that the labels inside (also frames) keep their own look.
+inline constexpr const char* PANEL_OBJECT_NAME = "LessonPanel";
+QString panel_sheet();
+
+// A label in the colour, pixel size and weight, optionally centred and wrapped.
+QLabel* styled_label(const QString& text, const QString& colour, int pixels, int weight,
+                     QWidget* parent, bool centred = false);
+// A lesson button: pointing hand, never the dialog's default (Return in a field stays there).
+QPushButton* lesson_button(const QString& text, QWidget* parent);
+
+}  // namespace qirvano::lessons
