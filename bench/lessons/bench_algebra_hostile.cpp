@@ -32,7 +32,8 @@ void fraction(benchmark::State& state, const char* term) {
 }
 
 void exponents(benchmark::State& state, const char* question) {
-    for (auto _ : state) benchmark::DoNotOptimize(solve_exponent_question(QString::fromUtf8(question)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solve_exponent_question(QString::fromUtf8(question)));
 }
 
 void derivative(benchmark::State& state, const char* function) {

@@ -4,7 +4,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "lessons/algebra/board_font.h"
+#include "lessons/algebra/board_painting.h"
 
 namespace qirvano::lessons {
 
@@ -14,10 +14,10 @@ DerivativeExponentButton::DerivativeExponentButton(const QString& symbol, QWidge
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
     setToolTip(QStringLiteral("إدراج الأس ") + symbol);
-    setStyleSheet(QStringLiteral(
-        "QPushButton{background:#152545;border:1px solid #4F8CFF;border-radius:8px;}"
-        "QPushButton:hover{background:#244779;border:2px solid #8DB8F2;}"
-        "QPushButton:pressed{background:#0D1930;}"));
+    setStyleSheet(
+        QStringLiteral("QPushButton{background:#152545;border:1px solid #4F8CFF;border-radius:8px;}"
+                       "QPushButton:hover{background:#244779;border:2px solid #8DB8F2;}"
+                       "QPushButton:pressed{background:#0D1930;}"));
 }
 
 void DerivativeExponentButton::paintEvent(QPaintEvent*) {

@@ -17,7 +17,7 @@
 namespace qirvano::lessons {
 
 const QStringList& DerivativeProductDialog::examples() {
-    static const QStringList table = {"ص = س³(س + 2)²",       "ص = (1 − س²)(س + 2)³",
+    static const QStringList table = {"ص = س³(س + 2)²",        "ص = (1 − س²)(س + 2)³",
                                       "ص = (س + 3)²(1 − 2س)³", "ص = س²(1 − 2س)⁻¹",
                                       "ص = 2 ÷ (س − 1)⁴",      "ص = √س(1 + 3س²)²"};
     return table;
@@ -34,19 +34,16 @@ void DerivativeProductDialog::_build_ui() {
     const QString muted = QString::fromLatin1(palette::MUTED);
     auto* root = new QVBoxLayout(this);
     root->setSpacing(9);
-    auto* title = styled_label(QStringLiteral("📘 تفاضل حاصل ضرب دالتين — رياضيات ثالث ثانوي"),
-                               QString::fromLatin1(palette::BLUE), 24, 900, this, true);
-    title->setStyleSheet(title->styleSheet() + QStringLiteral("padding:7px;"));
-    root->addWidget(title);
-    root->addWidget(styled_label(
-        QStringLiteral("نحدد أ وب، نشتق كل دالة، ثم نطبق: دص/دس = أ × دب/دس + ب × دأ/دس"), muted,
-        14, 400, this, true));
+    add_lesson_heading(
+        root, this, QStringLiteral("📘 تفاضل حاصل ضرب دالتين — رياضيات ثالث ثانوي"), 24,
+        QStringLiteral("نحدد أ وب، نشتق كل دالة، ثم نطبق: دص/دس = أ × دب/دس + ب × دأ/دس"));
 
     const QString legend =
         QStringLiteral(
             "<span style='color:%1;'>● أ</span>&nbsp;&nbsp;<span style='color:%2;'>● ب</span>"
             "&nbsp;&nbsp;<span style='color:%3;'>● المشتقات</span>&nbsp;&nbsp;<span "
-            "style='color:%4;'>● القانون</span>&nbsp;&nbsp;<span style='color:%5;'>● النتيجة</span>")
+            "style='color:%4;'>● القانون</span>&nbsp;&nbsp;<span style='color:%5;'>● "
+            "النتيجة</span>")
             .arg(QLatin1String(palette::BLUE), QLatin1String(palette::GOLD),
                  QLatin1String(palette::DERIVATIVE_PURPLE), QLatin1String(palette::RULE_ORANGE),
                  QLatin1String(palette::GREEN));
@@ -89,10 +86,7 @@ void DerivativeProductDialog::_build_ui() {
     }
     root->addLayout(examples_row);
 
-    auto* control_row = new QHBoxLayout;
-    for (QPushButton* b : {solve_button(), replay_button(), voice_button(), pause_button(),
-                           stop_button()})
-        control_row->addWidget(b);
+    QHBoxLayout* control_row = _control_row();
     control_row->addStretch(1);
     root->addLayout(control_row);
 
@@ -100,9 +94,7 @@ void DerivativeProductDialog::_build_ui() {
     body->setSpacing(12);
     _board = new ProductRuleBoard(this);
     body->addWidget(_board, 3);
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QLatin1String(PANEL_OBJECT_NAME));
-    panel->setStyleSheet(panel_sheet());
+    QFrame* panel = lesson_panel(this);
     auto* column = new QVBoxLayout(panel);
     status_label()->setAlignment(Qt::AlignCenter);
     status_label()->setStyleSheet(QStringLiteral("color:%1;font-size:14px;").arg(muted));

@@ -6,14 +6,12 @@
 #include <algorithm>
 
 #include "lessons/algebra/algebra_palette.h"
-#include "lessons/algebra/board_font.h"
+#include "lessons/algebra/board_painting.h"
 #include "lessons/algebra/determinant_solver.h"
 
 namespace qirvano::lessons {
 
-DeterminantBoard::DeterminantBoard(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(390, 350);
-}
+DeterminantBoard::DeterminantBoard(QWidget* parent) : QWidget(parent) { setMinimumSize(390, 350); }
 
 void DeterminantBoard::set_solution(const DeterminantSolution* solution) {
     _stage = 0;
@@ -34,17 +32,12 @@ void DeterminantBoard::reveal(int stage) {
 
 void DeterminantBoard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const int w = width(), h = height();
-    p.fillRect(rect(), QColor(0x09, 0x12, 0x25));
-    p.setPen(QPen(QColor(QStringLiteral("#2E4A73")), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 15, 15);
+    paint_board_background(p, rect(), 15);
 
     p.setPen(QColor(palette::BLUE));
     p.setFont(board_font(18, true));
-    p.drawText(QRect(12, 18, w - 24, 34), Qt::AlignCenter,
-               QStringLiteral("سبورة المحدد المتحركة"));
+    p.drawText(QRect(12, 18, w - 24, 34), Qt::AlignCenter, QStringLiteral("سبورة المحدد المتحركة"));
 
     if (!_shown) {
         p.setPen(QColor(palette::MUTED));
@@ -60,10 +53,9 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
     const int cell_h = 76;
     const int left = cx - cell_w;
     // a top right, b top left, c bottom right, d bottom left.
-    const std::array<QRect, 4> cells = {QRect(cx, top, cell_w, cell_h),
-                                        QRect(left, top, cell_w, cell_h),
-                                        QRect(cx, top + cell_h, cell_w, cell_h),
-                                        QRect(left, top + cell_h, cell_w, cell_h)};
+    const std::array<QRect, 4> cells = {
+        QRect(cx, top, cell_w, cell_h), QRect(left, top, cell_w, cell_h),
+        QRect(cx, top + cell_h, cell_w, cell_h), QRect(left, top + cell_h, cell_w, cell_h)};
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(QStringLiteral("#E6ECF5")));

@@ -27,13 +27,7 @@ const LetterTable& display_letters() {
 }  // namespace
 
 QString normalise_determinant_cell(const QString& cell) {
-    QString s = text::western_digits(cell);
-    s.replace(QChar(0x066B), u'.');
-    s = s.trimmed();
-    s.replace(QChar(0x00D7), u'*');
-    s.replace(QChar(0x00B7), u'*');
-    s.replace(QChar(0x00F7), u'/');
-    s.replace(QChar(0x2212), u'-');
+    QString s = plain_typed_signs(cell);
     // The two-character letter first, so that its tatweel does not stay behind.
     static const QList<QPair<QString, QString>> letters = {
         {QStringLiteral("أ"), QStringLiteral("a")}, {QStringLiteral("ا"), QStringLiteral("a")},
@@ -61,7 +55,8 @@ QString determinant_display(const Expr& value) {
 DeterminantSolution solve_determinant(const QStringList& cells) {
     if (cells.size() != 4) throw ValueError(QStringLiteral("يلزم إدخال أربعة عناصر"));
     DeterminantSolution s;
-    for (int i = 0; i < 4; ++i) s.entries[static_cast<size_t>(i)] = parse_determinant_cell(cells[i]);
+    for (int i = 0; i < 4; ++i)
+        s.entries[static_cast<size_t>(i)] = parse_determinant_cell(cells[i]);
     const Expr& a = s.entries[0];
     const Expr& b = s.entries[1];
     const Expr& c = s.entries[2];
@@ -85,8 +80,7 @@ DeterminantSolution solve_determinant(const QStringList& cells) {
 
 QString speak_determinant_value(const Expr& value) {
     static const QString minus_word = QStringLiteral("ناقص ");
-    QString spoken =
-        arabic_speech::math_to_arabic_speech(ascii_minus(determinant_display(value)));
+    QString spoken = arabic_speech::math_to_arabic_speech(ascii_minus(determinant_display(value)));
     if (spoken.startsWith(minus_word))
         spoken = QStringLiteral("سالب ") + spoken.mid(minus_word.size());
     return spoken;

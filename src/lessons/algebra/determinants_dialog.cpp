@@ -27,7 +27,8 @@ const QList<QPair<QString, QStringList>>& DeterminantsDialog::examples() {
     return table;
 }
 
-DeterminantsDialog::DeterminantsDialog(QWidget* parent) : StepCardLesson(parent, DETERMINANT_CARDS) {
+DeterminantsDialog::DeterminantsDialog(QWidget* parent)
+    : StepCardLesson(parent, DETERMINANT_CARDS) {
     setWindowTitle(QStringLiteral("المحددات"));
     resize(1450, 880);
 }
@@ -39,13 +40,9 @@ void DeterminantsDialog::_build_ui() {
 
     auto* root = new QVBoxLayout(this);
     root->setSpacing(9);
-    auto* title = styled_label(QStringLiteral("🔲 المحددات — رياضيات ثالث ثانوي"), blue, 25, 900,
-                               this, true);
-    title->setStyleSheet(title->styleSheet() + QStringLiteral("padding:7px;"));
-    root->addWidget(title);
-    root->addWidget(styled_label(
-        QStringLiteral("للمحدد ٢×٢: نضرب القطر الرئيسي، ثم نطرح منه حاصل ضرب القطر الآخر."), muted,
-        14, 400, this, true));
+    add_lesson_heading(
+        root, this, QStringLiteral("🔲 المحددات — رياضيات ثالث ثانوي"), 25,
+        QStringLiteral("للمحدد ٢×٢: نضرب القطر الرئيسي، ثم نطرح منه حاصل ضرب القطر الآخر."));
 
     auto* examples_row = new QHBoxLayout;
     for (const auto& example : examples()) {
@@ -63,9 +60,7 @@ void DeterminantsDialog::_build_ui() {
     _board = new DeterminantBoard(this);
     body->addWidget(_board, 4);
 
-    auto* controls = new QFrame(this);
-    controls->setObjectName(QLatin1String(PANEL_OBJECT_NAME));
-    controls->setStyleSheet(panel_sheet());
+    QFrame* controls = lesson_panel(this);
     auto* controls_column = new QVBoxLayout(controls);
     controls_column->addWidget(
         styled_label(QStringLiteral("اكتب عناصر المحدد"), blue, 17, 900, controls));
@@ -119,9 +114,7 @@ void DeterminantsDialog::_build_ui() {
     controls_column->addStretch(1);
     body->addWidget(controls, 3);
 
-    auto* steps_frame = new QFrame(this);
-    steps_frame->setObjectName(QLatin1String(PANEL_OBJECT_NAME));
-    steps_frame->setStyleSheet(panel_sheet());
+    QFrame* steps_frame = lesson_panel(this);
     auto* steps_column = new QVBoxLayout(steps_frame);
     steps_column->addWidget(
         styled_label(QStringLiteral("الشرح خطوة بخطوة"), blue, 16, 900, steps_frame));
@@ -129,9 +122,7 @@ void DeterminantsDialog::_build_ui() {
     body->addWidget(steps_frame, 4);
     root->addLayout(body, 1);
 
-    auto* drawing = new QFrame(this);
-    drawing->setObjectName(QLatin1String(PANEL_OBJECT_NAME));
-    drawing->setStyleSheet(panel_sheet());
+    QFrame* drawing = lesson_panel(this);
     auto* drawing_column = new QVBoxLayout(drawing);
     drawing_column->addWidget(styled_label(QStringLiteral("✍️ مساحة الرسم"),
                                            QString::fromLatin1(palette::GOLD), 15, 900, drawing));
@@ -146,7 +137,8 @@ void DeterminantsDialog::_build_ui() {
 }
 
 void DeterminantsDialog::_load_example(const QStringList& entries) {
-    for (int i = 0; i < 4 && i < entries.size(); ++i) _cells[static_cast<size_t>(i)]->setText(entries[i]);
+    for (int i = 0; i < 4 && i < entries.size(); ++i)
+        _cells[static_cast<size_t>(i)]->setText(entries[i]);
     _solve();
 }
 

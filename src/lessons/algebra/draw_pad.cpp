@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "lessons/algebra/algebra_palette.h"
-#include "lessons/algebra/board_font.h"
+#include "lessons/algebra/board_painting.h"
 
 namespace qirvano::lessons {
 
@@ -47,10 +47,12 @@ void DrawPad::paintEvent(QPaintEvent*) {
     if (_strokes.isEmpty()) {
         p.setFont(board_font(12));
         p.setPen(QColor(palette::MUTED));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("ارسم المحدد هنا للتدريب بالقلم أو بالفأرة"));
+        p.drawText(rect(), Qt::AlignCenter,
+                   QStringLiteral("ارسم المحدد هنا للتدريب بالقلم أو بالفأرة"));
         return;
     }
-    p.setPen(QPen(QColor(QStringLiteral("#E6ECF5")), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(
+        QPen(QColor(QStringLiteral("#E6ECF5")), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const QPolygonF& stroke : _strokes) {
         if (stroke.size() == 1)
             p.drawPoint(stroke.first());

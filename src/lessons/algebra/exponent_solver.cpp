@@ -18,9 +18,9 @@ namespace qirvano::lessons {
 namespace {
 
 const LetterTable& exponent_letters() {
-    static const LetterTable table = {
-        {u'x', QStringLiteral("س")}, {u'y', QStringLiteral("ص")}, {u'a', QStringLiteral("أ")},
-        {u'b', QStringLiteral("ب")}, {u'c', QStringLiteral("ج")}, {u'd', QStringLiteral("د")}};
+    static const LetterTable table = {{u'x', QStringLiteral("س")}, {u'y', QStringLiteral("ص")},
+                                      {u'a', QStringLiteral("أ")}, {u'b', QStringLiteral("ب")},
+                                      {u'c', QStringLiteral("ج")}, {u'd', QStringLiteral("د")}};
     return table;
 }
 
@@ -160,10 +160,10 @@ std::optional<ExponentSolution> recognise(const QString& n, const QString& origi
         const QString b = m.captured(1);
         const mpz_class p = integer(m.captured(2)), q = integer(m.captured(3));
         s.applied = power(b, p) + " × " + power(b, q) + " = " + power(b, p + q);
-        s.explanation = b == u"x"
-                            ? QStringLiteral("الأساس هنا هو الحرف سِين في القوتين، لذلك نجمع الأسين ")
-                            : QStringLiteral("الأساس هنا هو ") + ar_base(b) +
-                                  QStringLiteral(" في القوتين، لذلك نجمع الأسين ");
+        s.explanation =
+            b == u"x" ? QStringLiteral("الأساس هنا هو الحرف سِين في القوتين، لذلك نجمع الأسين ")
+                      : QStringLiteral("الأساس هنا هو ") + ar_base(b) +
+                            QStringLiteral(" في القوتين، لذلك نجمع الأسين ");
         s.explanation += plain(p) + QStringLiteral(" و") + plain(q) + QStringLiteral(".");
         return s;
     }
@@ -199,8 +199,8 @@ std::optional<ExponentSolution> recognise(const QString& n, const QString& origi
         const QString a = m.captured(1), b = m.captured(2);
         const mpz_class k = integer(m.captured(3));
         const QString sign = is_product ? QStringLiteral(" × ") : QStringLiteral(" ÷ ");
-        s.applied = "(" + ar_base(a) + sign + ar_base(b) + ")" + to_superscripts(plain(k)) +
-                    " = " + power(a, k) + sign + power(b, k);
+        s.applied = "(" + ar_base(a) + sign + ar_base(b) + ")" + to_superscripts(plain(k)) + " = " +
+                    power(a, k) + sign + power(b, k);
         s.explanation = QStringLiteral("نطبق القاعدة على التعبير كله بهدوء.");
         return s;
     }
@@ -223,16 +223,10 @@ QString normalise_exponent_question(const QString& text) {
     static const QRegularExpression raised(QStringLiteral("([xyabcd)])([⁰¹²³⁴⁵⁶⁷⁸⁹]+)"));
     static const QRegularExpression spaced(QStringLiteral(R"(([xyabcd])\s+([xyabcd]))"));
     static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
-    QString s = text::western_digits(text);
-    s.replace(QChar(0x066B), u'.');
-    s = s.trimmed();
-    s.replace(QChar(0x00D7), u'*');
-    s.replace(QChar(0x00B7), u'*');
-    s.replace(QChar(0x00F7), u'/');
-    s.replace(QChar(0x2212), u'-');
-    static const QList<QPair<QChar, QChar>> letters = {
-        {u'س', u'x'}, {u'ص', u'y'}, {u'أ', u'a'}, {u'ا', u'a'},
-        {u'ب', u'b'}, {u'ج', u'c'}, {u'د', u'd'}};
+    QString s = plain_typed_signs(text);
+    static const QList<QPair<QChar, QChar>> letters = {{u'س', u'x'}, {u'ص', u'y'}, {u'أ', u'a'},
+                                                       {u'ا', u'a'}, {u'ب', u'b'}, {u'ج', u'c'},
+                                                       {u'د', u'd'}};
     for (const auto& pair : letters) s.replace(pair.first, pair.second);
     s = text::replace_matches(s, raised, [](const QRegularExpressionMatch& m) {
         return m.captured(1) + u'^' + from_superscripts(m.captured(2));
@@ -291,13 +285,12 @@ QString exponent_application_voice(const ExponentSolution& s) {
 
 QStringList exponent_voice_lines(const ExponentSolution& s) {
     const char* sentence = law_sentence(s.law);
-    const QString law = sentence ? QString::fromUtf8(sentence)
-                                 : QStringLiteral("القانون هو: ") + say(s.formula) +
-                                       QStringLiteral(".");
+    const QString law = sentence
+                            ? QString::fromUtf8(sentence)
+                            : QStringLiteral("القانون هو: ") + say(s.formula) + QStringLiteral(".");
     const QString first = QStringLiteral("نحدد القاعدة المناسبة. هذه المسألة تستخدم ") + s.rule +
                           QStringLiteral(". ") + law + u' ' + s.explanation;
-    if (s.law == ExponentLaw::Zero)
-        return {first, QStringLiteral("إذن النتيجة النهائية هي واحد.")};
+    if (s.law == ExponentLaw::Zero) return {first, QStringLiteral("إذن النتيجة النهائية هي واحد.")};
     return {first,
             QStringLiteral("نطبق القانون على التعبير: ") + exponent_application_voice(s) +
                 QStringLiteral("."),

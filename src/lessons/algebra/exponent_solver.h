@@ -11,7 +11,15 @@
 
 namespace qirvano::lessons {
 
-enum class ExponentLaw { Product, Quotient, Zero, PowerOfPower, PowerOfProduct, PowerOfQuotient, Other };
+enum class ExponentLaw {
+    Product,
+    Quotient,
+    Zero,
+    PowerOfPower,
+    PowerOfProduct,
+    PowerOfQuotient,
+    Other
+};
 
 struct ExponentSolution {
     ExponentLaw law = ExponentLaw::Other;

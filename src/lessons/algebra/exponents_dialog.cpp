@@ -62,13 +62,9 @@ void ExponentsDialog::_build_ui() {
     const QString muted = QString::fromLatin1(palette::MUTED);
     auto* root = new QVBoxLayout(this);
     root->setSpacing(8);
-    auto* title = styled_label(QStringLiteral("📈 الأسس وقوانينها — رياضيات الصف الأول الثانوي"),
-                               QString::fromLatin1(palette::BLUE), 24, 900, this, true);
-    title->setStyleSheet(title->styleSheet() + QStringLiteral("padding:7px;"));
-    root->addWidget(title);
-    root->addWidget(styled_label(
-        QStringLiteral("تعرف على القاعدة المناسبة، ثم طبّقها على الأسس خطوة بخطوة."), muted, 14,
-        400, this, true));
+    add_lesson_heading(root, this, QStringLiteral("📈 الأسس وقوانينها — رياضيات الصف الأول الثانوي"),
+                       24,
+                       QStringLiteral("تعرف على القاعدة المناسبة، ثم طبّقها على الأسس خطوة بخطوة."));
 
     _banner = new QLabel(laws_banner_html(), this);
     _banner->setTextFormat(Qt::RichText);
@@ -99,20 +95,15 @@ void ExponentsDialog::_build_ui() {
     }
     root->addLayout(examples_row);
 
-    auto* control_row = new QHBoxLayout;
-    for (QPushButton* b : {solve_button(), replay_button(), voice_button(), pause_button(),
-                           stop_button()})
-        control_row->addWidget(b);
-    root->addLayout(control_row);
+    root->addLayout(_control_row());
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QLatin1String(PANEL_OBJECT_NAME));
-    panel->setStyleSheet(panel_sheet());
+    QFrame* panel = lesson_panel(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(14, 12, 14, 14);
     column->setSpacing(7);
     _header = new QLabel(
-        kHeaderTitle + QStringLiteral("<span style='color:#F4F8FF;font-size:21px;'>—</span>"), panel);
+        kHeaderTitle + QStringLiteral("<span style='color:#F4F8FF;font-size:21px;'>—</span>"),
+        panel);
     _header->setTextFormat(Qt::RichText);
     _header->setAlignment(Qt::AlignCenter);
     _header->setMinimumHeight(70);
@@ -140,16 +131,18 @@ void ExponentsDialog::_solve() {
     _stop_voice_playback();
     _solution = solve_exponent_question(_input->text());
     if (!_solution) {
-        _header->setText(kHeaderTitle +
-                         QStringLiteral("<span style='color:#FF8A65;font-size:18px;'>تعبير غير مكتمل</span>"));
+        _header->setText(
+            kHeaderTitle +
+            QStringLiteral("<span style='color:#FF8A65;font-size:18px;'>تعبير غير مكتمل</span>"));
         _set_panel(QStringLiteral(
             "<p dir='rtl' style='text-align:center;color:#FF8A65;'>اكتب تعبيرًا من قوانين "
             "الأسس، مثل: س² × س³ أو (س ص)².</p>"));
         return;
     }
-    _header->setText(kHeaderTitle +
-                     QStringLiteral("<span dir='ltr' style='color:#F4F8FF;font-size:21px;font-weight:800;'>") +
-                     exponent_math_html(_solution->original) + QStringLiteral("</span>"));
+    _header->setText(
+        kHeaderTitle +
+        QStringLiteral("<span dir='ltr' style='color:#F4F8FF;font-size:21px;font-weight:800;'>") +
+        exponent_math_html(_solution->original) + QStringLiteral("</span>"));
     _replay();
 }
 

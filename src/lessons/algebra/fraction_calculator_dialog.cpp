@@ -22,8 +22,8 @@ const QString kVoicePreparing = QStringLiteral("⏳ جاري التحضير…")
 const QString kVoicePlaying = QStringLiteral("⏹ جاري التشغيل…");
 const QString kSecondOff = QStringLiteral("➕ بسط ومقام آخر");
 const QString kSecondOn = QStringLiteral("✖ إزالة الحد الثاني");
-const QString kFirstHint = QStringLiteral(
-    "اكتب البسط، ثم ▼ للمقام، ثم ▶ لكتابة بقية المسألة، ثم اضغط «حلّ واشرح».");
+const QString kFirstHint =
+    QStringLiteral("اكتب البسط، ثم ▼ للمقام، ثم ▶ لكتابة بقية المسألة، ثم اضغط «حلّ واشرح».");
 const QString kPrompt = QStringLiteral("اكتب كسرًا لعرض شرح التبسيط خطوة بخطوة.");
 // The narration waits this long after its last clip arrives before it starts speaking.
 constexpr int kStartDelayMs = 200;
@@ -63,9 +63,9 @@ QString steps_html(const QList<FractionStep>& steps) {
 
 const QList<QPair<QString, QString>>& FractionCalculatorDialog::symbol_keys() {
     static const QList<QPair<QString, QString>> table = {
-        {"÷", "÷"}, {"×", "×"}, {"+", "+"},       {"−", "-"}, {"=", "="}, {"(", "("},
-        {")", ")"}, {"√", "sqrt("}, {"²", "²"},  {"³", "³"}, {"^", "^"}, {"π", "pi"},
-        {"±", "±"}, {",", ","}, {"س", "س"},     {"ص", "ص"},
+        {"÷", "÷"}, {"×", "×"},     {"+", "+"}, {"−", "-"}, {"=", "="}, {"(", "("},
+        {")", ")"}, {"√", "sqrt("}, {"²", "²"}, {"³", "³"}, {"^", "^"}, {"π", "pi"},
+        {"±", "±"}, {",", ","},     {"س", "س"}, {"ص", "ص"},
     };
     return table;
 }
@@ -82,7 +82,8 @@ void FractionCalculatorDialog::_build_ui() {
 
     QFrame* input_card = card_frame(this, 8);
     auto* input_column = static_cast<QVBoxLayout*>(input_card->layout());
-    input_column->addWidget(card_title(QStringLiteral("🧮 آلة حاسبة الكسور الذكية"), input_card));
+    input_column->addWidget(
+        card_title(QStringLiteral("🧮 آلة حاسبة الكسور الذكية"), input_card));
     _entry = new CasioFractionEntry(input_card);
     connect(_entry, &CasioFractionEntry::submitted, this, &FractionCalculatorDialog::_solve);
     connect(_entry, &CasioFractionEntry::cell_changed, this,
@@ -122,7 +123,8 @@ void FractionCalculatorDialog::_build_ui() {
         b->setStyleSheet(get_symbol_button_style(this));
         b->setToolTip(QStringLiteral("إدراج ") + key.first);
         const QString inserted = key.second;
-        connect(b, &QPushButton::clicked, this, [this, inserted] { _entry->insert_symbol(inserted); });
+        connect(b, &QPushButton::clicked, this,
+                [this, inserted] { _entry->insert_symbol(inserted); });
         _symbol_buttons << b;
         symbol_row->addWidget(b);
     }
@@ -198,9 +200,9 @@ void FractionCalculatorDialog::_build_ui() {
     _explanation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _explanation->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _explanation->setMinimumHeight(280);
-    _explanation->setStyleSheet(QStringLiteral(
-        "QTextBrowser{background:#0A0A0A;border:none;color:#EDF2FC;font-size:18px;"
-        "border-radius:12px;padding:12px;}"));
+    _explanation->setStyleSheet(
+        QStringLiteral("QTextBrowser{background:#0A0A0A;border:none;color:#EDF2FC;font-size:18px;"
+                       "border-radius:12px;padding:12px;}"));
     explanation_column->addWidget(_explanation);
     root->addWidget(explanation_card, 1);
     _show_prompt(true);
@@ -246,7 +248,8 @@ void FractionCalculatorDialog::_update_cell_line(const QString& kind) {
         colour = QStringLiteral("#FF8A65");
         _sync_operator_buttons();
     }
-    _cell_line->setText(QStringLiteral("✍️ الكتابة الآن في: <b style='color:%1'>%2</b> — ▼ التالي | "
+    _cell_line->setText(QStringLiteral("✍️ الكتابة الآن في: <b style='color:%1'>%2</b> — ▼ "
+                                       "التالي | "
                                        "▶ أيضًا | Enter = حلّ")
                             .arg(colour, name));
 }
@@ -303,7 +306,8 @@ void FractionCalculatorDialog::_solve() {
 
     if (r.first.contains(u'=') && r.second.isEmpty()) {
         bool wrong = false;
-        for (const FractionStep& s : r.steps) wrong = wrong || s.explanation.contains(QStringLiteral("غير صحيحة"));
+        for (const FractionStep& s : r.steps)
+            wrong = wrong || s.explanation.contains(QStringLiteral("غير صحيحة"));
         _hint->setText(QStringLiteral("🧮 المعادلة: ") + r.first + u' ' +
                        (wrong ? QStringLiteral("✗") : QStringLiteral("✓")));
     } else {

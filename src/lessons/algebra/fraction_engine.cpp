@@ -105,7 +105,8 @@ std::optional<QString> read_terms(const QList<FractionTerm>& typed, QList<ReadTe
         try {
             t.numerator = read_value(num_text);
         } catch (const ValueError&) {
-            return QStringLiteral("تعذر تحليل الحد ") + number + QStringLiteral(" — تأكد من الصيغة");
+            return QStringLiteral("تعذر تحليل الحد ") + number +
+                   QStringLiteral(" — تأكد من الصيغة");
         }
         t.numerator_display = display(t.numerator);
         if (!den_text.isEmpty()) {
@@ -149,9 +150,9 @@ FractionResult expression_route(const QList<ReadTerm>& terms, const QStringList&
                               QStringLiteral("نكتب المقام: ") +
                                   bold(DEN_COLOR, text::html_escape(first.denominator_display)),
                               QStringLiteral("والمقام هو ") + say(*first.denominator)}
-              << FractionStep{4,
-                              QStringLiteral("العدد العلوي هو <b>البسط</b> والسفلي هو <b>المقام</b>"),
-                              QStringLiteral("العدد العلوي هو البسط والسفلي هو المقام")};
+              << FractionStep{
+                     4, QStringLiteral("العدد العلوي هو <b>البسط</b> والسفلي هو <b>المقام</b>"),
+                     QStringLiteral("العدد العلوي هو البسط والسفلي هو المقام")};
     }
     for (int i = 1; i < terms.size(); ++i) {
         const ReadTerm& t = terms[i];
@@ -197,7 +198,8 @@ FractionResult expression_route(const QList<ReadTerm>& terms, const QStringList&
     const bool whole = printed(denominator) == u"1";
     const QString den_display = whole ? QString() : display(denominator);
     if (!whole) {
-        steps << FractionStep{6, QStringLiteral("الناتج: ") + fraction_html(num_display, den_display),
+        steps << FractionStep{6,
+                              QStringLiteral("الناتج: ") + fraction_html(num_display, den_display),
                               QStringLiteral("إذن الناتج هو ") + say(numerator) +
                                   QStringLiteral(" على ") + say(denominator)};
     } else {
@@ -251,9 +253,9 @@ FractionResult equation_route(const QList<ReadTerm>& terms, const QStringList& o
               [](const Expr& a, const Expr& b) { return a.name() < b.name(); });
 
     QList<FractionStep> steps;
-    steps << FractionStep{5,
-                          QStringLiteral("نبسّط طرفي المعادلة: ") + bold(RESULT_COLOR, equation_html),
-                          speech(QStringLiteral("نبسط طرفي المعادلة: ") + spoken_sides)};
+    steps << FractionStep{
+        5, QStringLiteral("نبسّط طرفي المعادلة: ") + bold(RESULT_COLOR, equation_html),
+        speech(QStringLiteral("نبسط طرفي المعادلة: ") + spoken_sides)};
     bool sides_equal = false;
     try {
         sides_equal = lesson_simplify(left - right).is_zero();
@@ -272,7 +274,8 @@ FractionResult equation_route(const QList<ReadTerm>& terms, const QStringList& o
                 speech(QStringLiteral("المعادلة صحيحة: ") + spoken_sides)};
         } else {
             steps << FractionStep{
-                6, bold(FALSE_COLOR, QStringLiteral("المعادلة غير صحيحة ✗")) + " — " + equation_html,
+                6,
+                bold(FALSE_COLOR, QStringLiteral("المعادلة غير صحيحة ✗")) + " — " + equation_html,
                 speech(QStringLiteral("المعادلة غير صحيحة: ") + left_text + " ≠ " + right_text)};
         }
         r.steps = steps;
@@ -321,11 +324,11 @@ FractionResult equation_route(const QList<ReadTerm>& terms, const QStringList& o
     QStringList shown;
     for (const Expr& root : roots) shown << display(root);
     const QString list = shown.join(QStringLiteral(" ، "));
-    steps << FractionStep{6,
-                          QStringLiteral("قيم ") + bold(LETTER_COLOR, letter_display) +
-                              QStringLiteral(" هي: ") + bold(RESULT_COLOR, text::html_escape(list)),
-                          speech(QStringLiteral("قيم ") + letter_display + QStringLiteral(" هي ") +
-                                 list)};
+    steps << FractionStep{
+        6,
+        QStringLiteral("قيم ") + bold(LETTER_COLOR, letter_display) + QStringLiteral(" هي: ") +
+            bold(RESULT_COLOR, text::html_escape(list)),
+        speech(QStringLiteral("قيم ") + letter_display + QStringLiteral(" هي ") + list)};
     r.steps = steps;
     r.first = letter_display + " = " + list;
     return r;
@@ -347,7 +350,8 @@ QString normalise_fraction_text(const QString& text) {
 QString fraction_html(const QString& numerator, const QString& denominator) {
     return QStringLiteral("<sup style='color:") + QLatin1String(NUM_COLOR) + QStringLiteral("'>") +
            text::html_escape(numerator) + QStringLiteral("</sup><span style='color:") +
-           QLatin1String(BAR_COLOR) + QStringLiteral(";font-weight:700'>/</span><sub style='color:") +
+           QLatin1String(BAR_COLOR) +
+           QStringLiteral(";font-weight:700'>/</span><sub style='color:") +
            QLatin1String(DEN_COLOR) + QStringLiteral("'>") + text::html_escape(denominator) +
            QStringLiteral("</sub>");
 }

@@ -2,12 +2,12 @@
 #include "lessons/algebra/fraction_entry.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/text_helpers.h"
 #include "ui/lesson_host.h"
@@ -61,7 +61,8 @@ void drop_times_before_caret(QLineEdit* field) {
 QString CasioFractionEntry::field_qss(const QString& colour) {
     return QStringLiteral(
                "QLineEdit{background:#1A2130;border:1px solid %1;border-radius:8px;padding:4px "
-               "8px;font-size:18px;font-weight:600;color:#EDF2FC;selection-background-color:#4F8CFF;}"
+               "8px;font-size:18px;font-weight:600;color:#EDF2FC;selection-background-color:#"
+               "4F8CFF;}"
                "QLineEdit:focus{border:2px solid %1;}")
         .arg(colour);
 }
@@ -200,7 +201,8 @@ void CasioFractionEntry::set_values(const QList<FractionTerm>& blocks, const QSt
         _blocks[i].num->setText(blocks[i].numerator);
         _blocks[i].den->setText(blocks[i].denominator);
     }
-    for (int i = 0; i < ops.size() && i < _ops.size(); ++i) _ops[i]->setText(symbol_or_plus(ops[i]));
+    for (int i = 0; i < ops.size() && i < _ops.size(); ++i)
+        _ops[i]->setText(symbol_or_plus(ops[i]));
 }
 
 void CasioFractionEntry::clear() {

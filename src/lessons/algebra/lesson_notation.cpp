@@ -9,8 +9,7 @@ namespace qirvano::lessons {
 
 namespace {
 
-constexpr char16_t kSuperDigits[10] = {u'⁰', u'¹', u'²', u'³', u'⁴',
-                                       u'⁵', u'⁶', u'⁷', u'⁸', u'⁹'};
+constexpr char16_t kSuperDigits[10] = {u'⁰', u'¹', u'²', u'³', u'⁴', u'⁵', u'⁶', u'⁷', u'⁸', u'⁹'};
 constexpr char16_t kSuperMinus = u'⁻';
 constexpr char16_t kSuperPlus = u'⁺';
 
@@ -103,6 +102,17 @@ QString printed_to_display(const QString& printed, const LetterTable& letters) {
     s.replace(u'-', QChar(0x2212));
     s.replace(blanks, QStringLiteral(" "));
     return s.trimmed();
+}
+
+QString plain_typed_signs(const QString& text) {
+    QString s = text::western_digits(text);
+    s.replace(QChar(0x066B), u'.');
+    s = s.trimmed();
+    s.replace(QChar(0x00D7), u'*');
+    s.replace(QChar(0x00B7), u'*');
+    s.replace(QChar(0x00F7), u'/');
+    s.replace(QChar(0x2212), u'-');
+    return s;
 }
 
 QString ascii_minus(const QString& text) {

@@ -31,6 +31,11 @@ QString printed_to_display(const QString& printed, const LetterTable& letters);
 // written as its Arabic letter.
 QString arabic_letters(const QString& text, const LetterTable& letters);
 
+// Typed digits and signs in their plain forms: digits of any script Western, the Arabic
+// decimal separator as ".", blanks at the ends trimmed, "×" and "·" as "*", "÷" as "/" and
+// U+2212 as "-".
+QString plain_typed_signs(const QString& text);
+
 // The display form read back for the narration helper: U+2212 as "-".
 QString ascii_minus(const QString& text);
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QBoxLayout;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -19,5 +21,13 @@ QLabel* styled_label(const QString& text, const QString& colour, int pixels, int
                      QWidget* parent, bool centred = false);
 // A lesson button: pointing hand, never the dialog's default (Return in a field stays there).
 QPushButton* lesson_button(const QString& text, QWidget* parent);
+
+// A window's centred title (in the lessons' blue, padded) and muted subtitle, added to the
+// layout.
+void add_lesson_heading(QBoxLayout* layout, QWidget* parent, const QString& title, int title_pixels,
+                        const QString& subtitle);
+
+// A dark rounded panel frame (see panel_sheet).
+QFrame* lesson_panel(QWidget* parent);
 
 }  // namespace qirvano::lessons

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "lessons/algebra/algebra_palette.h"
-#include "lessons/algebra/board_font.h"
+#include "lessons/algebra/board_painting.h"
 #include "lessons/algebra/product_rule_solver.h"
 
 namespace qirvano::lessons {
@@ -40,12 +40,8 @@ void ProductRuleBoard::reveal(int stage) {
 
 void ProductRuleBoard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const int w = width(), h = height();
-    p.fillRect(rect(), QColor(0x09, 0x12, 0x25));
-    p.setPen(QPen(QColor(QStringLiteral("#2E4A73")), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
+    paint_board_background(p, rect(), 14);
 
     if (!_has_solution) {
         p.setPen(QColor(palette::MUTED));
@@ -55,7 +51,8 @@ void ProductRuleBoard::paintEvent(QPaintEvent*) {
     }
     p.setPen(QColor(palette::BLUE));
     p.setFont(board_font(17, true));
-    p.drawText(QRect(16, 20, w - 32, 34), Qt::AlignCenter, QStringLiteral("سبورة التفاضل المتحركة"));
+    p.drawText(QRect(16, 20, w - 32, 34), Qt::AlignCenter,
+               QStringLiteral("سبورة التفاضل المتحركة"));
 
     const int shown = std::clamp(_stage, 0, static_cast<int>(_cards.size()));
     p.setFont(board_font(12, true));

@@ -53,8 +53,8 @@ StepCards product_steps(const DerivativeSolution& s) {
         {QStringLiteral("نطبق قاعدة الضرب"), QStringLiteral("دص/دس = أ × دب/دس + ب × دأ/دس"),
          palette::DERIVATIVE_PURPLE},
         {QStringLiteral("نعوض بالمشتقات"),
-         QStringLiteral("دص/دس = ") + leading_factor(s.a) + " × (" + shown(s.db) + ") + (" + shown(s.b) +
-             ") × (" + shown(s.da) + ")",
+         QStringLiteral("دص/دس = ") + leading_factor(s.a) + " × (" + shown(s.db) + ") + (" +
+             shown(s.b) + ") × (" + shown(s.da) + ")",
          palette::BLUE},
         {QStringLiteral("نبسط ونأخذ العامل المشترك عند الإمكان"),
          QStringLiteral("دص/دس = ") + shown(s.factored), palette::GREEN},
@@ -79,16 +79,10 @@ StepCards chain_steps(const DerivativeSolution& s) {
 QString normalise_derivative_text(const QString& text) {
     static const QRegularExpression root_of_x(QStringLiteral("sqrtx(?![A-Za-z])"));
     static const QRegularExpression raised(QStringLiteral("([x)\\]])([⁰¹²³⁴⁵⁶⁷⁸⁹⁻]+)"));
-    QString s = text::western_digits(text);
-    s.replace(QChar(0x066B), u'.');
-    s = s.trimmed();
+    QString s = plain_typed_signs(text);
     s.remove(u'ص');
     s.replace(u'=', u' ');
     s.replace(u'س', u'x');
-    s.replace(QChar(0x00D7), u'*');
-    s.replace(QChar(0x00B7), u'*');
-    s.replace(QChar(0x00F7), u'/');
-    s.replace(QChar(0x2212), u'-');
     s.replace(QChar(0x221A), QStringLiteral("sqrt"));
     s.replace(root_of_x, QStringLiteral("sqrt(x)"));
     s = text::replace_matches(s, raised, [](const QRegularExpressionMatch& m) {
@@ -183,7 +177,8 @@ QString derivative_card_body(const DerivativeSolution& s, int index) {
                    piece(palette::GOLD, QStringLiteral("ب")) + " × " +
                    piece(purple, QStringLiteral("دأ/دس"));
         case 3:
-            return QStringLiteral("دص/دس = ") + piece(palette::BLUE, text::html_escape(leading_factor(s.a))) + " × " +
+            return QStringLiteral("دص/دس = ") +
+                   piece(palette::BLUE, text::html_escape(leading_factor(s.a))) + " × " +
                    piece(purple, "(" + esc(s.db) + ")") + " + " +
                    piece(palette::GOLD, "(" + esc(s.b) + ")") + " × " +
                    piece(purple, "(" + esc(s.da) + ")");

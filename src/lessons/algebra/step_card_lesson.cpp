@@ -1,6 +1,7 @@
 // The step-card sequence and its narration.
 #include "lessons/algebra/step_card_lesson.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -64,6 +65,12 @@ void StepCardLesson::_make_controls() {
     connect(clips(), &kit::ClipPlayer::clip_failed, this, [this](int run, int index) {
         if (run_live(run) && _voice_playing && index == _voice_index) _finish_voice();
     });
+}
+
+QHBoxLayout* StepCardLesson::_control_row() const {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : {_solve_button, _replay_button, _voice, _pause, _stop}) row->addWidget(b);
+    return row;
 }
 
 QString StepCardLesson::_card_body(int index) const {

@@ -15,6 +15,7 @@
 #include "lessons/algebra/step_cards.h"
 #include "lessons/kit/lesson_dialog.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
@@ -46,6 +47,8 @@ protected:
     // Makes the shared controls and wires them; a lesson's _build_ui calls it first and then
     // places them in its layout.
     void _make_controls();
+    // The solve, replay, voice, pause and stop buttons side by side.
+    QHBoxLayout* _control_row() const;
 
     // What each lesson supplies.
     virtual void _solve() = 0;

@@ -13,7 +13,8 @@ const StepCardParams PRODUCT_RULE_CARDS = [] {
     p.voice_idle = QStringLiteral("🔊 تشغيل الشرح الصوتي");
     p.voice_preparing = QStringLiteral("⏳ جاري تجهيز الشرح الصوتي…");
     p.voice_playing = QStringLiteral("🔊 الشرح الصوتي يعمل");
-    p.status_pause = QStringLiteral("⏸ الشرح متوقف مؤقتًا عند الخطوة الحالية.");
+    p.status_pause = QStringLiteral(
+        "⏸ الشرح متوقف مؤقتًا عند الخطوة الحالية.");
     p.status_resume = QStringLiteral("استؤنف الشرح من الخطوة الحالية.");
     p.status_run_end = QStringLiteral("✓ انتهى الشرح الصوتي — راجع البطاقات بالترتيب نفسه.");
     p.status_stop = QStringLiteral("تم إيقاف الشرح الصوتي. يمكنك تشغيله من البداية متى شئت.");

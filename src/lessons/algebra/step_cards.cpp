@@ -5,8 +5,7 @@
 
 namespace qirvano::lessons {
 
-QString step_card_html(int index, const StepCard& card, const QString& body_markup,
-                       CardBody body) {
+QString step_card_html(int index, const StepCard& card, const QString& body_markup, CardBody body) {
     const QString body_open =
         body == CardBody::LeftToRight
             ? QStringLiteral("</b><br><span dir='ltr' style='font-size:19px;color:#F4F8FF;'>")
@@ -15,7 +14,8 @@ QString step_card_html(int index, const StepCard& card, const QString& body_mark
                "<div dir='rtl' style='text-align:center;margin:7px 2px;padding:10px;border:2px "
                "solid ") +
            card.colour +
-           QStringLiteral(";border-radius:10px;background:rgba(255,255,255,.025);'><b style='color:") +
+           QStringLiteral(
+               ";border-radius:10px;background:rgba(255,255,255,.025);'><b style='color:") +
            card.colour + QStringLiteral(";'>الخطوة ") + QString::number(index + 1) +
            QStringLiteral(" — ") + text::html_escape(card.title) + body_open + body_markup +
            QStringLiteral("</span></div>");

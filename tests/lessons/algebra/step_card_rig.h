@@ -27,6 +27,14 @@ inline void deliver_and_finish(FakeNarration& fakes, const QList<int>& indexes) 
     fakes.worker()->finish();
 }
 
+// Reports the end of the loaded clip at once and again after any end guard has passed: after
+// a stop, neither may start another clip.
+inline void report_late_ends(FakeNarration& fakes) {
+    fakes.audio()->end_clip();
+    QTest::qWait(150);
+    fakes.audio()->end_clip();
+}
+
 // Reports the end of the playing clip until the condition holds (a clip player with an end
 // guard ignores ends that come too soon after a start). The test macro evaluates its
 // expression more than once, so a clip is ended only while the condition is still false.

@@ -66,9 +66,8 @@ class TestAlgebraCatalogue : public QObject {
             QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             seen = dialog;
-            connect(dialog, &QDialog::finished, dialog, [&running, dialog] {
-                running = left_running(dialog);
-            });
+            connect(dialog, &QDialog::finished, dialog,
+                    [&running, dialog] { running = left_running(dialog); });
             drive(dialog);
             if (dialog->isVisible()) dialog->close();
         });
@@ -134,9 +133,7 @@ private slots:
             w->close();
             // Closed while a clip plays: it stops, and no later end starts the next one.
             QCOMPARE(fakes.audio()->log.last(), QStringLiteral("stop"));
-            fakes.audio()->end_clip();
-            QTest::qWait(150);
-            fakes.audio()->end_clip();
+            report_late_ends(fakes);
             QCOMPARE(fakes.audio()->played().size(), 1);
         });
         QCOMPARE(catcher.boxes.size(), 0);
@@ -148,21 +145,22 @@ private slots:
         LessonNarration fakes;
         ModalCatcher catcher;
         int cards = 0;
-        const QStringList running = open_from_card(QStringLiteral("تفاضل حاصل ضرب دالتين"), [&](QDialog* d) {
-            auto* w = qobject_cast<DerivativeProductDialog*>(d);
-            QVERIFY(w);
-            QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
-            select_all_and_type(w->input(), QStringLiteral("ص = س"));
-            w->exponent_buttons()[1]->click();  // ³ at the caret
-            type_keys(w->input(), QStringLiteral("(س + 2)"));
-            w->exponent_buttons()[0]->click();
-            QCOMPARE(w->input()->text(), QStringLiteral("ص = س³(س + 2)²"));
-            QTest::keyClick(w->input(), Qt::Key_Return);
-            QCOMPARE(w->solution()->kind, DerivativeRoute::Product);
-            cards = w->cards_shown();
-            QVERIFY(w->card_timer()->isActive());
-            w->reject();
-        });
+        const QStringList running =
+            open_from_card(QStringLiteral("تفاضل حاصل ضرب دالتين"), [&](QDialog* d) {
+                auto* w = qobject_cast<DerivativeProductDialog*>(d);
+                QVERIFY(w);
+                QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+                select_all_and_type(w->input(), QStringLiteral("ص = س"));
+                w->exponent_buttons()[1]->click();  // ³ at the caret
+                type_keys(w->input(), QStringLiteral("(س + 2)"));
+                w->exponent_buttons()[0]->click();
+                QCOMPARE(w->input()->text(), QStringLiteral("ص = س³(س + 2)²"));
+                QTest::keyClick(w->input(), Qt::Key_Return);
+                QCOMPARE(w->solution()->kind, DerivativeRoute::Product);
+                cards = w->cards_shown();
+                QVERIFY(w->card_timer()->isActive());
+                w->reject();
+            });
         QCOMPARE(catcher.boxes.size(), 0);
         QCOMPARE(cards, 1);
         QCOMPARE(running, QStringList());
@@ -172,26 +170,27 @@ private slots:
         LessonNarration fakes;
         ModalCatcher catcher;
         QString hint;
-        const QStringList running = open_from_card(QStringLiteral("الكسور والصيغ الجبرية"), [&](QDialog* d) {
-            auto* w = qobject_cast<FractionCalculatorDialog*>(d);
-            QVERIFY(w);
-            QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
-            QTRY_COMPARE(QApplication::focusWidget(), w->entry()->numerator_field(0));
-            QWidget* at = QApplication::focusWidget();
-            type_keys(at, QStringLiteral("س + 1"));
-            QTest::keyClick(at, Qt::Key_Down);
-            type_keys(QApplication::focusWidget(), QStringLiteral("2"));
-            w->second_button()->click();
-            type_keys(QApplication::focusWidget(), QStringLiteral("س"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-            type_keys(QApplication::focusWidget(), QStringLiteral("3"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            hint = w->hint()->text();
-            QCOMPARE(fakes.batches.size(), 1);  // the main window's settings turn narration on
-            deliver_and_finish(fakes, QList<int>{0, 1, 2, 3, 4, 5, 6});
-            QTRY_VERIFY(w->start_timer()->isActive());
-            w->close_button()->click();  // closed while the delayed start waits
-        });
+        const QStringList running =
+            open_from_card(QStringLiteral("الكسور والصيغ الجبرية"), [&](QDialog* d) {
+                auto* w = qobject_cast<FractionCalculatorDialog*>(d);
+                QVERIFY(w);
+                QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
+                QTRY_COMPARE(QApplication::focusWidget(), w->entry()->numerator_field(0));
+                QWidget* at = QApplication::focusWidget();
+                type_keys(at, QStringLiteral("س + 1"));
+                QTest::keyClick(at, Qt::Key_Down);
+                type_keys(QApplication::focusWidget(), QStringLiteral("2"));
+                w->second_button()->click();
+                type_keys(QApplication::focusWidget(), QStringLiteral("س"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                type_keys(QApplication::focusWidget(), QStringLiteral("3"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                hint = w->hint()->text();
+                QCOMPARE(fakes.batches.size(), 1);  // the main window's settings turn narration on
+                deliver_and_finish(fakes, QList<int>{0, 1, 2, 3, 4, 5, 6});
+                QTRY_VERIFY(w->start_timer()->isActive());
+                w->close_button()->click();  // closed while the delayed start waits
+            });
         QCOMPARE(catcher.boxes.size(), 0);
         QCOMPARE(hint, QStringLiteral("✅ الناتج في أبسط صورة: 5س + 3  ÷ 6"));
         QCOMPARE(running, QStringList());

@@ -44,7 +44,8 @@ private slots:
 
     void ordinary_work_passes() {
         const math::Expr e = read_lesson_expr("(x + 1)**10 * (x - 1)");
-        QCOMPARE(math::to_str(lesson_factor(lesson_expand(e))), QStringLiteral("(x - 1)*(x + 1)**10"));
+        QCOMPARE(math::to_str(lesson_factor(lesson_expand(e))),
+                 QStringLiteral("(x - 1)*(x + 1)**10"));
         QCOMPARE(lesson_solve(math::parse_equation("x**2 = 4"), math::Expr::symbol("x")).size(),
                  size_t(2));
     }

@@ -124,7 +124,8 @@ private slots:
                                    open_window<ExponentsDialog>(size),
                                    open_window<DerivativeProductDialog>(size),
                                    open_window<FractionCalculatorDialog>(size)};
-        const QStringList names = {"determinants", "exponents", "product-rule", "fraction-calculator"};
+        const QStringList names = {"determinants", "exponents", "product-rule",
+                                   "fraction-calculator"};
         for (int i = 0; i < windows.size(); ++i) {
             QDialog* w = windows[i];
             QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -18,8 +18,7 @@ private slots:
         QTest::addColumn<QStringList>("bodies");
         QTest::newRow("numeric example")
             << QStringList{"-4", "2", "-7", "3"}
-            << QStringList{"(−4) × (3) = −12", "(2) × (−7) = −14",
-                           "قيمة المحدد = −12 − (−14) = 2"};
+            << QStringList{"(−4) × (3) = −12", "(2) × (−7) = −14", "قيمة المحدد = −12 − (−14) = 2"};
         QTest::newRow("symbolic example")
             << QStringList{"أ + ب", "ب", "-ب", "أ - ب"}
             << QStringList{"(أ + ب) × (أ − ب) = أ² − ب²", "(ب) × (−ب) = −ب²",
@@ -49,16 +48,26 @@ private slots:
     void cell_readings_data() {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("arabic-indic digits") << "٣٫٥" << "7/2";
-        QTest::newRow("times and divide") << "6 × ب ÷ ٣" << "2*b";
-        QTest::newRow("middle dot") << "2·د" << "2*d";
-        QTest::newRow("minus sign") << "−ج" << "-c";
-        QTest::newRow("haa with tatweel") << "هـ" << "h";
-        QTest::newRow("bare haa") << "ه" << "h";
-        QTest::newRow("bare alef") << "ا" << "a";
-        QTest::newRow("caret power") << "أ^2" << "a**2";
-        QTest::newRow("brackets side by side") << "(أ+1)(أ-1)" << "a**2 - 1";
-        QTest::newRow("blanks around") << "  5  " << "5";
+        QTest::newRow("arabic-indic digits") << "٣٫٥"
+                                             << "7/2";
+        QTest::newRow("times and divide") << "6 × ب ÷ ٣"
+                                          << "2*b";
+        QTest::newRow("middle dot") << "2·د"
+                                    << "2*d";
+        QTest::newRow("minus sign") << "−ج"
+                                    << "-c";
+        QTest::newRow("haa with tatweel") << "هـ"
+                                          << "h";
+        QTest::newRow("bare haa") << "ه"
+                                  << "h";
+        QTest::newRow("bare alef") << "ا"
+                                   << "a";
+        QTest::newRow("caret power") << "أ^2"
+                                     << "a**2";
+        QTest::newRow("brackets side by side") << "(أ+1)(أ-1)"
+                                               << "a**2 - 1";
+        QTest::newRow("blanks around") << "  5  "
+                                       << "5";
     }
     void cell_readings() {
         QFETCH(QString, cell);
@@ -82,7 +91,8 @@ private slots:
     }
 
     void narration_of_numeric_example() {
-        const QStringList lines = determinant_voice_lines(solve_determinant({"-4", "2", "-7", "3"}));
+        const QStringList lines =
+            determinant_voice_lines(solve_determinant({"-4", "2", "-7", "3"}));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0],
                  QStringLiteral("نبدأ مباشرة بالقطر الرئيسي من أعلى اليمين إلى أسفل اليسار. نضرب "
@@ -97,7 +107,8 @@ private slots:
 
     // A negative value is read as negative; a subtraction inside a value stays a subtraction.
     void negative_and_subtraction_words() {
-        QCOMPARE(speak_determinant_value(parse_determinant_cell("-3")), QStringLiteral("سالب ثلاثة"));
+        QCOMPARE(speak_determinant_value(parse_determinant_cell("-3")),
+                 QStringLiteral("سالب ثلاثة"));
         const QString difference = speak_determinant_value(parse_determinant_cell("أ - ب"));
         QVERIFY2(difference.contains(QStringLiteral("ناقص")), qPrintable(difference));
         QVERIFY(!difference.contains(QStringLiteral("سالب")));

@@ -19,43 +19,69 @@ private slots:
         QTest::addColumn<QString>("original");
         QTest::addColumn<QString>("applied");
         QTest::addColumn<QString>("result");
-        QTest::newRow("example 1: product") << "س² × س³" << ExponentLaw::Product
-                                            << "قانون ضرب قوتين لهما الأساس نفسه" << "س² × س³"
-                                            << "س² × س³ = س⁵" << "س⁵";
-        QTest::newRow("example 2: quotient") << "س⁵ ÷ س²" << ExponentLaw::Quotient
-                                             << "قانون قسمة قوتين لهما الأساس نفسه" << "س⁵ ÷ س²"
-                                             << "س⁵ ÷ س² = س³" << "س³";
+        QTest::newRow("example 1: product")
+            << "س² × س³" << ExponentLaw::Product << "قانون ضرب قوتين لهما الأساس نفسه"
+            << "س² × س³"
+            << "س² × س³ = س⁵"
+            << "س⁵";
+        QTest::newRow("example 2: quotient")
+            << "س⁵ ÷ س²" << ExponentLaw::Quotient << "قانون قسمة قوتين لهما الأساس نفسه"
+            << "س⁵ ÷ س²"
+            << "س⁵ ÷ س² = س³"
+            << "س³";
         QTest::newRow("example 3: zero") << "س⁰" << ExponentLaw::Zero << "قاعدة الأس الصفري"
-                                         << "س⁰" << "" << "1";
+                                         << "س⁰"
+                                         << ""
+                                         << "1";
         QTest::newRow("example 4: power of a power")
-            << "(س²)³" << ExponentLaw::PowerOfPower << "قانون قوة القوة" << "(س²)³"
-            << "(س²)³ = س⁶" << "س⁶";
+            << "(س²)³" << ExponentLaw::PowerOfPower << "قانون قوة القوة"
+            << "(س²)³"
+            << "(س²)³ = س⁶"
+            << "س⁶";
         QTest::newRow("example 5: power of a product")
-            << "(س ص)²" << ExponentLaw::PowerOfProduct << "قانون قوة حاصل الضرب" << "(س × ص)²"
-            << "(س × ص)² = س² × ص²" << "س² × ص²";
+            << "(س ص)²" << ExponentLaw::PowerOfProduct << "قانون قوة حاصل الضرب"
+            << "(س × ص)²"
+            << "(س × ص)² = س² × ص²"
+            << "س² × ص²";
         QTest::newRow("example 6: power of a quotient")
             << "(س ÷ ص)³" << ExponentLaw::PowerOfQuotient << "قانون قوة حاصل القسمة"
-            << "(س ÷ ص)³" << "(س ÷ ص)³ = س³ ÷ ص³" << "س³ ÷ ص³";
+            << "(س ÷ ص)³"
+            << "(س ÷ ص)³ = س³ ÷ ص³"
+            << "س³ ÷ ص³";
         QTest::newRow("numeric base with caret")
             << "2^3 × 2^4" << ExponentLaw::Product << "قانون ضرب قوتين لهما الأساس نفسه"
-            << "2³ × 2⁴" << "2³ × 2⁴ = 2⁷" << "128";
+            << "2³ × 2⁴"
+            << "2³ × 2⁴ = 2⁷"
+            << "128";
         QTest::newRow("negative exponent with caret")
             << "أ^-2 × أ^5" << ExponentLaw::Product << "قانون ضرب قوتين لهما الأساس نفسه"
-            << "أ⁻² × أ⁵" << "أ⁻² × أ⁵ = أ³" << "أ³";
-        QTest::newRow("arabic-indic digits") << "ب^٣ ÷ ب^٧" << ExponentLaw::Quotient
-                                             << "قانون قسمة قوتين لهما الأساس نفسه" << "ب³ ÷ ب⁷"
-                                             << "ب³ ÷ ب⁷ = ب⁻⁴" << "ب^(−4)";
+            << "أ⁻² × أ⁵"
+            << "أ⁻² × أ⁵ = أ³"
+            << "أ³";
+        QTest::newRow("arabic-indic digits")
+            << "ب^٣ ÷ ب^٧" << ExponentLaw::Quotient << "قانون قسمة قوتين لهما الأساس نفسه"
+            << "ب³ ÷ ب⁷"
+            << "ب³ ÷ ب⁷ = ب⁻⁴"
+            << "ب^(−4)";
         QTest::newRow("two different bases")
-            << "س² × ص³" << ExponentLaw::Other << "تبسيط تعبير في الأسس" << "س² × ص³"
-            << "س² × ص³" << "س² × ص³";
+            << "س² × ص³" << ExponentLaw::Other << "تبسيط تعبير في الأسس"
+            << "س² × ص³"
+            << "س² × ص³"
+            << "س² × ص³";
         QTest::newRow("power without exponent")
-            << "س × س²" << ExponentLaw::Other << "تبسيط تعبير في الأسس" << "س × س²" << "س³"
+            << "س × س²" << ExponentLaw::Other << "تبسيط تعبير في الأسس"
+            << "س × س²"
+            << "س³"
             << "س³";
         QTest::newRow("product without blank")
-            << "(سص)²" << ExponentLaw::Other << "تبسيط تعبير في الأسس" << "(سص)²"
-            << "س² × ص²" << "س² × ص²";
+            << "(سص)²" << ExponentLaw::Other << "تبسيط تعبير في الأسس"
+            << "(سص)²"
+            << "س² × ص²"
+            << "س² × ص²";
         QTest::newRow("superscript after a digit is no law")
-            << "2³ × 2⁴" << ExponentLaw::Other << "تبسيط تعبير في الأسس" << "2³ × 2⁴" << "128"
+            << "2³ × 2⁴" << ExponentLaw::Other << "تبسيط تعبير في الأسس"
+            << "2³ × 2⁴"
+            << "128"
             << "128";
     }
     void laws() {
@@ -141,11 +167,14 @@ private slots:
     void application_spoken_as_one_unit_data() {
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("power of a power in words")
-            << "(س²)³" << "سينْ أُس اثنين، الكُلُّ أُس ثلاثة";
-        QTest::newRow("exponent above four as digits") << "(س^5)^2" << "سينْ أُس 5، الكُلُّ أُس اثنين";
-        QTest::newRow("power of a product") << "(س ص)²" << "سينْ في صادْ، الكُلُّ أُس اثنين";
-        QTest::newRow("power of a quotient") << "(س ÷ ص)³" << "سينْ قسمة صادْ، الكُلُّ أُس ثلاثة";
+        QTest::newRow("power of a power in words") << "(س²)³"
+                                                   << "سينْ أُس اثنين، الكُلُّ أُس ثلاثة";
+        QTest::newRow("exponent above four as digits") << "(س^5)^2"
+                                                       << "سينْ أُس 5، الكُلُّ أُس اثنين";
+        QTest::newRow("power of a product") << "(س ص)²"
+                                            << "سينْ في صادْ، الكُلُّ أُس اثنين";
+        QTest::newRow("power of a quotient") << "(س ÷ ص)³"
+                                             << "سينْ قسمة صادْ، الكُلُّ أُس ثلاثة";
     }
     void application_spoken_as_one_unit() {
         QFETCH(QString, question);

@@ -50,7 +50,9 @@ struct Calculator {
             if (b->isChecked()) out << b->text();
         return out;
     }
-    int paragraphs() const { return static_cast<int>(w->explanation_html().count(QStringLiteral("<p "))); }
+    int paragraphs() const {
+        return static_cast<int>(w->explanation_html().count(QStringLiteral("<p ")));
+    }
 };
 
 }  // namespace
@@ -92,7 +94,8 @@ private slots:
         c.key(Qt::Key_Return);
         QCOMPARE(c.w->hint()->text(), QStringLiteral("✅ الناتج في أبسط صورة: 5  ÷ 6"));
         QCOMPARE(c.paragraphs(), 7);
-        QVERIFY(c.w->explanation_html().contains(QStringLiteral("<b style='color:#FFD54F'>7.</b>")));
+        QVERIFY(
+            c.w->explanation_html().contains(QStringLiteral("<b style='color:#FFD54F'>7.</b>")));
         c.w->second_button()->click();
         QCOMPARE(c.entry()->term_count(), 1);
         QCOMPARE(c.w->term_counter()->text(), QStringLiteral("عدد الحدود: 1 / 5"));
@@ -113,7 +116,8 @@ private slots:
         c.key(Qt::Key_Down);
         c.type(QStringLiteral("2-2"));
         c.key(Qt::Key_Enter);
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("⚠️ لا يجوز أن يكون المقام صفرًا"));
+        QCOMPARE(c.w->hint()->text(),
+                 QStringLiteral("⚠️ لا يجوز أن يكون المقام صفرًا"));
         QCOMPARE(c.w->explanation_html(), explained);
     }
 
@@ -211,7 +215,8 @@ private slots:
         QCOMPARE(c.w->second_button()->text(), QStringLiteral("➕ بسط ومقام آخر"));
         QCOMPARE(c.checked(), QStringList{"+"});
         QCOMPARE(c.w->hint()->text(),
-                 QStringLiteral("اكتب البسط، ثم ▼ للمقام، ثم ▶ لكتابة بقية المسألة، ثم اضغط «حلّ واشرح»."));
+                 QStringLiteral(
+                     "اكتب البسط، ثم ▼ للمقام، ثم ▶ لكتابة بقية المسألة، ثم اضغط «حلّ واشرح»."));
         QVERIFY(c.w->explanation_html().contains(QStringLiteral("اكتب كسرًا")));
         QVERIFY(!c.w->explanation_html().contains(QStringLiteral("font-size:18px")));
         QCOMPARE(c.focused(), c.entry()->numerator_field(0));
@@ -247,8 +252,10 @@ private slots:
         QCOMPARE(c.fakes.audio()->played(), QStringList{clip_path(0)});
         QIRVANO_END_CLIP_UNTIL(c.fakes, c.fakes.audio()->played().size() == 2);
         QIRVANO_END_CLIP_UNTIL(c.fakes, c.fakes.audio()->played().size() == 3);
-        QIRVANO_END_CLIP_UNTIL(c.fakes, c.w->voice_button()->text() == QStringLiteral("🔊 شغّل الصوت"));
-        QCOMPARE(c.fakes.audio()->played(), (QStringList{clip_path(0), clip_path(1), clip_path(2)}));
+        QIRVANO_END_CLIP_UNTIL(c.fakes,
+                               c.w->voice_button()->text() == QStringLiteral("🔊 شغّل الصوت"));
+        QCOMPARE(c.fakes.audio()->played(),
+                 (QStringList{clip_path(0), clip_path(1), clip_path(2)}));
         c.w->voice_button()->click();  // again from the first clip
         QCOMPARE(c.fakes.audio()->played().last(), clip_path(0));
     }
@@ -265,7 +272,8 @@ private slots:
         QVERIFY(c.w->start_timer()->isActive());
         c.w->start_timer()->fire();
         QIRVANO_END_CLIP_UNTIL(c.fakes, c.fakes.audio()->played().size() == 2);
-        QIRVANO_END_CLIP_UNTIL(c.fakes, c.w->voice_button()->text() == QStringLiteral("🔊 شغّل الصوت"));
+        QIRVANO_END_CLIP_UNTIL(c.fakes,
+                               c.w->voice_button()->text() == QStringLiteral("🔊 شغّل الصوت"));
         QCOMPARE(c.fakes.audio()->played(), (QStringList{clip_path(0), clip_path(2)}));
         c.fakes.audio()->end_clip();
         QCOMPARE(c.fakes.audio()->played().size(), 2);
@@ -311,9 +319,7 @@ private slots:
         c.w->solve_button()->click();
         QCOMPARE(c.fakes.audio()->log.last(), QStringLiteral("stop"));
         QCOMPARE(c.w->voice_button()->text(), QStringLiteral("⏳ جاري التحضير…"));
-        c.fakes.audio()->end_clip();
-        QTest::qWait(150);
-        c.fakes.audio()->end_clip();
+        report_late_ends(c.fakes);
         QCOMPARE(c.fakes.audio()->played().size(), 1);
     }
 
@@ -374,13 +380,12 @@ private slots:
         }
         c.w->start_timer()->fire();
         c.w->voice_button()->click();
-        const int played = c.fakes.audios.isEmpty() ? 0 : static_cast<int>(c.fakes.audio()->played().size());
+        const int played =
+            c.fakes.audios.isEmpty() ? 0 : static_cast<int>(c.fakes.audio()->played().size());
         QCOMPARE(played, state == u"playing" ? 1 : 0);
         if (played) {
             QCOMPARE(c.fakes.audio()->log.last(), QStringLiteral("stop"));
-            c.fakes.audio()->end_clip();
-            QTest::qWait(150);
-            c.fakes.audio()->end_clip();
+            report_late_ends(c.fakes);
             QCOMPARE(c.fakes.audio()->played().size(), 1);
         }
     }

@@ -29,33 +29,40 @@ private slots:
         QTest::addColumn<QList<int>>("phases");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("one single term") << Terms{{"3", ""}} << QStringList{} << QList<int>{1, 5, 6}
-                                         << "3" << "";
-        QTest::newRow("half plus a third")
-            << Terms{{"1", "2"}, {"1", "3"}} << QStringList{"+"}
-            << QList<int>{1, 2, 3, 4, 4, 5, 6} << "5" << "6";
+        QTest::newRow("one single term")
+            << Terms{{"3", ""}} << QStringList{} << QList<int>{1, 5, 6} << "3"
+            << "";
+        QTest::newRow("half plus a third") << Terms{{"1", "2"}, {"1", "3"}} << QStringList{"+"}
+                                           << QList<int>{1, 2, 3, 4, 4, 5, 6} << "5"
+                                           << "6";
         QTest::newRow("two quarters alone")
-            << Terms{{"2", "4"}} << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6} << "1" << "2";
+            << Terms{{"2", "4"}} << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6} << "1"
+            << "2";
         QTest::newRow("product binds first")
             << Terms{{"1", "2"}, {"1", "3"}, {"3", "4"}} << QStringList{"+", "×"}
-            << QList<int>{1, 2, 3, 4, 4, 4, 5, 6} << "3" << "4";
+            << QList<int>{1, 2, 3, 4, 4, 4, 5, 6} << "3"
+            << "4";
         QTest::newRow("missing operator is a plus")
             << Terms{{"1", "2"}, {"1", "2"}} << QStringList{} << QList<int>{1, 2, 3, 4, 4, 5, 6}
-            << "1" << "";
-        QTest::newRow("arabic-indic digits")
-            << Terms{{"١", "٢"}, {"٣", ""}} << QStringList{"−"} << QList<int>{1, 2, 3, 4, 4, 5, 6}
-            << "-5" << "2";
-        QTest::newRow("decimal is exact") << Terms{{"0.5", ""}} << QStringList{}
-                                          << QList<int>{1, 5, 6} << "1" << "2";
+            << "1"
+            << "";
+        QTest::newRow("arabic-indic digits") << Terms{{"١", "٢"}, {"٣", ""}} << QStringList{"−"}
+                                             << QList<int>{1, 2, 3, 4, 4, 5, 6} << "-5"
+                                             << "2";
+        QTest::newRow("decimal is exact")
+            << Terms{{"0.5", ""}} << QStringList{} << QList<int>{1, 5, 6} << "1"
+            << "2";
         QTest::newRow("direction marks and blanks")
             << Terms{{QString::fromUtf8("\u200f 4 \u202c"), QString::fromUtf8("\u202a6")}}
-            << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6} << "2" << "3";
-        QTest::newRow("algebraic fraction")
-            << Terms{{"س", "2"}, {"1", "3"}} << QStringList{"+"}
-            << QList<int>{1, 2, 3, 4, 4, 5, 6} << "3س + 2" << "6";
+            << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6} << "2"
+            << "3";
+        QTest::newRow("algebraic fraction") << Terms{{"س", "2"}, {"1", "3"}} << QStringList{"+"}
+                                            << QList<int>{1, 2, 3, 4, 4, 5, 6} << "3س + 2"
+                                            << "6";
         QTest::newRow("common factors of the denominators cancel")
             << Terms{{"س + 1", "2"}, {"س", "3"}} << QStringList{"+"}
-            << QList<int>{1, 2, 3, 4, 4, 5, 6} << "5س + 3" << "6";
+            << QList<int>{1, 2, 3, 4, 4, 5, 6} << "5س + 3"
+            << "6";
         QTest::newRow("pi key text is the number pi")
             << Terms{{"(pi)", "(2)"}} << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6} << "π"
             << "2";
@@ -63,25 +70,30 @@ private slots:
             << Terms{{"2π", ""}, {"π", ""}} << QStringList{"-"} << QList<int>{1, 4, 5, 6} << "π"
             << "";
         QTest::newRow("equation solved with a check")
-            << Terms{{"x", "2"}, {"3", ""}} << QStringList{"="} << QList<int>{5, 5, 6, 6}
-            << "س = 6" << "";
+            << Terms{{"x", "2"}, {"3", ""}} << QStringList{"="} << QList<int>{5, 5, 6, 6} << "س = 6"
+            << "";
         QTest::newRow("both sides hold the letter")
             << Terms{{"x", "2"}, {"x - 1", ""}} << QStringList{"="} << QList<int>{5, 5, 6, 6}
-            << "س = 2" << "";
+            << "س = 2"
+            << "";
         QTest::newRow("identity shows the simplified sides")
-            << Terms{{"x", "2"}, {"x", "2"}, {"x", ""}} << QStringList{"+", "="}
-            << QList<int>{5, 6} << "س = س" << "";
+            << Terms{{"x", "2"}, {"x", "2"}, {"x", ""}} << QStringList{"+", "="} << QList<int>{5, 6}
+            << "س = س"
+            << "";
         QTest::newRow("true numeric equation")
             << Terms{{"1", "2"}, {"1", "4"}, {"3", "4"}} << QStringList{"+", "="}
-            << QList<int>{5, 6} << "3/4 = 3/4" << "";
+            << QList<int>{5, 6} << "3/4 = 3/4"
+            << "";
         QTest::newRow("false numeric equation")
-            << Terms{{"1", "2"}, {"1", "3"}} << QStringList{"="} << QList<int>{5, 6}
-            << "1/2 = 1/3" << "";
+            << Terms{{"1", "2"}, {"1", "3"}} << QStringList{"="} << QList<int>{5, 6} << "1/2 = 1/3"
+            << "";
         QTest::newRow("two roots") << Terms{{"س²", ""}, {"4", ""}} << QStringList{"="}
-                                   << QList<int>{5, 5, 6} << "س = -2 ، 2" << "";
+                                   << QList<int>{5, 5, 6} << "س = -2 ، 2"
+                                   << "";
         QTest::newRow("pi times x solved for x")
             << Terms{{"pi × س", ""}, {"1", ""}} << QStringList{"="} << QList<int>{5, 5, 6, 6}
-            << "س = 1/π" << "";
+            << "س = 1/π"
+            << "";
     }
     void results() {
         QFETCH(Terms, terms);
@@ -106,8 +118,8 @@ private slots:
         QTest::newRow("unreadable numerator")
             << Terms{{"1", "2"}, {"3 +* 4", ""}} << QStringList{"+"}
             << "تعذر تحليل الحد 2 — تأكد من الصيغة";
-        QTest::newRow("infinite numerator") << Terms{{"1/0", ""}} << QStringList{}
-                                            << "تعذر تحليل الحد 1 — تأكد من الصيغة";
+        QTest::newRow("infinite numerator")
+            << Terms{{"1/0", ""}} << QStringList{} << "تعذر تحليل الحد 1 — تأكد من الصيغة";
         QTest::newRow("unreadable denominator")
             << Terms{{"1", "(2"}} << QStringList{} << "تعذر تحليل مقام الحد 1";
         QTest::newRow("zero denominator")
@@ -117,16 +129,13 @@ private slots:
         QTest::newRow("dividing by a zero fraction")
             << Terms{{"1", "2"}, {"0", "5"}} << QStringList{"÷"} << "لا يجوز أن يكون المقام صفرًا";
         QTest::newRow("dividing by a zero term")
-            << Terms{{"3", ""}, {"س - س", ""}} << QStringList{"÷"}
-            << "لا يجوز أن يكون المقام صفرًا";
-        QTest::newRow("hostile power") << Terms{{"(س+ص+ع+1)^60", ""}} << QStringList{}
-                                       << "تعذر تبسيط التعبير";
+            << Terms{{"3", ""}, {"س - س", ""}} << QStringList{"÷"} << "لا يجوز أن يكون المقام صفرًا";
+        QTest::newRow("hostile power")
+            << Terms{{"(س+ص+ع+1)^60", ""}} << QStringList{} << "تعذر تبسيط التعبير";
         QTest::newRow("hostile power in an equation")
-            << Terms{{"(س+ص+ع+1)^60", ""}, {"1", ""}} << QStringList{"="}
-            << "تعذر تحليل المعادلة";
-        QTest::newRow("two equals signs")
-            << Terms{{"1", ""}, {"2", ""}, {"3", ""}} << QStringList{"=", "="}
-            << "تعذر تحليل المعادلة";
+            << Terms{{"(س+ص+ع+1)^60", ""}, {"1", ""}} << QStringList{"="} << "تعذر تحليل المعادلة";
+        QTest::newRow("two equals signs") << Terms{{"1", ""}, {"2", ""}, {"3", ""}}
+                                          << QStringList{"=", "="} << "تعذر تحليل المعادلة";
         QTest::newRow("no solution")
             << Terms{{"x", "2"}, {"x", "2"}, {"1", ""}} << QStringList{"=", "+"}
             << "لا يوجد حل للمعادلة أو تعذر إيجاده";
@@ -172,9 +181,11 @@ private slots:
                  QStringLiteral("الناتج: <b style='color:#69F0AE'>6</b>"));
 
         const FractionResult solved = compute_fraction({{"x", "2"}, {"3", ""}}, {"="});
-        QCOMPARE(solved.steps[2].explanation,
-                 QStringLiteral("إذن قيمة <b style='color:#FFD54F'>س</b> = ") + fraction_html("6", "1"));
-        QCOMPARE(solved.steps[3].explanation, QStringLiteral("التحقق: بالتعويض تكون المعادلة صحيحة ✓"));
+        QCOMPARE(
+            solved.steps[2].explanation,
+            QStringLiteral("إذن قيمة <b style='color:#FFD54F'>س</b> = ") + fraction_html("6", "1"));
+        QCOMPARE(solved.steps[3].explanation,
+                 QStringLiteral("التحقق: بالتعويض تكون المعادلة صحيحة ✓"));
 
         const FractionResult wrong = compute_fraction({{"1", "2"}, {"1", "3"}}, {"="});
         QVERIFY(wrong.steps[1].explanation.startsWith(

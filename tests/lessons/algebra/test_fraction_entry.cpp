@@ -66,15 +66,24 @@ private slots:
     void blanks_typed_around_signs_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("sum with blanks") << "س + 1" << "س + 1";
-        QTest::newRow("difference with blanks") << "3 - س" << "3 - س";
-        QTest::newRow("equation with blanks") << "2 س = 4" << "2 × س = 4";
-        QTest::newRow("product of a bracket") << "2 (س + 1)" << "2 × ( س + 1 )";
-        QTest::newRow("closing after a blank") << "(س + 1 )" << "( س + 1 )";
-        QTest::newRow("exponent after a blank") << "س ²" << "س²";
-        QTest::newRow("blank first and doubled") << " 4  س" << "4 × س";
-        QTest::newRow("times typed after a blank") << "3 × 4" << "3 × 4";
-        QTest::newRow("letters side by side") << "س ص" << "س × ص";
+        QTest::newRow("sum with blanks") << "س + 1"
+                                         << "س + 1";
+        QTest::newRow("difference with blanks") << "3 - س"
+                                                << "3 - س";
+        QTest::newRow("equation with blanks") << "2 س = 4"
+                                              << "2 × س = 4";
+        QTest::newRow("product of a bracket") << "2 (س + 1)"
+                                              << "2 × ( س + 1 )";
+        QTest::newRow("closing after a blank") << "(س + 1 )"
+                                               << "( س + 1 )";
+        QTest::newRow("exponent after a blank") << "س ²"
+                                                << "س²";
+        QTest::newRow("blank first and doubled") << " 4  س"
+                                                 << "4 × س";
+        QTest::newRow("times typed after a blank") << "3 × 4"
+                                                   << "3 × 4";
+        QTest::newRow("letters side by side") << "س ص"
+                                              << "س × ص";
     }
     void blanks_typed_around_signs() {
         QFETCH(QString, typed);

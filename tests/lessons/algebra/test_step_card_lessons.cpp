@@ -57,7 +57,8 @@ private slots:
         QVERIFY(w->panel_html().contains(QStringLiteral("قيمة المحدد = −12 − (−14) = 2")));
         w->card_timer()->fire();
         QVERIFY(!w->card_timer()->isActive());
-        QCOMPARE(w->status_label()->text(), QStringLiteral("✓ اكتمل الحل — قيمة المحدد باللون الأخضر."));
+        QCOMPARE(w->status_label()->text(),
+                 QStringLiteral("✓ اكتمل الحل — قيمة المحدد باللون الأخضر."));
         QCOMPARE(card_count(w.get()), 3);
 
         w->replay_button()->click();  // card 1 again at once
@@ -75,7 +76,8 @@ private slots:
         QVERIFY(!w->solution());
         QVERIFY(!w->board()->has_solution());
         QVERIFY(w->panel_html().contains(QStringLiteral("تعذر قراءة أحد العناصر")));
-        QCOMPARE(w->status_label()->text(), QStringLiteral("تحقق من العناصر الأربعة ثم حاول مرة أخرى."));
+        QCOMPARE(w->status_label()->text(),
+                 QStringLiteral("تحقق من العناصر الأربعة ثم حاول مرة أخرى."));
         QVERIFY(!w->card_timer()->isActive());
         w->cell(0)->setText(QStringLiteral("٥"));
         w->replay_button()->click();  // replay solves the current cells again
@@ -122,7 +124,8 @@ private slots:
             QCOMPARE(p->board()->stage(), stages[i]);
         }
         p->card_timer()->fire();
-        QCOMPARE(p->status_label()->text(), QStringLiteral("✓ اكتمل الحل — النتيجة باللون الأخضر."));
+        QCOMPARE(p->status_label()->text(),
+                 QStringLiteral("✓ اكتمل الحل — النتيجة باللون الأخضر."));
     }
 
     // One press, one run: the panel empties, the worker gets the three sentences, and each
@@ -207,7 +210,9 @@ private slots:
         w->pause_button()->click();
         QVERIFY(w->voice_paused());
         QCOMPARE(w->pause_button()->text(), QStringLiteral("▶ متابعة الشرح"));
-        QCOMPARE(w->status_label()->text(), QStringLiteral("⏸ الشرح متوقف مؤقتًا عند الخطوة الحالية."));
+        QCOMPARE(w->status_label()->text(),
+                 QStringLiteral(
+                     "⏸ الشرح متوقف مؤقتًا عند الخطوة الحالية."));
         QCOMPARE(fakes.audio()->log.last(), QStringLiteral("pause"));
         w->pause_button()->click();
         QVERIFY(!w->voice_paused());
@@ -302,9 +307,7 @@ private slots:
         QVERIFY(!w->voice_playing());
         QCOMPARE(fakes.audio()->log.last(), QStringLiteral("stop"));
         QCOMPARE(w->voice_button()->text(), QStringLiteral("🔊 تشغيل التعليق الصوتي"));
-        fakes.audio()->end_clip();
-        QTest::qWait(150);
-        fakes.audio()->end_clip();
+        report_late_ends(fakes);
         QCOMPARE(fakes.audio()->played().size(), 1);
         QVERIFY(w->card_timer()->isActive());
     }
@@ -374,9 +377,7 @@ private slots:
         } else {
             const int played = static_cast<int>(fakes.audio()->played().size());
             QCOMPARE(fakes.audio()->log.last(), QStringLiteral("stop"));
-            fakes.audio()->end_clip();
-            QTest::qWait(150);
-            fakes.audio()->end_clip();
+            report_late_ends(fakes);
             QCOMPARE(fakes.audio()->played().size(), played);
         }
         w->card_timer()->fire();
