@@ -14,8 +14,10 @@ inline QFont board_font(int points, bool bold = false) {
     return f;
 }
 
-// The solid "#091225" board with its 2 px "#2E4A73" rounded frame inset by 1 px.
+// The solid "#091225" board with its 2 px "#2E4A73" rounded frame inset by 1 px. The texts
+// painted after it read right to left, whatever the board's parent.
 inline void paint_board_background(QPainter& p, const QRect& area, int radius) {
+    p.setLayoutDirection(Qt::RightToLeft);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, QColor(0x09, 0x12, 0x25));
     p.setPen(QPen(QColor(0x2E, 0x4A, 0x73), 2));

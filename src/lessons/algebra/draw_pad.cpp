@@ -39,6 +39,7 @@ void DrawPad::mouseReleaseEvent(QMouseEvent* event) {
 
 void DrawPad::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setLayoutDirection(Qt::RightToLeft);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(QStringLiteral("#0B162A")));
     p.setPen(QPen(QColor(QStringLiteral("#315C9B")), 2));
