@@ -12,7 +12,7 @@
 #include "math_engine/solver.h"
 
 using namespace qirvano;
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 
 namespace {
 

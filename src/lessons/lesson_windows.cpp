@@ -47,10 +47,10 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<geometry::EquationDialog>(registry, "EquationDialog");
     add<geometry::SurfaceAreaDialog>(registry, "SurfaceAreaDialog");
     add<trig::TrigonometryDialog>(registry, "TrigonometryDialog");
-    add<lessons::ExponentsDialog>(registry, "ExponentsDialog");
-    add<lessons::DeterminantsDialog>(registry, "DeterminantsDialog");
-    add<lessons::DerivativeProductDialog>(registry, "DerivativeProductDialog");
-    add<lessons::FractionCalculatorDialog>(registry, "FractionCalculatorDialog");
+    add<algebra::ExponentsDialog>(registry, "ExponentsDialog");
+    add<algebra::DeterminantsDialog>(registry, "DeterminantsDialog");
+    add<algebra::DerivativeProductDialog>(registry, "DerivativeProductDialog");
+    add<algebra::FractionCalculatorDialog>(registry, "FractionCalculatorDialog");
 }
 
 }  // namespace qirvano

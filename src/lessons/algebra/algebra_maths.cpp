@@ -8,7 +8,7 @@
 #include "math_engine/cas.h"
 #include "math_engine/solver.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 using math::Expr;
 using math::Kind;
@@ -179,4 +179,4 @@ math::ExprList lesson_solve(const Expr& equation, const Expr& var) {
     return roots;
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

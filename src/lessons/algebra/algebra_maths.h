@@ -9,7 +9,7 @@
 
 #include "math_engine/expr.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 // Most terms a lesson lets an expansion or simplification produce.
 inline constexpr double MAX_LESSON_TERMS = 1500;
@@ -43,4 +43,4 @@ math::Expr lesson_diff(const math::Expr& e, const math::Expr& var);
 // Real roots only, each finite.
 math::ExprList lesson_solve(const math::Expr& equation, const math::Expr& var);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -1,7 +1,7 @@
 // Colours the algebra lessons share on their cards, boards and labels.
 #pragma once
 
-namespace qirvano::lessons::palette {
+namespace qirvano::algebra::palette {
 
 inline constexpr const char* BLUE = "#4F8CFF";
 inline constexpr const char* GREEN = "#69F0AE";
@@ -15,4 +15,4 @@ inline constexpr const char* MUTED = "#8FA3BD";
 // The error texts of the lessons' panels.
 inline constexpr const char* WARNING = "#FF8A65";
 
-}  // namespace qirvano::lessons::palette
+}  // namespace qirvano::algebra::palette

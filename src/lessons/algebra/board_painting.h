@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QRect>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 inline QFont board_font(int points, bool bold = false) {
     QFont f(QStringLiteral("Segoe UI"), points);
@@ -25,4 +25,4 @@ inline void paint_board_background(QPainter& p, const QRect& area, int radius) {
     p.drawRoundedRect(QRectF(area).adjusted(1, 1, -1, -1), radius, radius);
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

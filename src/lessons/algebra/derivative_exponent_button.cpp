@@ -6,7 +6,7 @@
 
 #include "lessons/algebra/board_painting.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 DerivativeExponentButton::DerivativeExponentButton(const QString& symbol, QWidget* parent)
     : QPushButton(parent), _symbol(symbol) {
@@ -30,4 +30,4 @@ void DerivativeExponentButton::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, _symbol);
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QString>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 class DerivativeExponentButton : public QPushButton {
     Q_OBJECT
@@ -21,4 +21,4 @@ private:
     QString _symbol;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

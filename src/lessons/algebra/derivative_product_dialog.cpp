@@ -14,7 +14,7 @@
 #include "lessons/algebra/lesson_styles.h"
 #include "lessons/algebra/product_rule_board.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 const QStringList& DerivativeProductDialog::examples() {
     static const QStringList table = {"ص = س³(س + 2)²",        "ص = (1 − س²)(س + 2)³",
@@ -148,4 +148,4 @@ void DerivativeProductDialog::_board_reveal(int card) {
     if (_solution) _board->reveal(derivative_board_stage(_solution->kind, card));
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

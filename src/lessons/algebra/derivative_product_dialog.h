@@ -12,7 +12,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 class DerivativeExponentButton;
 class ProductRuleBoard;
@@ -51,4 +51,4 @@ private:
     std::optional<DerivativeSolution> _solution;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

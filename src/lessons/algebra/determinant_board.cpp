@@ -9,7 +9,7 @@
 #include "lessons/algebra/board_painting.h"
 #include "lessons/algebra/determinant_solver.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 DeterminantBoard::DeterminantBoard(QWidget* parent) : QWidget(parent) { setMinimumSize(390, 350); }
 
@@ -111,4 +111,4 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

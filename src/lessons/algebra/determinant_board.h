@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 struct DeterminantSolution;
 
@@ -36,4 +36,4 @@ private:
     int _stage = 0;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -9,7 +9,7 @@
 #include "math_engine/printer.h"
 #include "utils/arabic_speech.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 using math::Expr;
 
@@ -101,4 +101,4 @@ QStringList determinant_voice_lines(const DeterminantSolution& s) {
     };
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -9,7 +9,7 @@
 #include "lessons/algebra/step_cards.h"
 #include "math_engine/expr.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 // The entries stand as the determinant is read from right to left: a top right, b top left,
 // c bottom right, d bottom left; the main diagonal is a–d, the other b–c.
@@ -38,4 +38,4 @@ QStringList determinant_voice_lines(const DeterminantSolution& solution);
 // A value in spoken Arabic; a value that begins negative is read "سالب", not "ناقص".
 QString speak_determinant_value(const math::Expr& value);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -16,7 +16,7 @@
 #include "lessons/algebra/draw_pad.h"
 #include "lessons/algebra/lesson_styles.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 const QList<QPair<QString, QStringList>>& DeterminantsDialog::examples() {
     static const QList<QPair<QString, QStringList>> table = {
@@ -172,4 +172,4 @@ void DeterminantsDialog::_board_show_solution() {
 
 void DeterminantsDialog::_board_reveal(int card) { _board->reveal(card + 1); }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

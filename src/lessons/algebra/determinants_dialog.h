@@ -13,7 +13,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 class DeterminantBoard;
 class DrawPad;
@@ -53,4 +53,4 @@ private:
     std::optional<DeterminantSolution> _solution;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

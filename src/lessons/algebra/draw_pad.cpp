@@ -7,7 +7,7 @@
 #include "lessons/algebra/algebra_palette.h"
 #include "lessons/algebra/board_painting.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 DrawPad::DrawPad(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(160);
@@ -62,4 +62,4 @@ void DrawPad::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

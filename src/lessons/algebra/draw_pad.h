@@ -6,7 +6,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 class DrawPad : public QWidget {
     Q_OBJECT
@@ -27,4 +27,4 @@ private:
     bool _drawing = false;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -13,7 +13,7 @@
 #include "math_engine/printer.h"
 #include "utils/arabic_speech.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 namespace {
 
@@ -297,4 +297,4 @@ QStringList exponent_voice_lines(const ExponentSolution& s) {
             QStringLiteral("إذن النتيجة النهائية هي: ") + say(s.result) + QStringLiteral(".")};
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -9,7 +9,7 @@
 
 #include "lessons/algebra/step_cards.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 enum class ExponentLaw {
     Product,
@@ -46,4 +46,4 @@ QStringList exponent_voice_lines(const ExponentSolution& solution);
 // How the application card is read aloud (a power of a bracket spoken as one unit).
 QString exponent_application_voice(const ExponentSolution& solution);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -12,7 +12,7 @@
 #include "lessons/algebra/algebra_palette.h"
 #include "lessons/algebra/lesson_styles.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 namespace {
 
@@ -156,4 +156,4 @@ QString ExponentsDialog::_card_body(int index) const {
     return exponent_math_html(_cards().value(index).equation);
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 class ExponentsDialog : public StepCardLesson {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     std::optional<ExponentSolution> _solution;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -11,9 +11,10 @@
 
 #include "lessons/algebra/fraction_entry.h"
 #include "lessons/algebra/lesson_styles.h"
+#include "lessons/kit/clip_playlist.h"
 #include "ui/theme_utils.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 namespace {
 
@@ -215,15 +216,22 @@ void FractionCalculatorDialog::_build_ui() {
     bottom->addWidget(_close_button);
     root->addLayout(bottom);
 
+    // The playlist waits for every clip of a solve (or the worker's end, when a sentence made
+    // none), starts 200 ms later and plays the clips in order; a missing or unplayable clip is
+    // skipped at once.
     _start_timer = make_run_timer(true);
-    connect(_start_timer, &kit::RunTimer::fired, this, [this](int) { _play(); });
-    connect(narration(), &kit::NarrationRunner::clip_ready, this,
-            &FractionCalculatorDialog::_on_clip_ready);
-    connect(narration(), &kit::NarrationRunner::narration_finished, this,
-            &FractionCalculatorDialog::_on_worker_end);
-    connect(clips(), &kit::ClipPlayer::clip_ended, this, &FractionCalculatorDialog::_on_clip_end);
-    // A clip that cannot be played is skipped like a missing one.
-    connect(clips(), &kit::ClipPlayer::clip_failed, this, &FractionCalculatorDialog::_on_clip_end);
+    _playlist = new kit::ClipPlaylist(runs(), narration(), clips(), _start_timer,
+                                      make_run_timer(true), this);
+    _playlist->set_start_delay_ms(kStartDelayMs);
+    _playlist->set_missing_clip_ms(0);
+    _playlist->set_length_reader([](const QString&) { return 0.0; });
+    connect(_playlist, &kit::ClipPlaylist::batch_ready, this, [this](int) {
+        if (_playlist->clip_count() == 0) _playlist->clear();  // nothing to say, nothing starts
+        _voice_idle();
+    });
+    connect(_playlist, &kit::ClipPlaylist::step_started, this,
+            [this](int, int, double, bool) { _voice->setText(kVoicePlaying); });
+    connect(_playlist, &kit::ClipPlaylist::finished, this, [this](int) { _voice_idle(); });
 
     _entry->numerator_field(0)->setFocus();
     _update_cell_line(_entry->active_cell());
@@ -248,10 +256,11 @@ void FractionCalculatorDialog::_update_cell_line(const QString& kind) {
         colour = QStringLiteral("#FF8A65");
         _sync_operator_buttons();
     }
-    _cell_line->setText(QStringLiteral("✍️ الكتابة الآن في: <b style='color:%1'>%2</b> — ▼ "
-                                       "التالي | "
-                                       "▶ أيضًا | Enter = حلّ")
-                            .arg(colour, name));
+    _cell_line->setText(
+        QStringLiteral("✍️ الكتابة الآن في: <b style='color:%1'>%2</b> — ▼ "
+                       "التالي | "
+                       "▶ أيضًا | Enter = حلّ")
+            .arg(colour, name));
 }
 
 void FractionCalculatorDialog::_sync_operator_buttons() {
@@ -324,9 +333,7 @@ void FractionCalculatorDialog::_clear() {
     _second_button->setText(kSecondOff);
     _steps.clear();
     _sentences.clear();
-    _clips.clear();
-    _position = 0;
-    _started = false;
+    _playlist->clear();
     _voice_idle();
     _show_prompt(false);
     _hint->setText(kFirstHint);
@@ -344,59 +351,19 @@ void FractionCalculatorDialog::_voice_idle() {
 void FractionCalculatorDialog::_start_narration() {
     // A new solve ends the earlier batch, so its clips never land in this one.
     const int run = begin_run();
-    _clips.clear();
-    _position = 0;
-    _started = false;
+    _playlist->clear();
     if (!voice().enabled || _sentences.isEmpty()) {
         _voice_idle();
         return;
     }
     _voice->setEnabled(false);
     _voice->setText(kVoicePreparing);
-    if (!narration()->start(run, _sentences, voice())) _voice_idle();
-}
-
-void FractionCalculatorDialog::_on_clip_ready(int run, int index, const QString& path) {
-    if (run != current_run()) return;
-    _clips.insert(index, path);
-    if (_clips.size() < _sentences.size() || _started) return;
-    _voice_idle();
-    _started = true;
-    _start_timer->start_for(run, kStartDelayMs);
-}
-
-void FractionCalculatorDialog::_on_worker_end(int run) {
-    if (run != current_run() || _started) return;
-    // Some sentence made no clip: the button comes back, and the clips that exist play.
-    _voice_idle();
-    if (_clips.isEmpty()) return;
-    _started = true;
-    _start_timer->start_for(run, kStartDelayMs);
+    if (!_playlist->prepare(run, _sentences, voice())) _voice_idle();
 }
 
 void FractionCalculatorDialog::_play() {
-    if (!voice().enabled || _clips.isEmpty()) return;
-    _position = 0;
-    _voice->setText(kVoicePlaying);
-    if (!_play_from(current_run(), 0)) _voice_idle();
+    if (!voice().enabled || _playlist->clip_count() == 0) return;
+    _playlist->play(current_run());
 }
 
-bool FractionCalculatorDialog::_play_from(int run, int index) {
-    for (int i = index; i < _sentences.size(); ++i) {
-        const auto it = _clips.constFind(i);
-        if (it == _clips.constEnd()) continue;
-        _position = i;
-        if (clips()->play(run, i, *it)) return true;
-    }
-    return false;
-}
-
-void FractionCalculatorDialog::_on_clip_end(int run, int index) {
-    if (!run_live(run) || index != _position) return;
-    if (!_play_from(run, index + 1)) {
-        _position = static_cast<int>(_sentences.size());
-        _voice_idle();
-    }
-}
-
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

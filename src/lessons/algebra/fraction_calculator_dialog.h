@@ -3,7 +3,6 @@
 // read aloud clip after clip once every clip of the batch is ready.
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -14,7 +13,11 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 
-namespace qirvano::lessons {
+namespace qirvano::kit {
+class ClipPlaylist;
+}
+
+namespace qirvano::algebra {
 
 class CasioFractionEntry;
 
@@ -45,7 +48,7 @@ public:
     kit::RunTimer* start_timer() const { return _start_timer; }
     const QString& explanation_html() const { return _explanation_html; }
     const QStringList& sentences() const { return _sentences; }
-    int play_position() const { return _position; }
+    kit::ClipPlaylist* playlist() const { return _playlist; }
 
     void _solve();
     void _clear();
@@ -61,11 +64,6 @@ private:
     void _sync_operator_buttons();
     void _update_term_buttons();
     void _start_narration();
-    void _on_clip_ready(int run, int index, const QString& path);
-    void _on_worker_end(int run);
-    void _on_clip_end(int run, int index);
-    // Plays the first clip at or after the index that exists; false when none is left.
-    bool _play_from(int run, int index);
     void _voice_idle();
     void _show_prompt(bool first_content);
 
@@ -86,13 +84,11 @@ private:
     QList<QPushButton*> _op_buttons;
     QList<QPushButton*> _symbol_buttons;
     kit::RunTimer* _start_timer = nullptr;
+    kit::ClipPlaylist* _playlist = nullptr;
 
     QString _explanation_html;
     QList<FractionStep> _steps;
     QStringList _sentences;
-    QHash<int, QString> _clips;
-    int _position = 0;
-    bool _started = false;  // the delayed start of the current batch has been scheduled
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

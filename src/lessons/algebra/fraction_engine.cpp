@@ -13,7 +13,7 @@
 #include "utils/arabic_display.h"
 #include "utils/arabic_speech.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 using math::Expr;
 
@@ -372,4 +372,4 @@ FractionResult compute_fraction(const QList<FractionTerm>& typed, const QStringL
     return expression_route(terms, ops);
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

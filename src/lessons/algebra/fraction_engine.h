@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 // The operator symbols, in the order the entry cycles through them (ASCII minus).
 inline const QStringList FRACTION_OP_SYMS = {QStringLiteral("+"), QStringLiteral("-"),
@@ -53,4 +53,4 @@ QString normalise_fraction_text(const QString& text);
 // A numerator over a denominator as coloured superscript, slash and subscript mark-up.
 QString fraction_html(const QString& numerator, const QString& denominator);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

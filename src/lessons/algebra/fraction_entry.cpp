@@ -13,7 +13,7 @@
 #include "ui/lesson_host.h"
 #include "utils/arabic_display.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 namespace {
 
@@ -412,4 +412,4 @@ bool CasioFractionEntry::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

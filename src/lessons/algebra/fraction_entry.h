@@ -18,7 +18,7 @@ class QFrame;
 class QHBoxLayout;
 class QLineEdit;
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 class CasioFractionEntry : public QWidget {
     Q_OBJECT
@@ -111,4 +111,4 @@ private:
     QHBoxLayout* _row = nullptr;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -5,7 +5,7 @@
 
 #include "core/text_helpers.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 namespace {
 
@@ -121,4 +121,4 @@ QString ascii_minus(const QString& text) {
     return s;
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

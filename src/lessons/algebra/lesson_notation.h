@@ -6,7 +6,7 @@
 #include <QPair>
 #include <QString>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 // Latin letters of the engine and the Arabic letters the pupil sees, in one lesson's order.
 using LetterTable = QList<QPair<QChar, QString>>;
@@ -39,4 +39,4 @@ QString plain_typed_signs(const QString& text);
 // The display form read back for the narration helper: U+2212 as "-".
 QString ascii_minus(const QString& text);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

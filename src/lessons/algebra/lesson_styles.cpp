@@ -8,7 +8,7 @@
 
 #include "lessons/algebra/algebra_palette.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 QString panel_sheet() {
     return QStringLiteral(
@@ -52,4 +52,4 @@ QFrame* lesson_panel(QWidget* parent) {
     return frame;
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 // The dark rounded panel of the step-card windows, scoped to frames of that object name so
 // that the labels inside (also frames) keep their own look.
@@ -30,4 +30,4 @@ void add_lesson_heading(QBoxLayout* layout, QWidget* parent, const QString& titl
 // A dark rounded panel frame (see panel_sheet).
 QFrame* lesson_panel(QWidget* parent);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -8,7 +8,7 @@
 #include "lessons/algebra/board_painting.h"
 #include "lessons/algebra/product_rule_solver.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 ProductRuleBoard::ProductRuleBoard(QWidget* parent) : QWidget(parent) { setMinimumSize(430, 360); }
 
@@ -75,4 +75,4 @@ void ProductRuleBoard::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 struct DerivativeSolution;
 
@@ -40,4 +40,4 @@ private:
     int _stage = 0;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -11,7 +11,7 @@
 #include "math_engine/printer.h"
 #include "utils/arabic_speech.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 using math::Expr;
 
@@ -223,4 +223,4 @@ QStringList derivative_voice_lines(const DerivativeSolution& s) {
     };
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -10,7 +10,7 @@
 #include "lessons/algebra/step_cards.h"
 #include "math_engine/expr.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 enum class DerivativeRoute { Product, Chain };
 
@@ -43,4 +43,4 @@ int derivative_board_stage(DerivativeRoute route, int index);
 // Five sentences on the product route, four on the chain route.
 QStringList derivative_voice_lines(const DerivativeSolution& solution);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -10,7 +10,7 @@
 #include "lessons/algebra/lesson_styles.h"
 #include "ui/theme_utils.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 namespace {
 
@@ -247,4 +247,4 @@ void StepCardLesson::_on_closed() {
     _voice_paused = false;
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -20,7 +20,7 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 class StepCardLesson : public kit::LessonDialog {
     Q_OBJECT
@@ -104,4 +104,4 @@ private:
     bool _voice_paused = false;
 };
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -1,7 +1,7 @@
 // The parameter table of the three step-card lessons.
 #include "lessons/algebra/step_card_params.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 const StepCardParams PRODUCT_RULE_CARDS = [] {
     StepCardParams p;
@@ -53,4 +53,4 @@ const QString FIXED_VOICE_BUTTON_SHEET = QStringLiteral(
     "QPushButton{background:#1B2B50;border:1px solid #4F8CFF;border-radius:8px;color:#FFFFFF;"
     "padding:7px;font-weight:800;} QPushButton:hover{background:#294978;}");
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -6,7 +6,7 @@
 
 #include "lessons/algebra/step_cards.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 struct StepCardParams {
     int card_interval_ms = 1500;
@@ -38,4 +38,4 @@ extern const StepCardParams EXPONENT_CARDS;
 // The fixed style of the determinants and exponents windows' voice buttons.
 extern const QString FIXED_VOICE_BUTTON_SHEET;
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

@@ -3,7 +3,7 @@
 
 #include "core/text_helpers.h"
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 QString step_card_html(int index, const StepCard& card, const QString& body_markup, CardBody body) {
     const QString body_open =
@@ -21,4 +21,4 @@ QString step_card_html(int index, const StepCard& card, const QString& body_mark
            QStringLiteral("</span></div>");
 }
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

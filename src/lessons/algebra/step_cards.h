@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace qirvano::lessons {
+namespace qirvano::algebra {
 
 // One step of a solution: a short Arabic title, the body (an equation or a sentence, made
 // into mark-up by the lesson) and the colour of the card's border and heading.
@@ -25,4 +25,4 @@ enum class CardBody { RightToLeft, LeftToRight };
 QString step_card_html(int index, const StepCard& card, const QString& body_markup,
                        CardBody body = CardBody::RightToLeft);
 
-}  // namespace qirvano::lessons
+}  // namespace qirvano::algebra

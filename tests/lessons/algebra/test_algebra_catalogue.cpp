@@ -28,7 +28,7 @@
 #include "ui/widgets.h"
 
 using namespace qirvano;
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 using namespace qirvano::test_support;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "math_engine/solver.h"
 
 using namespace qirvano;
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 
 class TestAlgebraMaths : public QObject {
     Q_OBJECT

@@ -22,7 +22,7 @@
 #include "ui/themes.h"
 
 using namespace qirvano;
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 
 namespace {
 

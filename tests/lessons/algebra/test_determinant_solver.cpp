@@ -7,7 +7,7 @@
 #include "math_engine/printer.h"
 
 using namespace qirvano;
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 
 class TestDeterminantSolver : public QObject {
     Q_OBJECT

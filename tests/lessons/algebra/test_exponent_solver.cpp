@@ -4,7 +4,7 @@
 
 #include "lessons/algebra/exponent_solver.h"
 
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 
 Q_DECLARE_METATYPE(ExponentLaw)
 

@@ -13,7 +13,7 @@
 #include "support/typing.h"
 
 using namespace qirvano;
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 using namespace qirvano::test_support;
 
 namespace {

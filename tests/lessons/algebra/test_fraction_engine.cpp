@@ -4,7 +4,7 @@
 
 #include "lessons/algebra/fraction_engine.h"
 
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 
 using Terms = QList<FractionTerm>;
 Q_DECLARE_METATYPE(Terms)

@@ -7,7 +7,7 @@
 #include "lessons/algebra/fraction_entry.h"
 #include "support/typing.h"
 
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 using qirvano::test_support::type_keys;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "lessons/algebra/product_rule_solver.h"
 #include "math_engine/printer.h"
 
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 namespace math = qirvano::math;
 
 Q_DECLARE_METATYPE(DerivativeRoute)

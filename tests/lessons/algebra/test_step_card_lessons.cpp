@@ -15,7 +15,7 @@
 #include "step_card_rig.h"
 
 using namespace qirvano;
-using namespace qirvano::lessons;
+using namespace qirvano::algebra;
 using namespace qirvano::test_support;
 
 namespace {
