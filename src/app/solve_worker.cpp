@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/logging_config.h"
+#include "math_engine/solve_budget.h"
 #include "services/pipeline.h"
 
 namespace qirvano {
@@ -18,7 +19,10 @@ SolveWorker::SolveWorker(QString text, AppSettings settings, QObject* parent,
 }
 
 void SolveWorker::run() {
+    const math::SolveScope cancel_scope(std::chrono::milliseconds(0),
+                                        [this] { return isInterruptionRequested(); });
     auto fail = [this](const QString& description) {
+        if (isInterruptionRequested()) return;
         emit state_changed(QStringLiteral("error"), description);
         SolvePackage package;
         package.status = QStringLiteral("error");
@@ -29,6 +33,7 @@ void SolveWorker::run() {
         emit state_changed(QStringLiteral("parsing"), QStringLiteral("جاري تحليل المسألة…"));
         services::SolvePipeline pipeline;
         const SolvePackage package = pipeline.solve(text_, hint_);
+        if (isInterruptionRequested()) return;
         if (package.status == u"error") {
             emit state_changed(QStringLiteral("error"), package.message);
         } else {

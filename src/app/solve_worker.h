@@ -26,8 +26,9 @@ signals:
     void result_ready(const qirvano::SolvePackage& package);
 
 protected:
-    // A started solve always runs to its end and reports; interruption is not looked at,
-    // because the maths layer bounds every computation in time.
+    // Runs the solve and reports it. An interruption request (the page's Cancel) cancels the
+    // solve: the computation in hand is stopped, the thread ends soon after and reports
+    // nothing.
     void run() override;
 
 private:

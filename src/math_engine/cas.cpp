@@ -1,7 +1,7 @@
-// Expr-level algebra over the Giac bridge: trees cross as bridge nodes (never as text),
-// results are rebuilt through Expr's factories, and the few places where Giac's forms
-// differ from the ones the solvers print (factor signs, log(abs(x)) antiderivatives,
-// integers left unfactored) are mended here.
+// Expr-level algebra over the algebra engine: trees cross as bridge nodes (never as the
+// library's text), results are rebuilt through Expr's factories, and the few places where
+// Giac's forms differ from the ones the solvers print (factor signs, log(abs(x))
+// antiderivatives, integers left unfactored) are mended here.
 #include "math_engine/cas.h"
 
 #include <QRegularExpression>
@@ -12,11 +12,11 @@
 
 #include "core/errors.h"
 #include "math_engine/expr_node.h"
-#include "math_engine/giac/bridge.h"
+#include "math_engine/engine.h"
 
 namespace qirvano::math::cas {
 
-namespace gb = qirvano::giac_bridge;
+namespace gb = qirvano::math::engine;
 using NK = gb::Node::Kind;
 
 namespace {

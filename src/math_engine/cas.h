@@ -1,8 +1,10 @@
 // Algebra on expressions done by the computer algebra engine: factor, gcd, cancel,
 // division, simplify, solve, diff, integrate, limit. Results come back through Expr's
 // factories, so they are tidied by the same rules as everything else ("2*x**2/2" is
-// x**2). Safe to call from any thread; calls run one at a time under a time bound.
-// Every failure throws qirvano::ValueError with the engine's message.
+// x**2). Safe to call from any thread: each call runs in an algebra worker process of its
+// own, under a time bound (and the deadline and cancel flag of the solve it belongs to).
+// Every failure throws qirvano::ValueError with the engine's message; within a solve whose
+// time is up or that was cancelled, SolveTimedOut or SolveCancelled (solve_budget.h).
 #pragma once
 
 #include <QString>

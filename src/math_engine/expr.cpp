@@ -7,6 +7,9 @@
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "math_engine/expr_node.h"
+#include "math_engine/protocol/limits.h"
+#include "math_engine/solve_budget.h"
+#include "math_engine/term_estimate.h"
 
 namespace qirvano::math {
 
@@ -1111,11 +1114,22 @@ namespace {
 Expr expand_product(const Expr& a, const Expr& b) {
     ExprList ta = add_terms(a), tb = add_terms(b);
     if (ta.size() == 1 && tb.size() == 1) return a * b;
+    solve_budget::check();
     ExprList out;
     out.reserve(ta.size() * tb.size());
+    unsigned products = 0;
     for (const Expr& x : ta)
-        for (const Expr& y : tb) out.push_back(x * y);
+        for (const Expr& y : tb) {
+            solve_budget::check_every(products);
+            out.push_back(x * y);
+        }
     return Expr::add(out);
+}
+
+// Refuses an expansion whose result would hold more terms than a pupil could ever read.
+void bound_terms(double estimate) {
+    if (estimate > static_cast<double>(math_protocol::kMaxExpansionTerms))
+        throw ValueError(QString::fromUtf8(math_protocol::kTooLargeMessage));
 }
 
 }  // namespace
@@ -1138,6 +1152,8 @@ Expr expand(const Expr& e) {
                 numer.push_back(a);
             }
         }
+        bound_terms(product_terms_bound(numer));
+        bound_terms(product_terms_bound(denom));
         Expr n = s_one();
         for (const Expr& a : numer) n = expand_product(n, a);
         Expr d = s_one();
@@ -1153,6 +1169,7 @@ Expr expand(const Expr& e) {
         const Expr& x = args[1];
         if (b.is_add() && x.is_integer() && x.rational_value() > 1 && x.rational_value() <= 64) {
             long n = x.rational_value().get_num().get_si();
+            bound_terms(power_terms_bound(b, n));
             Expr acc = b;
             for (long i = 1; i < n; ++i) acc = expand_product(acc, b);
             return acc;

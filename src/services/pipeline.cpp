@@ -1,5 +1,7 @@
 #include "services/pipeline.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 
@@ -9,6 +11,7 @@
 #include "core/logging_config.h"
 #include "math_engine/classifier.h"
 #include "math_engine/printer.h"
+#include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 #include "solver/solution_engine.h"
 
@@ -28,12 +31,17 @@ const QStringList& lesson_hints() {
     return hints;
 }
 
+std::atomic<int> g_solve_time_limit_ms{10000};
+
 SolvePackage error_package(const QString& message) {
     SolvePackage package;
     package.status = QStringLiteral("error");
     package.message = message;
     return package;
 }
+
+// What a cancelled solve ends with; its receiver has moved on and shows nothing of it.
+SolvePackage cancelled_package() { return error_package(QStringLiteral("أُلغي الحل")); }
 
 // The reader's own expression reading goes through the maths layer's safe reader; registered
 // once, before any pipeline runs, so no two solve threads ever write the hook together.
@@ -48,6 +56,11 @@ void register_expression_reader() {
 }  // namespace
 
 bool is_lesson_hint(const QString& hint) { return lesson_hints().contains(hint); }
+
+void set_solve_time_limit_ms(int milliseconds) {
+    g_solve_time_limit_ms.store(std::max(1, milliseconds));
+}
+int solve_time_limit_ms() { return g_solve_time_limit_ms.load(); }
 
 struct SolvePipeline::Owned {
     arabic_nlp::ArabicMathParser parser;
@@ -74,6 +87,25 @@ SolvePipeline::SolvePipeline(SolveStages stages) : stages_(std::move(stages)) {}
 SolvePipeline::~SolvePipeline() { delete owned_; }
 
 SolvePackage SolvePipeline::solve(const QString& text, const QString& hint) {
+    // Every computation of this solve looks at this scope's deadline. The stages catch
+    // failures of their own; when one of those was the deadline, the whole solve has ended.
+    const math::SolveScope scope(std::chrono::milliseconds(g_solve_time_limit_ms.load()));
+    SolvePackage package = solve_in_time(text, hint);
+    if (scope.cancelled()) return cancelled_package();
+    if (scope.timed_out()) {
+        LOGGER.warning(QStringLiteral("SolvePipeline: the solve ran out of time"));
+        package.status = QStringLiteral("error");
+        package.message = math::SolveTimedOut::message();
+        package.animation_plan.reset();
+        if (package.solution) {
+            package.solution->solved = false;
+            package.solution->error = package.message;
+        }
+    }
+    return package;
+}
+
+SolvePackage SolvePipeline::solve_in_time(const QString& text, const QString& hint) {
     try {
         SolvePackage package;
         package.status = QStringLiteral("parsing");
@@ -117,6 +149,10 @@ SolvePackage SolvePipeline::solve(const QString& text, const QString& hint) {
         package.animation_plan = stages_.animate(solution);
         package.status = QStringLiteral("ready");
         return package;
+    } catch (const math::SolveTimedOut&) {
+        return error_package(math::SolveTimedOut::message());
+    } catch (const math::SolveCancelled&) {
+        return cancelled_package();
     } catch (const ValueError& e) {
         LOGGER.exception(QStringLiteral("SolvePipeline failed"), e);
         return error_package(e.message());

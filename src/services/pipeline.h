@@ -22,6 +22,11 @@ struct SolveStages {
 // The lesson keys that fix a problem's kind whatever the classifier would say.
 bool is_lesson_hint(const QString& hint);
 
+// Wall-clock bound of one solve (10000 ms unless changed). A solve that runs past it ends
+// with status "error" and an Arabic message. Applies to solves started after the change.
+void set_solve_time_limit_ms(int milliseconds);
+int solve_time_limit_ms();
+
 class SolvePipeline {
 public:
     SolvePipeline();
@@ -30,10 +35,14 @@ public:
     SolvePipeline(const SolvePipeline&) = delete;
     SolvePipeline& operator=(const SolvePipeline&) = delete;
 
-    // Never throws: every failure becomes a package with status "error" and a message.
+    // Never throws: every failure becomes a package with status "error" and a message. A
+    // solve cancelled through the calling thread's solve scope (math_engine/solve_budget.h)
+    // ends early with an error package that nobody is meant to show.
     SolvePackage solve(const QString& text, const QString& hint = {});
 
 private:
+    SolvePackage solve_in_time(const QString& text, const QString& hint);
+
     struct Owned;
     Owned* owned_ = nullptr;  // the default stages' objects, when this pipeline made them
     SolveStages stages_;

@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "math_engine/cas.h"
+#include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 #include "solver/algebra_scan.h"
 #include "solver/algebra_solvers.h"
@@ -41,7 +42,9 @@ QString nice(const Expr& e) { return nice(lib(e)); }
 QList<mpz_class> divisors(const mpz_class& n) {
     QList<mpz_class> low, high;
     const mpz_class m = abs(n);
+    unsigned steps = 0;
     for (mpz_class d = 1; d * d <= m; ++d) {
+        math::solve_budget::check_every(steps);
         if (m % d != 0) continue;
         low << d;
         if (d * d != m) high.prepend(m / d);

@@ -2,15 +2,12 @@
 // and the forms the layer refuses.
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
 
 #include "core/errors.h"
-#include "core/logging_config.h"
-#include "core/paths.h"
 #include "math_engine/giac/bridge.h"
 
 using namespace qirvano::giac_bridge;
@@ -127,7 +124,7 @@ private slots:
         }
     }
 
-    // Giac's warnings and errors go to the log file at debug level, never to the console.
+    // Giac's warnings and errors are captured for the log, never written to the console.
     void nothing_reaches_stdout_or_stderr() {
         QTemporaryFile sink;
         QVERIFY(sink.open());
@@ -158,10 +155,8 @@ private slots:
         QFile written(sink.fileName());
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(written.readAll()), QString());
-        qirvano::LOGGER.shutdown();
-        QFile log(QDir(qirvano::paths::log_dir()).filePath(QStringLiteral("app.log")));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("giac: "));
+        QVERIFY(!take_log().empty());
+        QVERIFY(take_log().empty());
     }
 
     // A complex solve that throws leaves Giac in complex mode; the next real solve must

@@ -22,7 +22,6 @@
 #include <thread>
 
 #include "core/errors.h"
-#include "core/logging_config.h"
 #include "math_engine/giac/giac_include.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,146 +41,19 @@ extern "C" const char* __ubsan_default_options() {
 
 namespace qirvano::giac_bridge {
 
-// ---------------------------------------------------------------------------------------
-// Node helpers
-
-Node Node::integer(long long v) {
-    Node n;
-    n.kind = Kind::Integer;
-    n.num = std::to_string(v);
-    return n;
-}
-
-Node Node::integer(std::string digits) {
-    Node n;
-    n.kind = Kind::Integer;
-    n.num = std::move(digits);
-    return n;
-}
-
-Node Node::rational(std::string num, std::string den) {
-    Node n;
-    n.kind = Kind::Rational;
-    n.num = std::move(num);
-    n.den = std::move(den);
-    return n;
-}
-
-Node Node::real(double v) {
-    Node n;
-    n.kind = Kind::Float;
-    n.value = v;
-    return n;
-}
-
-Node Node::symbol(std::string name) {
-    Node n;
-    n.kind = Kind::Symbol;
-    n.name = std::move(name);
-    return n;
-}
-
-Node Node::constant(Kind k) {
-    Node n;
-    n.kind = k;
-    return n;
-}
-
-Node Node::op(Kind k, std::vector<Node> args) {
-    Node n;
-    n.kind = k;
-    n.args = std::move(args);
-    return n;
-}
-
-Node Node::func(std::string name, Node arg) {
-    Node n;
-    n.kind = Kind::Func;
-    n.name = std::move(name);
-    n.args.push_back(std::move(arg));
-    return n;
-}
-
-bool Node::operator==(const Node& o) const {
-    if (kind != o.kind) return false;
-    switch (kind) {
-        case Kind::Integer:
-            return num == o.num;
-        case Kind::Rational:
-            return num == o.num && den == o.den;
-        case Kind::Float:
-            return value == o.value;
-        case Kind::Symbol:
-            return name == o.name;
-        case Kind::Func:
-            return name == o.name && args == o.args;
-        default:
-            return args == o.args;
-    }
-}
-
-std::string debug_string(const Node& n) {
-    auto list = [&](const char* head) {
-        std::string s = head;
-        s += "(";
-        for (size_t i = 0; i < n.args.size(); ++i) {
-            if (i) s += ", ";
-            s += debug_string(n.args[i]);
-        }
-        return s + ")";
-    };
-    switch (n.kind) {
-        case Node::Kind::Integer:
-            return n.num;
-        case Node::Kind::Rational:
-            return n.num + "/" + n.den;
-        case Node::Kind::Float: {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.17g", n.value);
-            return std::string("Float(") + buf + ")";
-        }
-        case Node::Kind::Symbol:
-            return "Symbol(" + n.name + ")";
-        case Node::Kind::Pi:
-            return "pi";
-        case Node::Kind::E:
-            return "E";
-        case Node::Kind::I:
-            return "I";
-        case Node::Kind::PlusInf:
-            return "oo";
-        case Node::Kind::MinusInf:
-            return "-oo";
-        case Node::Kind::ComplexInf:
-            return "zoo";
-        case Node::Kind::NaN:
-            return "nan";
-        case Node::Kind::Add:
-            return list("Add");
-        case Node::Kind::Mul:
-            return list("Mul");
-        case Node::Kind::Pow:
-            return list("Pow");
-        case Node::Kind::Func:
-            return list(n.name.c_str());
-        case Node::Kind::Equal:
-            return list("Eq");
-        case Node::Kind::List:
-            return list("List");
-        case Node::Kind::True:
-            return "True";
-        case Node::Kind::False:
-            return "False";
-    }
-    return "?";
-}
-
 namespace {
 
 // ---------------------------------------------------------------------------------------
 // The engine: one context, one lock, one log stream, one watchdog.
 
 std::atomic<int> g_time_limit_ms{5000};
+thread_local int t_time_limit_ms = 0;
+// Giac's log lines of this thread's calls, until taken.
+thread_local std::string t_log;
+
+int effective_time_limit_ms() {
+    return t_time_limit_ms > 0 ? t_time_limit_ms : g_time_limit_ms.load();
+}
 
 // Sets giac::ctrl_c when the call in progress outlives its deadline. Giac polls the flag
 // inside its long loops and unwinds with "Stopped by user interruption."
@@ -266,7 +138,9 @@ void flush_log(Engine& en) {
     en.log.str(std::string());
     en.log.clear();
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (!text.empty()) LOGGER.debug(QStringLiteral("giac: ") + QString::fromStdString(text));
+    if (text.empty()) return;
+    if (!t_log.empty()) t_log += '\n';
+    t_log += text;
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -282,7 +156,8 @@ auto call(const char* what, F&& f) -> decltype(f(static_cast<const giac::context
     // from the same settings.
     giac::complex_mode(false, en.ctx);
     giac::withsqrt(false, en.ctx);
-    en.watchdog.arm(g_time_limit_ms.load());
+    const int limit_ms = effective_time_limit_ms();
+    en.watchdog.arm(limit_ms);
     std::string error;
     bool failed = false;
     using Result = decltype(f(static_cast<const giac::context*>(nullptr)));
@@ -299,7 +174,7 @@ auto call(const char* what, F&& f) -> decltype(f(static_cast<const giac::context
     flush_log(en);
     if (fired || (failed && error.find("user interruption") != std::string::npos))
         fail(std::string(what) + ": computation interrupted after " +
-             std::to_string(g_time_limit_ms.load()) + " ms");
+             std::to_string(limit_ms) + " ms");
     if (failed) fail(error);
     return std::move(*result);
 }
@@ -722,6 +597,14 @@ Node on_pair(const char* what, const Node& a, const Node& b, F&& command) {
 void set_time_limit_ms(int milliseconds) { g_time_limit_ms.store(std::max(1, milliseconds)); }
 
 int time_limit_ms() { return g_time_limit_ms.load(); }
+
+void set_thread_time_limit_ms(int milliseconds) { t_time_limit_ms = std::max(0, milliseconds); }
+
+std::string take_log() {
+    std::string out;
+    out.swap(t_log);
+    return out;
+}
 
 Node expand(const Node& e) {
     return on_one("expand", e, [](const giac::gen& g, const giac::context* ctx) {

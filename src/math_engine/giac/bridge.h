@@ -1,66 +1,29 @@
 // The maths layer's only door to Giac: a Giac-free tree exchanged with the algebra
-// library under one process-wide lock, a time bound and a captured log. Internal to
-// math_engine; compiles as C++17 and C++20 and never includes a Giac header.
+// library under one process-wide lock, a time bound and a captured log. Used inside the
+// algebra worker program (and by benchmarks that compare it in process); compiles as C++17
+// and C++20 and never includes a Giac header.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "math_engine/protocol/node.h"
+
 namespace qirvano::giac_bridge {
 
-// One node of an expression as the bridge sees it. Numbers keep exact decimal digits so
-// big integers and rationals cross without loss; symbols keep the caller's own names.
-struct Node {
-    enum class Kind {
-        Integer,   // num: decimal digits with an optional leading "-"
-        Rational,  // num / den in lowest terms, den > 1
-        Float,     // value
-        Symbol,    // name (UTF-8, any text)
-        Pi,
-        E,
-        I,
-        PlusInf,
-        MinusInf,
-        ComplexInf,  // unsigned infinity
-        NaN,         // undefined
-        Add,
-        Mul,
-        Pow,    // args: base, exponent
-        Func,   // name: "sin", "cos", "tan", "cot", "sec", "csc", "asin", "acos",
-                // "atan", "log", "exp", "Abs", "sign", "sinh", "cosh", "tanh"
-        Equal,  // args: left, right
-        List,
-        True,
-        False,
-    };
-
-    Kind kind = Kind::Integer;
-    std::string num = "0";
-    std::string den = "1";
-    std::string name;
-    double value = 0.0;
-    std::vector<Node> args;
-
-    static Node integer(long long v);
-    static Node integer(std::string digits);
-    static Node rational(std::string num, std::string den);
-    static Node real(double v);
-    static Node symbol(std::string name);
-    static Node constant(Kind k);
-    static Node op(Kind k, std::vector<Node> args);
-    static Node func(std::string name, Node arg);
-
-    bool operator==(const Node& other) const;
-    bool operator!=(const Node& other) const { return !(*this == other); }
-};
-
-// Debug text of a node ("Add(Symbol(x), Integer(1))"); for logs and test failures only.
-std::string debug_string(const Node& node);
+using Node = math_protocol::Node;
+using math_protocol::debug_string;
 
 // Wall-clock bound on one call into Giac. A call that runs longer is interrupted and
 // throws ValueError. Applies to calls started after the change.
 void set_time_limit_ms(int milliseconds);
 int time_limit_ms();
+// A bound for the calls of the calling thread alone, in place of the process-wide one;
+// 0 returns the thread to the process-wide bound.
+void set_thread_time_limit_ms(int milliseconds);
+
+// What Giac wrote to its log during the calling thread's calls since the last take.
+std::string take_log();
 
 // Every function below holds the process-wide Giac lock for its whole run and throws
 // qirvano::ValueError (core/errors.h) with Giac's message when Giac fails, when the
