@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "math_engine/expr_node.h"
+#include "math_engine/term_estimate.h"
 #include "math_engine/engine.h"
 
 namespace qirvano::math::cas {
@@ -290,6 +291,7 @@ int time_limit_ms() { return gb::time_limit_ms(); }
 
 Expr expand(const Expr& e) {
     if (e.is_boolean()) return e;
+    require_expandable(e);
     return from_node(gb::expand(to_node(e)));
 }
 
@@ -355,6 +357,7 @@ Expr lcm(const Expr& a, const Expr& b) {
 
 Expr cancel(const Expr& e) {
     if (e.is_boolean()) return e;
+    require_expandable(e);
     return from_node(gb::normal(to_node(e)));
 }
 
@@ -365,6 +368,8 @@ Division divide(const Expr& a, const Expr& b, const Expr& var) {
 
 Expr simplify(const Expr& e) {
     if (e.is_boolean() || e.is_rational() || e.is_symbol()) return e;
+    // The library multiplies out powers of sums while it simplifies.
+    require_expandable(e);
     const gb::Node n = to_node(e);
     Expr best = from_node(gb::simplify(n));
     // Giac's simplify rewrites trigonometric sums through tan ((1 - tan(x)**2)/...);

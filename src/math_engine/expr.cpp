@@ -7,7 +7,6 @@
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "math_engine/expr_node.h"
-#include "math_engine/protocol/limits.h"
 #include "math_engine/solve_budget.h"
 #include "math_engine/term_estimate.h"
 
@@ -1126,12 +1125,6 @@ Expr expand_product(const Expr& a, const Expr& b) {
     return Expr::add(out);
 }
 
-// Refuses an expansion whose result would hold more terms than a pupil could ever read.
-void bound_terms(double estimate) {
-    if (estimate > static_cast<double>(math_protocol::kMaxExpansionTerms))
-        throw ValueError(QString::fromUtf8(math_protocol::kTooLargeMessage));
-}
-
 }  // namespace
 
 Expr expand(const Expr& e) {
@@ -1152,8 +1145,8 @@ Expr expand(const Expr& e) {
                 numer.push_back(a);
             }
         }
-        bound_terms(product_terms_bound(numer));
-        bound_terms(product_terms_bound(denom));
+        require_expandable(Expr::mul(numer));
+        require_expandable(Expr::mul(denom));
         Expr n = s_one();
         for (const Expr& a : numer) n = expand_product(n, a);
         Expr d = s_one();
@@ -1169,7 +1162,7 @@ Expr expand(const Expr& e) {
         const Expr& x = args[1];
         if (b.is_add() && x.is_integer() && x.rational_value() > 1 && x.rational_value() <= 64) {
             long n = x.rational_value().get_num().get_si();
-            bound_terms(power_terms_bound(b, n));
+            require_expandable(make_raw(Kind::Pow, {b, x}));
             Expr acc = b;
             for (long i = 1; i < n; ++i) acc = expand_product(acc, b);
             return acc;

@@ -1,16 +1,18 @@
-// Two bounds, the smaller one counts. Counting choices: a product of sums of t1, t2, ...
-// terms has at most t1*t2*... terms, a power b**n of a sum of t terms at most
-// C(n + t - 1, t - 1). Counting exponents: every term is a number times powers of some
-// bases, so each result term has, per base, an exponent within the range the factors allow;
-// (x + 1)**60 has 61 terms, not more, however its terms are counted.
+// Two counts per subtree, the smaller one holds. Counting choices: a product of sums of t1,
+// t2, ... terms has at most t1*t2*... terms, a power b**n of a sum of t terms at most
+// C(n + t - 1, t - 1). Counting degrees: every term is a number times powers of the
+// expression's k bases (its symbols, and every function or fractional power taken as one
+// more base), so a part of total degree at most D has at most C(D + k, k) terms once
+// multiplied out: (x + 1)**60 has 61, (x + y + z + 1)**60 about forty thousand.
 #include "math_engine/term_estimate.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <unordered_map>
+#include <unordered_set>
 
+#include "core/errors.h"
 #include "math_engine/expr_node.h"
+#include "math_engine/protocol/limits.h"
 
 namespace qirvano::math {
 
@@ -18,76 +20,87 @@ namespace {
 
 constexpr double kHuge = 1e300;
 
-// Exponent range of each base over the terms of one factor; false when a term's factor has
-// no whole exponent to count (it is then its own base).
-struct Range {
-    double low = 0;
-    double high = 0;
+// C(n + k, k) through logarithms, so that large counts do not overflow.
+double binomial(double n, double k) {
+    const double log_value = std::lgamma(n + k + 1) - std::lgamma(n + 1) - std::lgamma(k + 1);
+    return log_value > 690 ? kHuge : std::round(std::exp(log_value));
+}
+
+struct Size {
+    double terms = 1;
+    double degree = 0;
 };
-using Ranges = std::unordered_map<Expr, Range, ExprHash>;
 
-// The bases and whole exponents of one term.
-std::vector<std::pair<Expr, double>> powers_of(const Expr& term) {
-    std::vector<std::pair<Expr, double>> out;
-    for (const Expr& f : mul_factors(term)) {
-        if (is_numeric_kind(f.kind())) continue;
-        const Expr x = f.exponent();
-        if (f.is_pow() && x.is_integer() && x.rational_value().get_num().fits_slong_p())
-            out.emplace_back(f.base(), static_cast<double>(x.rational_value().get_num().get_si()));
-        else
-            out.emplace_back(f, 1.0);
+bool is_whole_power(const Expr& e) {
+    if (!e.is_pow()) return false;
+    const Expr& x = e.args()[1];
+    return x.is_integer() && x.rational_value() > 0 && x.rational_value().get_num().fits_slong_p();
+}
+
+void collect_bases(const Expr& e, std::unordered_set<Expr, ExprHash>& bases) {
+    if (is_numeric_kind(e.kind()) || e.is_boolean()) return;
+    if (e.is_add() || e.is_mul() || e.is_relational() || is_whole_power(e)) {
+        for (const Expr& a : e.args())
+            if (!is_numeric_kind(a.kind())) collect_bases(a, bases);
+        return;
     }
-    return out;
+    bases.insert(e);
 }
 
-// Per base, the lowest and highest exponent among the terms of a sum (a base missing from
-// a term has exponent 0 there).
-Ranges ranges_of(const Expr& sum) {
-    const ExprList terms = add_terms(sum);
-    Ranges ranges;
-    for (const Expr& t : terms)
-        for (const auto& [base, e] : powers_of(t)) {
-            auto it = ranges.find(base);
-            if (it == ranges.end()) {
-                ranges.emplace(base, Range{std::min(0.0, e), std::max(0.0, e)});
-            } else {
-                it->second.low = std::min(it->second.low, e);
-                it->second.high = std::max(it->second.high, e);
+class Estimator {
+public:
+    explicit Estimator(double bases) : bases_(bases) {}
+
+    Size size(const Expr& e) const {
+        Size s = raw(e);
+        s.terms = std::min(s.terms, binomial(s.degree, bases_));
+        return s;
+    }
+
+private:
+    Size raw(const Expr& e) const {
+        if (is_numeric_kind(e.kind()) || e.is_boolean()) return {1, 0};
+        if (e.is_add() || e.is_relational()) {
+            Size out{0, 0};
+            for (const Expr& a : e.args()) {
+                const Size s = size(a);
+                out.terms = std::min(kHuge, out.terms + s.terms);
+                out.degree = std::max(out.degree, s.degree);
             }
+            return out;
         }
-    return ranges;
-}
+        if (e.is_mul()) {
+            Size out{1, 0};
+            for (const Expr& a : e.args()) {
+                const Size s = size(a);
+                out.terms = std::min(kHuge, out.terms * s.terms);
+                out.degree = std::min(kHuge, out.degree + s.degree);
+            }
+            return out;
+        }
+        if (is_whole_power(e)) {
+            const Size b = size(e.args()[0]);
+            const double n =
+                static_cast<double>(e.args()[1].rational_value().get_num().get_si());
+            return {binomial(n, b.terms - 1), std::min(kHuge, n * b.degree)};
+        }
+        return {1, 1};  // a base of its own
+    }
 
-double times(double a, double b) { return std::min(kHuge, a * b); }
+    double bases_;
+};
 
 }  // namespace
 
-double product_terms_bound(const ExprList& factors) {
-    double choices = 1;
-    Ranges total;
-    for (const Expr& f : factors) {
-        choices = times(choices, static_cast<double>(add_terms(f).size()));
-        for (const auto& [base, r] : ranges_of(f)) {
-            Range& t = total[base];
-            t.low += r.low;
-            t.high += r.high;
-        }
-    }
-    double exponents = 1;
-    for (const auto& [base, r] : total) exponents = times(exponents, r.high - r.low + 1);
-    return std::min(choices, exponents);
+double expanded_terms_bound(const Expr& e) {
+    std::unordered_set<Expr, ExprHash> bases;
+    collect_bases(e, bases);
+    return Estimator(static_cast<double>(bases.size())).size(e).terms;
 }
 
-double power_terms_bound(const Expr& base, long n) {
-    const double t = static_cast<double>(add_terms(base).size());
-    const double nn = static_cast<double>(n);
-    // C(n + t - 1, t - 1) through logarithms, so that large counts do not overflow.
-    const double log_choices =
-        std::lgamma(nn + t) - std::lgamma(nn + 1) - std::lgamma(t);
-    const double choices = log_choices > 690 ? kHuge : std::round(std::exp(log_choices));
-    double exponents = 1;
-    for (const auto& [b, r] : ranges_of(base)) exponents = times(exponents, nn * (r.high - r.low) + 1);
-    return std::min(choices, exponents);
+void require_expandable(const Expr& e) {
+    if (expanded_terms_bound(e) > static_cast<double>(math_protocol::kMaxExpansionTerms))
+        throw ValueError(QString::fromUtf8(math_protocol::kTooLargeMessage));
 }
 
 }  // namespace qirvano::math
