@@ -106,20 +106,32 @@ struct EnginePool::Impl {
 
     std::unique_ptr<ChildProcess> acquire() {
         std::unique_ptr<ChildProcess> child;
+        std::vector<std::unique_ptr<ChildProcess>> ended;
         {
             std::lock_guard lock(mutex);
-            while (!idle.empty()) {
+            // Workers that died while idle (killed from outside, out of memory) go now, so
+            // they are replaced before anyone needs them.
+            for (auto it = idle.begin(); it != idle.end();) {
+                if ((*it)->running()) {
+                    ++it;
+                } else {
+                    ended.push_back(std::move(*it));
+                    it = idle.erase(it);
+                }
+            }
+            if (!idle.empty()) {
                 child = std::move(idle.back());
                 idle.pop_back();
-                if (child->running()) break;
-                std::string err;
-                child->drain_errors(err);
-                log_errors(err, true);
-                LOGGER.warning(QStringLiteral("An algebra worker had ended; it is replaced"));
-                child.reset();
+                busy.insert(child->id());
             }
-            if (child) busy.insert(child->id());
         }
+        for (auto& gone : ended) {
+            std::string err;
+            gone->drain_errors(err);
+            log_errors(err, true);
+            LOGGER.warning(QStringLiteral("An algebra worker had ended; it is replaced"));
+        }
+        ended.clear();
         if (!child) {
             child = start_one();
             if (!child)

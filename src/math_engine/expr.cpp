@@ -689,7 +689,9 @@ Expr Expr::add(const ExprList& in) {
     Expr coeff = s_zero();
     std::vector<std::pair<Expr, Expr>> terms;  // rest, coefficient
     std::unordered_map<Expr, std::size_t, ExprHash> index;
+    unsigned collected = 0;
     for (const Expr& t : flat) {
+        solve_budget::check_every(collected);
         reject_logic(t);
         if (is_num(t)) {
             coeff = num_add(coeff, t);

@@ -1,8 +1,10 @@
 // The worker threads on real threads: SolveWorker's signal order for solved, unsolved and
 // empty problems, solves running side by side, and RenderWorker's report of a render.
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "../support/stuck_algebra.h"
 #include "app/render_worker.h"
 #include "app/solve_worker.h"
 
@@ -71,8 +73,8 @@ private slots:
         }
     }
 
-    // Solves started together each get their own answer: the maths layer serialises its
-    // computations, so one run never sees another's state.
+    // Solves started together each get their own answer: each computation runs in an algebra
+    // worker of its own, so one run never sees another's state.
     void side_by_side() {
         const QList<QPair<QString, QString>> cases = {
             {"2x + 3 = 11", "x = 4"},
@@ -95,6 +97,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), cases.size(), 60000);
         for (int i = 0; i < cases.size(); ++i) QCOMPARE(answers[i], cases[i].second);
         for (auto* w : workers) QVERIFY(w->wait(30000));
+    }
+
+    // Cancel on a solve stuck in the algebra library: the computation's worker process is
+    // ended, the thread ends at once and reports nothing more.
+    void cancel_ends_a_stuck_solve() {
+        const test::CallLimit limit(120000);  // the factoring alone would run for ~45 s
+        QObject receiver;
+        auto* worker = new SolveWorker(QStringLiteral("حلل ") + test::stuck_factor_expression(),
+                                       AppSettings(), &receiver);
+        QStringList seen;
+        connect(worker, &SolveWorker::state_changed, &receiver,
+                [&](const QString& state, const QString&) { seen << state; });
+        connect(worker, &SolveWorker::result_ready, &receiver,
+                [&](const SolvePackage&) { seen << QStringLiteral("result"); });
+        QSignalSpy finished(worker, &QThread::finished);
+        worker->start();
+        const long long busy = test::wait_for_long_call();
+        QVERIFY(busy != 0);
+        QVERIFY(worker->isRunning());
+
+        QElapsedTimer timer;
+        timer.start();
+        worker->requestInterruption();
+        // Generous for a loaded machine; it ends within a few hundredths of a second here.
+        QVERIFY(worker->wait(5000));
+        const qint64 took = timer.elapsed();
+        qInfo("the cancelled solve ended after %lld ms", static_cast<long long>(took));
+        QVERIFY2(took < 2000, qPrintable(QString::number(took)));
+        QVERIFY(!test::process_exists(busy));
+        QTest::qWait(50);  // any signal still queued would arrive now
+        QCOMPARE(seen, QStringList{"parsing"});
     }
 
     void render_worker_data() {

@@ -1,0 +1,135 @@
+// The algebra worker processes as every caller meets them through cas::: a call the library
+// never interrupts still ends at its bound with the usual ValueError and its worker is
+// replaced; a worker killed from outside is replaced and the next call answers; what the
+// library prints never reaches this program's console; the worker program is found.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTest>
+#include <cstdio>
+#include <thread>
+
+#include "core/errors.h"
+#include "core/logging_config.h"
+#include "core/paths.h"
+#include "math_engine/cas.h"
+#include "math_engine/engine_pool.h"
+#include "math_engine/printer.h"
+#include "math_engine/solver.h"
+#include "../support/stuck_algebra.h"
+
+using namespace qirvano;
+using namespace qirvano::math;
+
+namespace {
+
+Expr X() { return Expr::symbol(QStringLiteral("x")); }
+QString quadratic_factors() { return to_str(cas::factor(parse_expr_robust("x^2 - 5x + 6"))); }
+
+}  // namespace
+
+class TestEnginePool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void a_call_the_library_never_interrupts_ends_at_its_bound() {
+        const Expr p = test::stuck_polynomial();
+        const test::CallLimit limit(1500);
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        std::thread stuck([&] {
+            try {
+                cas::factor(p);
+            } catch (const ValueError& e) {
+                error = e.message();
+            }
+        });
+        long long worker = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(!EnginePool::instance().busy_worker_ids().empty(), 20000);
+        worker = EnginePool::instance().busy_worker_ids().front();
+        stuck.join();
+        const qint64 took = timer.elapsed();
+        qInfo("the call ended after %lld ms", static_cast<long long>(took));
+        QCOMPARE(error, QStringLiteral("factor: computation interrupted after 1500 ms"));
+        // Ended at its bound, not after the tens of seconds the factoring takes (generous
+        // for a loaded machine).
+        QVERIFY2(took < 1500 + 10000, qPrintable(QString::number(took)));
+        // Its worker was ended and another one stands ready.
+        QVERIFY(!test::process_exists(worker));
+        const std::vector<long long> ids = EnginePool::instance().worker_ids();
+        QVERIFY(ids.size() >= 2);
+        QVERIFY(std::find(ids.begin(), ids.end(), worker) == ids.end());
+        QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+    }
+
+    void a_killed_worker_is_replaced() {
+        QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+        const std::vector<long long> before = EnginePool::instance().worker_ids();
+        QVERIFY(before.size() >= 2);
+        for (long long pid : before) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        for (long long pid : before) QTRY_VERIFY(test::process_ended(pid));
+        QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+        const std::vector<long long> after = EnginePool::instance().worker_ids();
+        QVERIFY(after.size() >= 2);
+        for (long long pid : before)
+            QVERIFY(std::find(after.begin(), after.end(), pid) == after.end());
+    }
+
+    // Giac's warnings and errors reach the log file at debug level, never the console.
+    void the_library_prints_nothing_on_the_console() {
+        QTemporaryFile sink;
+        QVERIFY(sink.open());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int saved_out = dup(1), saved_err = dup(2);
+        dup2(sink.handle(), 1);
+        dup2(sink.handle(), 2);
+        const Expr x = X();
+        auto attempt = [](auto&& f) {
+            try {
+                f();
+            } catch (const ValueError&) {
+            }
+        };
+        attempt([&] { cas::limit(parse_expr_robust("abs(x)/x"), x, Expr(0), cas::Direction::TwoSided); });
+        attempt([&] { cas::solve(parse_equation("sin(x) = 1/2"), x); });
+        attempt([&] { cas::solve_complex(parse_equation("sin(x) = x"), x); });
+        attempt([&] { cas::integrate(parse_expr_robust("sin(sin(x))"), x); });
+        attempt([&] { cas::divide(parse_expr_robust("sin(x)"), x, x); });
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(saved_out, 1);
+        dup2(saved_err, 2);
+        close(saved_out);
+        close(saved_err);
+        QFile written(sink.fileName());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), QString());
+        LOGGER.shutdown();
+        QFile log(QDir(paths::log_dir()).filePath(QStringLiteral("app.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("giac: "));
+    }
+
+    // An installed program keeps the worker beside its executable; the build tree's copy
+    // serves programs, tests and benchmarks run where they were built.
+    void the_worker_program_is_found() {
+        const QStringList candidates = EnginePool::program_candidates(QStringLiteral("/opt/q/bin"));
+        QVERIFY(candidates.size() >= 2);
+        QVERIFY(candidates.first() == QStringLiteral("/opt/q/bin/qirvano-math") ||
+                candidates.first() == QStringLiteral("/opt/q/bin/qirvano-math.exe"));
+        const QFileInfo program(EnginePool::instance().program());
+        QVERIFY(program.isAbsolute());
+        QVERIFY(program.isExecutable());
+        QCOMPARE(EnginePool::program_candidates(QString()).size(), candidates.size() - 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEnginePool)
+#include "test_engine_pool.moc"
