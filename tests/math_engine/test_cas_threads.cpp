@@ -1,11 +1,16 @@
 // The algebra layer used from four threads at once (solve worker, narration, lessons):
 // every thread must get the results one thread alone gets, with no crash. Built with
-// AddressSanitizer this also catches the heap damage an unguarded Giac causes.
+// AddressSanitizer (the algebra workers too) this also catches heap damage in the workers:
+// a worker that finds some dies, and what the sanitizers report there reaches the log.
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <atomic>
 #include <functional>
 #include <thread>
 
+#include "core/logging_config.h"
+#include "core/paths.h"
 #include "math_engine/cas.h"
 #include "math_engine/printer.h"
 #include "math_engine/solver.h"
@@ -72,6 +77,14 @@ private slots:
         }
         for (std::thread& th : threads) th.join();
         QCOMPARE(mismatches.load(), 0);
+
+        qirvano::LOGGER.shutdown();
+        QFile log(QDir(qirvano::paths::log_dir()).filePath(QStringLiteral("app.log")));
+        if (log.open(QIODevice::ReadOnly)) {
+            const QByteArray text = log.readAll();
+            for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+                QVERIFY2(!text.contains(report), report);
+        }
     }
 };
 
