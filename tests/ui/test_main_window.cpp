@@ -2,6 +2,7 @@
 // Cancel, the export checks, history and the close policy.
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include "core/config.h"
 #include "core/paths.h"
 #include "database/db.h"
+#include "../support/stuck_algebra.h"
 #include "../support/typing.h"
 #include "modal_catcher.h"
 #include "services/pipeline.h"
@@ -404,6 +406,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!first, 60000);  // ended and deleted itself
         QVERIFY(w.current_package()->solution);
         QCOMPARE(w.current_package()->solution->problem.contains(QStringLiteral("9")), false);
+    }
+
+    // Cancel during a solve stuck in the algebra library: the solve's thread ends at once
+    // (its computation's worker process is ended) and nothing of it reaches the page.
+    void cancel_stops_a_stuck_solve() {
+        const test::CallLimit limit(120000);  // the factoring would run for ~45 s
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        test_support::type_keys(w.input(), QStringLiteral("حلل ") + test::stuck_factor_expression());
+        w.solve_button()->click();
+        QPointer<SolveWorker> worker = w.current_worker();
+        QVERIFY(worker);
+        const long long busy = test::wait_for_long_call();
+        QVERIFY(busy != 0);
+        QVERIFY(worker->isRunning());
+        QElapsedTimer timer;
+        timer.start();
+        w.cancel_button()->click();
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("جاهز — اكتب مسألة جديدة"));
+        // Ended and deleted itself; generous for a loaded machine (a few hundredths of a
+        // second here).
+        QTRY_VERIFY_WITH_TIMEOUT(!worker, 5000);
+        qInfo("the cancelled solve's thread ended within %lld ms",
+              static_cast<long long>(timer.elapsed()));
+        QVERIFY(!test::process_exists(busy));
+        QTest::qWait(50);
+        QVERIFY(!w.current_package());
+        QVERIFY(w.status_label()->text().isEmpty());
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("جاهز — اكتب مسألة جديدة"));
     }
 
     void export_from_the_window() {
