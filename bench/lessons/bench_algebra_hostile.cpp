@@ -3,10 +3,17 @@
 // hostile case must end well inside the few seconds a pupil waits.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <memory>
+
 #include "core/errors.h"
 #include "lessons/algebra/determinant_solver.h"
+#include "lessons/algebra/determinants_dialog.h"
 #include "lessons/algebra/exponent_solver.h"
+#include "lessons/algebra/fraction_calculator_dialog.h"
 #include "lessons/algebra/fraction_engine.h"
+#include "lessons/algebra/fraction_entry.h"
 #include "lessons/algebra/product_rule_solver.h"
 #include "math_engine/cas.h"
 #include "math_engine/solver.h"
@@ -53,8 +60,25 @@ void engine_alone(benchmark::State& state) {
     }
 }
 
+// The whole road of the window: the pupil's cell typed, Solve pressed, the error paragraph or
+// the first card shown.
+void determinants_window(benchmark::State& state, const char* cell) {
+    std::unique_ptr<DeterminantsDialog> w(kit::LessonDialog::create<DeterminantsDialog>(nullptr));
+    w->cell(0)->setText(QString::fromUtf8(cell));
+    for (auto _ : state) w->_solve();
+}
+
+void calculator_window(benchmark::State& state, const char* term) {
+    std::unique_ptr<FractionCalculatorDialog> w(
+        kit::LessonDialog::create<FractionCalculatorDialog>(nullptr));
+    w->entry()->set_values({{QString::fromUtf8(term), ""}, {"1", "2"}}, {"+"});
+    for (auto _ : state) w->_solve();
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(determinants_window, hostile_cell, "(أ+ب+ج+د)^60")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(calculator_window, hostile_term, "(س+ص+ع+1)^60")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(determinant, hostile_cell, "(أ+ب+ج+د)^60")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(determinant, large_cell, "(أ+ب)^30")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(determinant, first_example, "-4")->Unit(benchmark::kMillisecond);
@@ -66,4 +90,11 @@ BENCHMARK_CAPTURE(derivative, hostile_product, "ص = (س+1)^900 (س+2)^900")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(engine_alone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
