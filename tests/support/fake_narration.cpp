@@ -44,6 +44,7 @@ void FakeNarrationWorker::run() {
         for (const auto& command : todo)
             if (command()) return;
         if (finish_on_interruption && isInterruptionRequested()) {
+            _saw_interruption = true;
             emit narration_finished();
             return;
         }

@@ -41,11 +41,16 @@ public:
     // the thread; turn it off to keep the thread waiting for commands.
     std::atomic<bool> finish_on_interruption{true};
 
+    // Whether an interruption was asked for. Unlike isInterruptionRequested() it stays true
+    // after the thread has ended on it, so a test can ask without racing the thread's end.
+    bool was_interrupted() const { return isInterruptionRequested() || _saw_interruption; }
+
 protected:
     void run() override;
 
 private:
     QMutex _mutex;
+    std::atomic<bool> _saw_interruption{false};
     QList<std::function<bool()>> _commands;  // true: the run ends after it
 };
 

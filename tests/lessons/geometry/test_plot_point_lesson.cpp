@@ -309,7 +309,7 @@ private slots:
             n.lesson->findChildren<QPushButton*>().last()->click();  // "إغلاق"
         QVERIFY(n.lesson->is_closed());
         QVERIFY(!n.lesson->isVisible());
-        QVERIFY(worker->isInterruptionRequested());
+        QVERIFY(worker->was_interrupted());
         worker->deliver_now(7, n.clips[7]);  // the last clip arrives after the close
         for (kit::RunTimer* t : n.lesson->findChildren<kit::RunTimer*>()) t->fire();
         QVERIFY(!n.fakes.audio() || n.fakes.audio()->played().isEmpty());

@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(lesson->closed_calls, 1);
         QVERIFY(!lesson->step_timer->isActive());
         QVERIFY(!lesson->clips()->active());
-        QVERIFY(worker->isInterruptionRequested());
+        QVERIFY(worker->was_interrupted());
         QVERIFY(!lesson->run_live(run));
         lesson->step_timer->fire();  // a timeout already queued changes nothing
         QVERIFY(!lesson->clips()->play(run, 1, "/c1.wav"));
@@ -334,7 +334,7 @@ private slots:
         delete lesson;
         QVERIFY(worker);
         QVERIFY(worker->parent() == nullptr);
-        QVERIFY(worker->isInterruptionRequested());
+        QVERIFY(worker->was_interrupted());
         worker->finish();
         QTRY_VERIFY(!worker);  // deleted once its thread ended
     }

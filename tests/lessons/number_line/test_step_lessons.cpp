@@ -164,7 +164,7 @@ private slots:
         d->start_run();
         test_support::FakeNarrationWorker* worker = r.worker();
         QTest::mouseClick(d->pause_button(), Qt::LeftButton);
-        QVERIFY(worker->isInterruptionRequested());
+        QVERIFY(worker->was_interrupted());
         for (int i = 0; i < 7; ++i) worker->deliver_now(i, QStringLiteral("/c%1.wav").arg(i));
         worker->finish_now();
         QCOMPARE(d->step_index(), -1);
@@ -334,7 +334,7 @@ private slots:
         if (how == "escape") QTest::keyClick(d, Qt::Key_Escape);
         if (how == "button") QTest::mouseClick(d->close_button(), Qt::LeftButton);
         QVERIFY(!d->isVisible());
-        QVERIFY(worker->isInterruptionRequested());
+        QVERIFY(worker->was_interrupted());
         if (!playing) {
             worker->deliver(2, "/c2.wav");  // the clip in hand when the window closed
             worker->finish();
