@@ -55,6 +55,12 @@ void solve_typed(MainWindow& w, const QString& text) {
     w.solve_button()->click();
     QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
     QCOMPARE(w.current_package()->status, QStringLiteral("ready"));
+    // The result's texts re-lay the page on a later turn of the event loop; a loaded machine can
+    // hand the package over at the very end of a wait, before that turn has come.
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace
