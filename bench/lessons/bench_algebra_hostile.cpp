@@ -80,6 +80,8 @@ void calculator_window(benchmark::State& state, const char* term) {
 BENCHMARK_CAPTURE(determinants_window, hostile_cell, "(أ+ب+ج+د)^60")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(calculator_window, hostile_term, "(س+ص+ع+1)^60")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(determinant, hostile_cell, "(أ+ب+ج+د)^60")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(determinant, hostile_denominator, "1/(أ+ب+ج+د)^60")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(determinant, large_cell, "(أ+ب)^30")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(determinant, first_example, "-4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fraction, hostile_term, "(س+ص+ع+1)^60")->Unit(benchmark::kMillisecond);

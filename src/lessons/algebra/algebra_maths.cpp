@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "math_engine/cas.h"
 #include "math_engine/solver.h"
+#include "math_engine/term_estimate.h"
 
 namespace qirvano::algebra {
 
@@ -28,57 +29,17 @@ double digits_of(const Expr& number) {
     return std::max(num, den);
 }
 
-// log C(n + k - 1, k - 1): the number of monomials of degree n in k variables.
-double log_monomials(double n, double k) {
-    return std::lgamma(n + k) - std::lgamma(n + 1) - std::lgamma(k);
-}
-
-struct Measure {
-    double largest = 1;  // the largest term bound met anywhere inside
-    double digits = 1;   // the longest number met or made anywhere inside
-};
-
-double terms(const Expr& e, Measure& m);
-
-double power_terms(const Expr& e, Measure& m) {
-    const Expr& base = e.base();
-    const Expr exponent = e.exponent();
-    const double base_terms = terms(base, m);
-    terms(exponent, m);
-    if (!exponent.is_integer()) return 1;
-    const double n = std::fabs(exponent.rational_value().get_d());
-    if (base.is_rational() && !base.is_zero()) {
-        // An exact number raised to an integer is worked out by the engine.
-        m.digits = std::max(m.digits, capped(n * digits_of(base)));
-        return 1;
+// The longest exact number met anywhere inside, or made there by raising an exact number to
+// an integer power (the engine works those out: 9**59049 has 56 348 digits).
+double longest_number(const Expr& e) {
+    double digits = 1;
+    if (e.is_rational()) digits = digits_of(e);
+    if (e.is_pow() && e.base().is_rational() && !e.base().is_zero() && e.exponent().is_integer()) {
+        const double n = std::fabs(e.exponent().rational_value().get_d());
+        digits = std::max(digits, capped(n * digits_of(e.base())));
     }
-    if (base_terms <= 1) return 1;
-    return capped(std::exp(std::min(69.0, log_monomials(n, base_terms))));
-}
-
-double terms(const Expr& e, Measure& m) {
-    double t = 1;
-    switch (e.kind()) {
-        case Kind::Integer:
-        case Kind::Rational:
-            m.digits = std::max(m.digits, digits_of(e));
-            break;
-        case Kind::Add:
-            t = 0;
-            for (const Expr& a : e.args()) t = capped(t + terms(a, m));
-            break;
-        case Kind::Mul:
-            for (const Expr& a : e.args()) t = capped(t * terms(a, m));
-            break;
-        case Kind::Pow:
-            t = power_terms(e, m);
-            break;
-        default:
-            for (const Expr& a : e.args()) terms(a, m);
-            break;
-    }
-    m.largest = std::max(m.largest, t);
-    return t;
+    for (const Expr& a : e.args()) digits = std::max(digits, longest_number(a));
+    return digits;
 }
 
 bool finite(const Expr& e) {
@@ -104,9 +65,12 @@ Expr checked_result(const Expr& e) {
 }  // namespace
 
 double expanded_term_bound(const Expr& e) {
-    Measure m;
-    terms(e, m);
-    return m.largest;
+    if (e.is_relational())
+        return std::max(expanded_term_bound(e.lhs()), expanded_term_bound(e.rhs()));
+    // The maths layer's bound counts a denominator as one term; the engine still multiplies
+    // it out when it brings a value over one denominator, so both parts are counted.
+    const auto [num, den] = math::as_numer_denom(e);
+    return std::max(math::expanded_terms_bound(num), math::expanded_terms_bound(den));
 }
 
 void require_finite(const Expr& e) {
@@ -114,11 +78,9 @@ void require_finite(const Expr& e) {
 }
 
 void require_tractable(const Expr& e) {
-    Measure m;
-    terms(e, m);
-    if (m.largest > MAX_LESSON_TERMS)
+    if (expanded_term_bound(e) > MAX_LESSON_TERMS)
         throw ValueError(QStringLiteral("the expression expands into too many terms"));
-    if (m.digits > MAX_LESSON_DIGITS)
+    if (longest_number(e) > MAX_LESSON_DIGITS)
         throw ValueError(QStringLiteral("the expression holds too large a number"));
 }
 

@@ -16,9 +16,8 @@ inline constexpr double MAX_LESSON_TERMS = 1500;
 // Most decimal digits a lesson lets a number grow to.
 inline constexpr double MAX_LESSON_DIGITS = 2000;
 
-// An upper bound of the number of terms the full expansion of e has (a power of a sum of k
-// terms to the n has at most C(n + k - 1, k - 1)); grows past the limits above instead of
-// overflowing.
+// An upper bound of the number of terms the full expansion of e has, its numerator and its
+// denominator each multiplied out (the maths layer's estimate, without multiplying anything).
 double expanded_term_bound(const math::Expr& e);
 
 // Throws ValueError when e holds an infinity or an undefined value (1/0, 0/0, oo).

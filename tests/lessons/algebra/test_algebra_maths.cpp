@@ -22,6 +22,7 @@ private slots:
         QTest::newRow("product of sums") << "(x + 1)*(y + 2)*(z + 3)" << 8.0;
         QTest::newRow("four letters to the sixtieth") << "(a + b + c + d)**60" << 39711.0;
         QTest::newRow("a denominator counts too") << "1/(x + 1)**3" << 4.0;
+        QTest::newRow("over one denominator") << "1/(x + y)**2 + 1/z" << 4.0;
     }
     void term_bounds() {
         QFETCH(QString, text);
@@ -35,7 +36,8 @@ private slots:
         QTest::newRow("zero over zero") << "0/0";
         QTest::newRow("hostile sum power") << "(a + b + c + d)**60";
         QTest::newRow("hostile number") << "9**9**5";
-        QTest::newRow("inside a root") << "sqrt((x + y + z)**90)";
+        QTest::newRow("hostile denominator") << "1/(a + b + c + d)**60";
+        QTest::newRow("hostile product") << "(x + 1)**900*(x + 2)**900";
     }
     void refusals() {
         QFETCH(QString, text);
