@@ -109,21 +109,24 @@ struct EnginePool::Impl {
         std::vector<std::unique_ptr<ChildProcess>> ended;
         {
             std::lock_guard lock(mutex);
-            // Workers that died while idle (killed from outside, out of memory) go now, so
-            // they are replaced before anyone needs them.
-            for (auto it = idle.begin(); it != idle.end();) {
-                if ((*it)->running()) {
-                    ++it;
-                } else {
-                    ended.push_back(std::move(*it));
-                    it = idle.erase(it);
-                }
-            }
-            if (!idle.empty()) {
+            while (!idle.empty()) {
                 child = std::move(idle.back());
                 idle.pop_back();
-                busy.insert(child->id());
+                if (child->running()) break;
+                ended.push_back(std::move(child));
+                // Workers that die while idle seldom die alone (killed together, out of
+                // memory): the others are looked at too, so all are replaced before anyone
+                // needs them.
+                for (auto it = idle.begin(); it != idle.end();) {
+                    if ((*it)->running()) {
+                        ++it;
+                    } else {
+                        ended.push_back(std::move(*it));
+                        it = idle.erase(it);
+                    }
+                }
             }
+            if (child) busy.insert(child->id());
         }
         for (auto& gone : ended) {
             std::string err;
