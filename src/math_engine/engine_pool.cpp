@@ -104,6 +104,30 @@ struct EnginePool::Impl {
         }
     }
 
+    // Moves the idle workers that have ended out of the list. Workers seldom die alone
+    // (killed together, out of memory): when one is found dead the others are looked at too,
+    // so all are replaced before anyone needs them.
+    void take_ended_locked(std::vector<std::unique_ptr<ChildProcess>>& ended) {
+        for (auto it = idle.begin(); it != idle.end();) {
+            if ((*it)->running()) {
+                ++it;
+            } else {
+                ended.push_back(std::move(*it));
+                it = idle.erase(it);
+            }
+        }
+    }
+
+    static void log_ended(std::vector<std::unique_ptr<ChildProcess>>& ended) {
+        for (auto& gone : ended) {
+            std::string err;
+            gone->drain_errors(err);
+            log_errors(err, true);
+            LOGGER.warning(QStringLiteral("An algebra worker had ended; it is replaced"));
+        }
+        ended.clear();
+    }
+
     std::unique_ptr<ChildProcess> acquire() {
         std::unique_ptr<ChildProcess> child;
         std::vector<std::unique_ptr<ChildProcess>> ended;
@@ -114,27 +138,11 @@ struct EnginePool::Impl {
                 idle.pop_back();
                 if (child->running()) break;
                 ended.push_back(std::move(child));
-                // Workers that die while idle seldom die alone (killed together, out of
-                // memory): the others are looked at too, so all are replaced before anyone
-                // needs them.
-                for (auto it = idle.begin(); it != idle.end();) {
-                    if ((*it)->running()) {
-                        ++it;
-                    } else {
-                        ended.push_back(std::move(*it));
-                        it = idle.erase(it);
-                    }
-                }
+                take_ended_locked(ended);
             }
             if (child) busy.insert(child->id());
         }
-        for (auto& gone : ended) {
-            std::string err;
-            gone->drain_errors(err);
-            log_errors(err, true);
-            LOGGER.warning(QStringLiteral("An algebra worker had ended; it is replaced"));
-        }
-        ended.clear();
+        log_ended(ended);
         if (!child) {
             child = start_one();
             if (!child)
@@ -169,10 +177,13 @@ struct EnginePool::Impl {
         child->drain_errors(err);
         log_errors(err, true);
         child.reset();
+        std::vector<std::unique_ptr<ChildProcess>> ended;
         {
             std::lock_guard lock(mutex);
             busy.erase(id);
+            take_ended_locked(ended);
         }
+        log_ended(ended);
         top_up();
     }
 };

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -44,13 +45,18 @@ inline bool process_exists(long long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// True once the process has ended, whether or not its parent has collected it yet.
+// True once the process has ended, whether or not its parent has collected it yet: its main
+// thread is a zombie and no other thread of it is still on its way out.
 inline bool process_ended(long long pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return true;
     const QByteArray text = stat.readAll();
     const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z" || text.mid(close + 2, 1) == "X";
+    const QByteArray state = close < 0 ? QByteArray() : text.mid(close + 2, 1);
+    if (state != "Z" && state != "X") return false;
+    return QDir(QStringLiteral("/proc/%1/task").arg(pid))
+               .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+               .size() <= 1;
 }
 
 // The worker of a call that has been running for a second at least: a long call, not one of
