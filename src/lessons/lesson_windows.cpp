@@ -10,6 +10,8 @@
 #include "lessons/geometry/line_lessons_dialogs.h"
 #include "lessons/geometry/linear_graph_dialog.h"
 #include "lessons/geometry/surface_area_dialog.h"
+#include "lessons/intervals/inequality_dialog.h"
+#include "lessons/intervals/interval_dialog.h"
 #include "lessons/kit/lesson_dialog.h"
 #include "lessons/number_line/fixed_lesson_dialogs.h"
 #include "lessons/number_line/integer_ordering_dialog.h"
@@ -51,6 +53,8 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<algebra::DeterminantsDialog>(registry, "DeterminantsDialog");
     add<algebra::DerivativeProductDialog>(registry, "DerivativeProductDialog");
     add<algebra::FractionCalculatorDialog>(registry, "FractionCalculatorDialog");
+    add<intervals::IntervalDialog>(registry, "IntervalDialog");
+    add<intervals::InequalityDialog>(registry, "InequalityDialog");
 }
 
 }  // namespace qirvano

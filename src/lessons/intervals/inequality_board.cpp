@@ -1,0 +1,158 @@
+#include "lessons/intervals/inequality_board.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <cmath>
+
+#include "lessons/intervals/inequality_texts.h"
+#include "lessons/intervals/line_paint.h"
+#include "lessons/intervals/number_forms.h"
+
+namespace qirvano::intervals {
+
+namespace {
+
+const QColor NUMBER("#FFD54F");
+const QColor MARK("#B39DDB");
+constexpr int MAX_TICKS = 21;
+
+// The smallest 1, 2 or 5 times a power of ten that is at least the given step.
+double nice_step(double at_least) {
+    if (!(at_least > 1)) return 1.0;
+    double power = std::pow(10.0, std::floor(std::log10(at_least)));
+    for (;;) {
+        for (const double m : {1.0, 2.0, 5.0})
+            if (m * power >= at_least) return m * power;
+        power *= 10;
+    }
+}
+
+}  // namespace
+
+QList<double> axis_ticks(double xmin, double xmax) {
+    const double lo = std::trunc(xmin);
+    const double hi = std::trunc(xmax);
+    QList<double> ticks;
+    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
+    // Halves keep the width finite for bounds near the largest double.
+    const double half_span = hi / 2 - lo / 2;
+    double step = nice_step(half_span / ((MAX_TICKS - 1) / 2.0));
+    double first = std::ceil(lo / step);
+    double last = std::floor(hi / step);
+    // Ties of rounding at the edges: one step wider when the count still overshoots.
+    while (last - first + 1 > MAX_TICKS) {
+        step = nice_step(step * 1.5);
+        first = std::ceil(lo / step);
+        last = std::floor(hi / step);
+    }
+    // Counted by index: near the largest doubles first + 1 may equal first.
+    const int count = static_cast<int>(last - first) + 1;
+    for (int i = 0; i < count; ++i) {
+        const double v = (first + i) * step;
+        ticks.append(v == 0 ? 0.0 : v);
+    }
+    return ticks;
+}
+
+InequalityBoard::InequalityBoard(QWidget* parent) : PhaseBoard(8, {4, 6}, 2000, parent) {
+    setMinimumSize(640, 300);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void InequalityBoard::set_data(const std::optional<InequalityRecord>& record) {
+    _data = record;
+    if (record) {
+        const QPair<double, double> range = board_range(*record);
+        _xmin = range.first;
+        _xmax = range.second;
+    }
+    _show(0, 0.0);
+}
+
+double InequalityBoard::px(double value) const {
+    // Halves again: the width of a range between two huge bounds may not be finite.
+    const double span = _xmax / 2 - _xmin / 2;
+    const double fraction = span > 0 ? (value / 2 - _xmin / 2) / span : 0.5;
+    return clamp_x(PAD_SIDE + fraction * (width() - 2 * PAD_SIDE), width());
+}
+
+void InequalityBoard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    prepare_painter(p);
+    const double w = width();
+    const double h = height();
+    const double y0 = h / 2;
+    const double t = _progress();
+    paint_background(p, w, h, 0.55, 24);
+    if (!_data || phase() < 2) return;
+
+    const InequalityRecord& data = *_data;
+    paint_axis(p, PAD_SIDE, w - PAD_SIDE, y0, 10, 6);
+    const QFont tick_font = board_font(this, 9);
+    for (const double v : axis_ticks(_xmin, _xmax)) {
+        const double x = px(v);
+        paint_tick(p, x, y0, 5, QRectF(x - 18, y0 + 10, 36, 16), plain_decimal(v), tick_font);
+    }
+    if (phase() < 3) return;
+
+    const QFont number_font = board_font(this, 14, true);
+    for (const double n : data.nums) {
+        const double x = px(n);
+        QRadialGradient glow(QPointF(x, y0), 20);
+        glow.setColorAt(0.0, NUMBER);
+        glow.setColorAt(1.0, QColor(255, 213, 79, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(QPointF(x, y0), 20, 20);
+        p.setBrush(Qt::NoBrush);
+        paint_text(p, QRectF(x - 26, y0 - 48, 52, 20), plain_decimal(n), number_font, NUMBER);
+    }
+    if (phase() < 4) return;
+
+    const bool growing = phase() == 4;
+    const double radius = growing ? 9 * t : 9.0;
+    for (int i = 0; i < data.nums.size(); ++i) {
+        const double x = px(data.nums[i]);
+        const bool open = data.open.value(i, true);
+        paint_end_circle(p, x, y0, radius, open);
+        if (growing) {
+            QColor pulse = end_circle_colour(open);
+            pulse.setAlpha(std::max(0, static_cast<int>(120 * (1 - t))));
+            p.setPen(QPen(pulse, 2));
+            p.drawEllipse(QPointF(x, y0), radius + 8 * (1 - t), radius + 8 * (1 - t));
+        }
+    }
+    if (phase() < 5) return;
+
+    const QFont mark_font = board_font(this, 11, true);
+    if (data.direction == Direction::Right)
+        paint_text(p, QRectF(w - 100, y0 - 40, 40, 16), QStringLiteral("→"), mark_font, MARK,
+                   Qt::AlignLeft);
+    else if (data.direction == Direction::Left)
+        paint_text(p, QRectF(60, y0 - 40, 40, 16), QStringLiteral("←"), mark_font, MARK,
+                   Qt::AlignRight);
+    if (phase() < 6) return;
+
+    const double first = data.nums.value(0);
+    double from = 0;
+    double to = 0;
+    switch (data.direction) {
+        case Direction::Right: from = px(first), to = px(_xmax); break;
+        case Direction::Left: from = px(_xmin), to = px(first); break;
+        case Direction::Between: from = px(first), to = px(data.nums.value(1)); break;
+    }
+    paint_shading(p, from, from + (to - from) * t, y0, 28, 72, 5);
+    if (phase() < 7 || data.direction == Direction::Between) return;
+
+    QPen arrow(MARK, 4);
+    arrow.setCapStyle(Qt::RoundCap);
+    p.setPen(arrow);
+    const double d = data.direction == Direction::Right ? 1.0 : -1.0;
+    const double start = d > 0 ? px(_xmax - 0.5) : px(_xmin + 0.5);
+    const double tip = start + 20 * d;
+    p.drawLine(QPointF(start, y0), QPointF(tip, y0));
+    p.drawLine(QPointF(tip, y0), QPointF(tip - 8 * d, y0 - 6));
+    p.drawLine(QPointF(tip, y0), QPointF(tip - 8 * d, y0 + 6));
+}
+
+}  // namespace qirvano::intervals

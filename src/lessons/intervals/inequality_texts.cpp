@@ -1,0 +1,195 @@
+#include "lessons/intervals/inequality_texts.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "core/text_helpers.h"
+#include "lessons/intervals/number_forms.h"
+
+namespace qirvano::intervals {
+
+namespace {
+
+QString spoken_at(const InequalityRecord& record, int i) {
+    return inequality_spoken_number(record.nums.value(i));
+}
+
+QString circle_word(const InequalityRecord& record, int i) {
+    return record.open.value(i, true) ? QStringLiteral("دائرة مفتوحة")
+                                      : QStringLiteral("دائرة مغلقة");
+}
+
+QString page_division(double line_height, const QString& content) {
+    return QStringLiteral(
+               "<div style=\"direction:rtl;text-align:right;font-family:'Segoe UI','Tahoma';"
+               "line-height:%1;\">%2</div>")
+        .arg(line_height)
+        .arg(content);
+}
+
+}  // namespace
+
+QString _interval_from_data(const InequalityRecord& record) {
+    if (record.compound) return {};
+    if (record.nums.size() == 1) {
+        const QString n = short_number(record.nums[0]);
+        const bool open = record.open.value(0, true);
+        if (record.direction == Direction::Left)
+            return QStringLiteral("(-∞ ، ") + n + (open ? u')' : u']');
+        return (open ? QStringLiteral("(") : QStringLiteral("[")) + n + QStringLiteral(" ، ∞)");
+    }
+    if (record.nums.size() == 2)
+        return (record.open.value(0, true) ? QStringLiteral("(") : QStringLiteral("[")) +
+               short_number(record.nums[0]) + QStringLiteral(" ، ") +
+               short_number(record.nums[1]) + (record.open.value(1, true) ? u')' : u']');
+    return {};
+}
+
+QString inequality_to_speech(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("≥"), QStringLiteral(" أكبر من أو يساوي "));
+    s.replace(QStringLiteral("≤"), QStringLiteral(" أصغر من أو يساوي "));
+    s.replace(QStringLiteral(">"), QStringLiteral(" أكبر من "));
+    s.replace(QStringLiteral("<"), QStringLiteral(" أصغر من "));
+    static const QRegularExpression number =
+        text::unicode_regex(QStringLiteral("-?\\d+(?:\\.\\d+)?"));
+    s = text::replace_matches(s, number, [](const QRegularExpressionMatch& m) {
+        const auto value = read_decimal(m.captured(0), false);
+        return value ? inequality_spoken_number(*value) : m.captured(0);
+    });
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool lone = s[i] == u'س' && !(i > 0 && text::is_arabic_block(s[i - 1])) &&
+                          !(i + 1 < s.size() && text::is_arabic_block(s[i + 1]));
+        out += lone ? QStringLiteral(" سين ") : QString(s[i]);
+    }
+    return out.simplified();
+}
+
+QString interval_to_speech(const InequalityRecord& record) {
+    if (record.direction == Direction::Right && !record.nums.isEmpty())
+        return QStringLiteral("من ") + spoken_at(record, 0) + QStringLiteral(" إلى ما لا نهاية");
+    if (record.direction == Direction::Left && !record.nums.isEmpty())
+        return QStringLiteral("من سالب ما لا نهاية إلى ") + spoken_at(record, 0);
+    if (record.nums.size() >= 2)
+        return QStringLiteral("من ") + spoken_at(record, 0) + QStringLiteral(" إلى ") +
+               spoken_at(record, 1);
+    return {};
+}
+
+QStringList _build_voice_texts(const InequalityRecord& record) {
+    const bool two = record.nums.size() >= 2;
+    const QString n1 = spoken_at(record, 0);
+    const QString n2 = spoken_at(record, 1);
+    QString side;
+    switch (record.direction) {
+        case Direction::Right: side = QStringLiteral("الحل في اتجاه الـيمين."); break;
+        case Direction::Left: side = QStringLiteral("الحل في اتجاه الـيسار."); break;
+        case Direction::Between: side = QStringLiteral("الحل بين العددين."); break;
+    }
+    return {
+        QStringLiteral("المتباينة هي ") + inequality_to_speech(record.inequality) + u'.',
+        QStringLiteral("نرسم خط الأعداد مع تدريج منتظم."),
+        two ? QStringLiteral("نحدد العددين ") + n1 + QStringLiteral(" و") + n2 +
+                  QStringLiteral(" على خط الأعداد.")
+            : QStringLiteral("نحدد العدد ") + n1 + QStringLiteral(" على خط الأعداد."),
+        two ? QStringLiteral("نرسم ") + circle_word(record, 0) + QStringLiteral(" عند ") + n1 +
+                  QStringLiteral(" و") + circle_word(record, 1) + QStringLiteral(" عند ") + n2 +
+                  u'.'
+            : QStringLiteral("نرسم ") + circle_word(record, 0) + QStringLiteral(" عند ") + n1 + u'.',
+        side,
+        QStringLiteral("نظلل منطقة الحل تدريجيًا على خط الأعداد."),
+        record.direction == Direction::Between
+            ? QStringLiteral("الحل محصور بين العددين، ولا نحتاج إلى سهم.")
+            : QStringLiteral("نضيف سهمًا نحو اللانهاية لتمثيل استمرار الحل."),
+        QStringLiteral("إذن الفترة هي ") + interval_to_speech(record) + u'.',
+        record.voice,
+    };
+}
+
+QString _animation_caption(int phase) {
+    static const QStringList captions = {
+        QStringLiteral("نقرأ المتباينة"),        QStringLiteral("نرسم خط الأعداد"),
+        QStringLiteral("نحدّد الأعداد المعطاة"), QStringLiteral("نرسم الدوائر المناسبة"),
+        QStringLiteral("نحدّد اتجاه الحل"),      QStringLiteral("نظلّل منطقة الحل"),
+        QStringLiteral("نوضّح امتداد الحل"),     QStringLiteral("الفترة الناتجة"),
+    };
+    return captions[std::clamp(phase, 1, 8) - 1];
+}
+
+QString _rules_html() {
+    const QString cell = QStringLiteral("padding:10px;border:1px solid #2E3A4F;");
+    const QString shaded = QStringLiteral("background-color:#1B2540;");
+    struct Row {
+        QString first, second, third;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("<b style=\"color:#4FC3F7;\">&gt;</b> أو <b style=\"color:#4FC3F7;\">&lt;</b>"),
+         QStringLiteral("الطرف غير مشمول"),
+         QStringLiteral("<span style=\"color:#FF8A65;\">دائرة مفتوحة</span>")},
+        {QStringLiteral("<b style=\"color:#69F0AE;\">≥</b> أو <b style=\"color:#69F0AE;\">≤</b>"),
+         QStringLiteral("الطرف مشمول"),
+         QStringLiteral("<span style=\"color:#69F0AE;\">دائرة مغلقة</span>")},
+        {QStringLiteral("أكبر من"), QStringLiteral("اتجاه الحل إلى اليمين"),
+         QStringLiteral("<span style=\"color:#B39DDB;\">→</span>")},
+        {QStringLiteral("أصغر من"), QStringLiteral("اتجاه الحل إلى اليسار"),
+         QStringLiteral("<span style=\"color:#B39DDB;\">←</span>")},
+        {QStringLiteral("بين عددين"), QStringLiteral("نظلّل المنطقة بينهما"), QStringLiteral("—")},
+        {QStringLiteral("اللانهاية ∞"), QStringLiteral("نستخدم سهمًا"),
+         QStringLiteral("<span style=\"color:#B39DDB;\">→</span>")},
+    };
+    QString table = QStringLiteral(
+        "<table width=\"100%\" style=\"width:100%;border-collapse:collapse;margin-top:16px;\">");
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString style = i % 2 == 0 ? cell + shaded : cell;
+        table += QStringLiteral("<tr>");
+        for (const QString& c : {rows[i].first, rows[i].second, rows[i].third})
+            table += QStringLiteral("<td style=\"%1\">%2</td>").arg(style, c);
+        table += QStringLiteral("</tr>");
+    }
+    table += QStringLiteral("</table>");
+    return page_division(
+        2.2, QStringLiteral("<h2 style=\"color:#4F8CFF;text-align:center;\">كيف نقرأ المتباينة؟</h2>") +
+                 table);
+}
+
+QString _summary_html() {
+    struct Item {
+        const char* emoji;
+        QString term;
+        const char* colour;
+        QString rest;
+    };
+    const QList<Item> items = {
+        {"🔵", QStringLiteral("دائرة مفتوحة"), "#FF8A65", QStringLiteral(" = العدد غير مشمول في الفترة")},
+        {"🟢", QStringLiteral("دائرة مغلقة"), "#69F0AE", QStringLiteral(" = العدد مشمول في الفترة")},
+        {"➡️", QStringLiteral("يمين"), "#B39DDB", QStringLiteral(" = أعداد أكبر")},
+        {"⬅️", QStringLiteral("يسار"), "#B39DDB", QStringLiteral(" = أعداد أصغر")},
+        {"↔️", QStringLiteral("بين نقطتين"), "#4FC3F7", QStringLiteral(" = فترة محددة")},
+        {"🏹", QStringLiteral("السهم"), "#B39DDB", QStringLiteral(" = استمرار الحل نحو اللانهاية")},
+    };
+    QString list = QStringLiteral("<ul style=\"list-style-type:none;padding:0;margin:0;\">");
+    for (const Item& item : items)
+        list += QStringLiteral("<li>%1 <b style=\"color:%2;\">%3</b>%4</li>")
+                    .arg(QString::fromUtf8(item.emoji), QLatin1String(item.colour), item.term,
+                         item.rest);
+    list += QStringLiteral("</ul>");
+    return page_division(
+        2.5, QStringLiteral("<h2 style=\"color:#69F0AE;text-align:center;\">📋 ملخص القواعد</h2>") +
+                 list +
+                 QStringLiteral("<p style=\"color:#8FA3BD;margin-top:20px;\">اكتب سؤالاً في "
+                                "المربع أعلاه ثم اضغط زر اعرض.</p>"));
+}
+
+QPair<double, double> board_range(const InequalityRecord& record) {
+    if (record.nums.isEmpty()) return {-10.0, 10.0};
+    const auto [mn, mx] = std::minmax_element(record.nums.begin(), record.nums.end());
+    switch (record.direction) {
+        case Direction::Right: return {*mn - 5, *mx + 11};
+        case Direction::Left: return {*mn - 11, *mx + 5};
+        case Direction::Between: break;
+    }
+    return {*mn - 5, *mx + 5};
+}
+
+}  // namespace qirvano::intervals

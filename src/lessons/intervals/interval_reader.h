@@ -1,0 +1,34 @@
+// The interval the pupil types ("(2 ، 5]", "(-∞ ، 1)"), read into its two ends.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace qirvano::intervals {
+
+// One end: a finite number, or an infinity token as typed, in lower case ("-∞", "inf"...).
+// A token at the first end stands for minus infinity, at the second for plus infinity.
+struct IntervalEnd {
+    double value = 0.0;
+    QString token;
+
+    bool infinite() const { return !token.isEmpty(); }
+    friend bool operator==(const IntervalEnd&, const IntervalEnd&) = default;
+};
+
+// First and second are the ends in typed order; the first is the lower one.
+struct IntervalInfo {
+    bool left_open = true;
+    IntervalEnd left_val;
+    bool right_open = true;
+    IntervalEnd right_val;
+
+    friend bool operator==(const IntervalInfo&, const IntervalInfo&) = default;
+};
+
+// The typed interval, or nothing: a bracket facing either way at each end, one comma
+// (Arabic or Latin) between the ends, each end a finite decimal or an infinity token.
+// A first end above a finite second end is no interval (its shading would run backwards).
+std::optional<IntervalInfo> _normalise_interval(const QString& text);
+
+}  // namespace qirvano::intervals
