@@ -1,5 +1,6 @@
 #include "lessons/intervals/inequality_board.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
 #include <cmath>
@@ -15,6 +16,7 @@ namespace {
 const QColor NUMBER("#FFD54F");
 const QColor MARK("#B39DDB");
 constexpr int MAX_TICKS = 21;
+constexpr double LABEL_GAP = 8.0;
 
 // The smallest 1, 2 or 5 times a power of ten that is at least the given step.
 double nice_step(double at_least) {
@@ -29,18 +31,19 @@ double nice_step(double at_least) {
 
 }  // namespace
 
-QList<double> axis_ticks(double xmin, double xmax) {
+QList<double> axis_ticks(double xmin, double xmax, int max_count) {
+    max_count = std::max(max_count, 2);
     const double lo = std::trunc(xmin);
     const double hi = std::trunc(xmax);
     QList<double> ticks;
     if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
     // Halves keep the width finite for bounds near the largest double.
     const double half_span = hi / 2 - lo / 2;
-    double step = nice_step(half_span / ((MAX_TICKS - 1) / 2.0));
+    double step = nice_step(half_span / ((max_count - 1) / 2.0));
     double first = std::ceil(lo / step);
     double last = std::floor(hi / step);
     // Ties of rounding at the edges: one step wider when the count still overshoots.
-    while (last - first + 1 > MAX_TICKS) {
+    while (last - first + 1 > max_count) {
         step = nice_step(step * 1.5);
         first = std::ceil(lo / step);
         last = std::floor(hi / step);
@@ -76,6 +79,16 @@ double InequalityBoard::px(double value) const {
     return clamp_x(PAD_SIDE + fraction * (width() - 2 * PAD_SIDE), width());
 }
 
+QList<double> InequalityBoard::ticks() const {
+    // The widest labels are those of the two ends of the range.
+    const QFontMetricsF metrics(board_font(this, 9));
+    const double label = std::max(metrics.horizontalAdvance(plain_decimal(std::trunc(_xmin))),
+                                  metrics.horizontalAdvance(plain_decimal(std::trunc(_xmax))));
+    const double room = std::max(1.0, width() - 2 * PAD_SIDE);
+    const int fitting = static_cast<int>(room / (label + LABEL_GAP)) + 1;
+    return axis_ticks(_xmin, _xmax, std::min(MAX_TICKS, fitting));
+}
+
 void InequalityBoard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     prepare_painter(p);
@@ -89,7 +102,7 @@ void InequalityBoard::paintEvent(QPaintEvent*) {
     const InequalityRecord& data = *_data;
     paint_axis(p, PAD_SIDE, w - PAD_SIDE, y0, 10, 6);
     const QFont tick_font = board_font(this, 9);
-    for (const double v : axis_ticks(_xmin, _xmax)) {
+    for (const double v : ticks()) {
         const double x = px(v);
         paint_tick(p, x, y0, 5, QRectF(x - 18, y0 + 10, 36, 16), plain_decimal(v), tick_font);
     }

@@ -12,9 +12,9 @@
 namespace qirvano::intervals {
 
 // The labelled ticks of an axis from xmin to xmax: every whole number from the whole part
-// of xmin to that of xmax when there are at most 21 of them, otherwise the multiples of the
-// smallest step of 2, 5 or 10 times a power of ten that leaves at most 21.
-QList<double> axis_ticks(double xmin, double xmax);
+// of xmin to that of xmax when there are at most max_count of them, otherwise the multiples
+// of the smallest step of 2, 5 or 10 times a power of ten that leaves at most max_count.
+QList<double> axis_ticks(double xmin, double xmax, int max_count = 21);
 
 class InequalityBoard : public PhaseBoard {
     Q_OBJECT
@@ -33,6 +33,9 @@ public:
 
     // The pixel position of a value, held a little outside the board.
     double px(double value) const;
+    // The ticks labelled at the board's width: at most 21, and as many as leave room for
+    // their labels side by side.
+    QList<double> ticks() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

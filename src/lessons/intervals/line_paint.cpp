@@ -78,7 +78,9 @@ void paint_text(QPainter& p, const QRectF& box, const QString& text, const QFont
                 const QColor& colour, Qt::Alignment align) {
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(box, static_cast<int>(align | Qt::AlignAbsolute | Qt::AlignVCenter), text);
+    // A number wider than its box (a bound of seven digits) is written whole, centred on it.
+    p.drawText(box, static_cast<int>(align | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextDontClip,
+               text);
 }
 
 QColor end_circle_colour(bool open) { return open ? OPEN_RING : CLOSED_RING; }

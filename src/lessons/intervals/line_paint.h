@@ -40,7 +40,8 @@ void paint_axis(QPainter& p, double x1, double x2, double y, double back, double
 void paint_tick(QPainter& p, double x, double y, double half_height, const QRectF& label_box,
                 const QString& label, const QFont& font);
 
-// A text in a box, in a colour, by the alignment (absolute: left means left).
+// A text in a box, in a colour, by the alignment (absolute: left means left); a text wider
+// than its box is written whole.
 void paint_text(QPainter& p, const QRectF& box, const QString& text, const QFont& font,
                 const QColor& colour, Qt::Alignment align = Qt::AlignCenter);
 

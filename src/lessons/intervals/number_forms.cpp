@@ -65,8 +65,10 @@ std::optional<double> read_decimal(const QString& text, bool allow_exponent) {
 QString short_number(double value) { return text::format_g(value, 6); }
 
 QString plain_decimal(double value) {
-    // 'f' with no decimals writes every digit of a whole double, as its integer would.
-    if (is_whole(value)) return QString::number(value == 0 ? 0.0 : value, 'f', 0);
+    // From 10^16 on a double no longer holds every digit of a whole number: its integer
+    // would show digits the pupil never typed, so the shortest text ("1e+20") stands.
+    if (is_whole(value) && std::fabs(value) < 1e16)
+        return QString::number(value == 0 ? 0.0 : value, 'f', 0);
     return text::float_repr(value);
 }
 

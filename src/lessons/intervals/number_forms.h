@@ -16,7 +16,8 @@ std::optional<double> read_decimal(const QString& text, bool allow_exponent = tr
 QString short_number(double value);
 
 // A whole value as its whole number ("4", "1000000"), any other as its shortest decimal
-// text ("2.5").
+// text ("2.5"); so is a whole value from 10^16 on, whose last digits a double no longer holds
+// ("1e+20").
 QString plain_decimal(double value);
 
 // The interval lesson's spoken end: a whole number in words, a negative one as "سالب " and the

@@ -3,6 +3,7 @@
 // it refuses, the written interval, the description of each end, the explanation and the
 // five sentences.
 #include <QTest>
+#include <string>
 
 #include "lessons/intervals/interval_reader.h"
 #include "lessons/intervals/interval_texts.h"
@@ -94,7 +95,10 @@ private slots:
         QCOMPARE(plain_decimal(4.0), QStringLiteral("4"));
         QCOMPARE(plain_decimal(-0.0), QStringLiteral("0"));
         QCOMPARE(plain_decimal(1000000.0), QStringLiteral("1000000"));
-        QCOMPARE(plain_decimal(1e20), QStringLiteral("100000000000000000000"));
+        QCOMPARE(plain_decimal(9999999999999998.0), QStringLiteral("9999999999999998"));
+        // Beyond what a double holds digit by digit: no invented digits.
+        QCOMPARE(plain_decimal(1e20), QStringLiteral("1e+20"));
+        QCOMPARE(plain_decimal(std::stod(std::string(300, '9'))), QStringLiteral("1e+300"));
         QCOMPARE(plain_decimal(-2.5), QStringLiteral("-2.5"));
         QCOMPARE(interval_spoken_number(4), QStringLiteral("أربعة"));
         QCOMPARE(interval_spoken_number(-3), QStringLiteral("سالب ثلاثة"));
