@@ -1,0 +1,386 @@
+// The inequality window as a pupil uses it: its three pages, an inequality typed key by key
+// (blanks and the symbol keys included) and submitted, the eight phases on a driven clock
+// with the stop 1.5 s after the last, pause and resume, and the narrated playback run by the
+// scripted worker: every clip in, a missing clip, none at all, pausing while it prepares,
+// the switch turned off while it plays, a new submission while it prepares, and silence
+// after closing.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "lessons/intervals/inequality_board.h"
+#include "lessons/intervals/inequality_dialog.h"
+#include "support/typing.h"
+#include "window_rig.h"
+
+using namespace qirvano;
+using namespace qirvano::intervals;
+using test_support::type_keys;
+using Rig = test_support::WindowRig<InequalityDialog>;
+
+namespace {
+
+const QChar RLM(0x200F);
+const QString BAD = QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق الإدخال.");
+const QString PREPARING = QStringLiteral("⏳ جاري التحضير…");
+const QString SWITCH_ON = QStringLiteral("🔊 الصوت");
+const QString SWITCH_OFF = QStringLiteral("🔇 الصوت");
+
+void submit(InequalityDialog* d, const QString& text) {
+    d->input_box()->clear();
+    d->input_box()->setFocus();
+    type_keys(d->input_box(), text);
+    QTest::keyClick(d->input_box(), Qt::Key_Return);
+}
+
+// Timed playback ticks up to a phase.
+void tick_to(InequalityDialog* d, int phase) {
+    while (d->board()->phase() < phase && d->anim_timer()->isActive()) d->anim_timer()->fire();
+}
+
+// A narrated playback with every clip of the eight phases in; the sentence of typed input
+// that closes the narration has none.
+void narrate_all(Rig& rig, const QString& text = QStringLiteral("س < 4")) {
+    submit(rig.dialog, text);
+    rig.deliver({0, 1, 2, 3, 4, 5, 6, 7});
+    rig.worker()->finish_now();
+}
+
+}  // namespace
+
+class TestInequalityDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void pages_and_layout() {
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        d->show();
+        QCOMPARE(d->windowTitle(), QStringLiteral("المتباينات"));
+        QCOMPARE(d->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(d->minimumSize(), QSize(900, 680));
+        QCOMPARE(d->pages()->currentIndex(), 0);
+        QVERIFY(d->rules_browser()->toPlainText().contains(QStringLiteral("كيف نقرأ المتباينة؟")));
+        QTest::mouseClick(d->start_button(), Qt::LeftButton);
+        QCOMPARE(d->pages()->currentIndex(), 1);
+        QTest::mouseClick(d->summary_button(), Qt::LeftButton);
+        QCOMPARE(d->pages()->currentIndex(), 2);
+        QVERIFY(d->summary_browser()->toPlainText().contains(QStringLiteral("ملخص القواعد")));
+        QTest::mouseClick(d->back_button(), Qt::LeftButton);
+        QCOMPARE(d->pages()->currentIndex(), 1);
+        QStringList labels;
+        for (QPushButton* key : d->symbol_keys()) labels << key->text();
+        QCOMPARE(labels, (QStringList{">", "<", "≤", "≥", "∞", "-∞"}));
+        // Narration off as the window was built: the switch rests off and stays unusable.
+        QCOMPARE(d->voice_switch()->text(), SWITCH_OFF);
+        QVERIFY(!d->voice_switch()->isEnabled());
+        QVERIFY(d->inequality_label()->text().isEmpty());
+        Rig narrated(true);
+        QCOMPARE(narrated.dialog->voice_switch()->text(), SWITCH_ON);
+        QVERIFY(narrated.dialog->voice_switch()->isEnabled());
+    }
+
+    void symbol_keys_type_their_mirror_image() {
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        d->input_box()->setFocus();
+        type_keys(d->input_box(), QStringLiteral("-2 "));
+        QTest::mouseClick(d->symbol_keys()[3], Qt::LeftButton);  // "≥" types "≤"
+        type_keys(d->input_box(), QStringLiteral(" س "));
+        QTest::mouseClick(d->symbol_keys()[0], Qt::LeftButton);  // ">" types "<"
+        type_keys(d->input_box(), QStringLiteral(" ٣"));
+        QCOMPARE(d->input_box()->text(), QStringLiteral("-2 ≤ س < ٣"));
+        QTest::mouseClick(d->submit_button(), Qt::LeftButton);
+        QVERIFY(d->current_data());
+        QCOMPARE(d->current_data()->direction, Direction::Between);
+        QCOMPARE(d->current_data()->interval, QStringLiteral("[-2 ، 3)"));
+        QCOMPARE(d->inequality_label()->text(), QStringLiteral("-2 ≤ س < ٣"));
+    }
+
+    // Phase k at 2 (k - 1) s, the interval at phase 8, the timer stopped 1.5 s later.
+    void timed_playback_schedule() {
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("  س < 4 "));
+        QCOMPARE(d->inequality_label()->text(), QStringLiteral("س < 4"));
+        QCOMPARE(d->counter_label()->text(), QStringLiteral("إدخال المستخدم"));
+        QCOMPARE(d->interval_label()->text(), QString(RLM));
+        QVERIFY(d->playing());
+        QVERIFY(!d->narrated());
+        QCOMPARE(d->board()->phase(), 1);
+        QCOMPARE(d->caption_label()->text(), QStringLiteral("نقرأ المتباينة"));
+        QCOMPARE(d->anim_timer()->interval(), 2000);
+        const QStringList captions = {"نرسم خط الأعداد",  "نحدّد الأعداد المعطاة",
+                                      "نرسم الدوائر المناسبة", "نحدّد اتجاه الحل",
+                                      "نظلّل منطقة الحل", "نوضّح امتداد الحل", "الفترة الناتجة"};
+        for (int phase = 2; phase <= 8; ++phase) {
+            QVERIFY(d->anim_timer()->isActive());
+            d->anim_timer()->fire();
+            QCOMPARE(d->board()->phase(), phase);
+            QCOMPARE(d->caption_label()->text(), captions[phase - 2]);
+            QCOMPARE(d->interval_label()->text(),
+                     phase == 8 ? RLM + QStringLiteral("(-∞ ، 4)") : QString(RLM));
+        }
+        QVERIFY(d->stop_timer()->isActive());
+        QCOMPARE(d->stop_timer()->interval(), 1500);
+        d->stop_timer()->fire();
+        QVERIFY(!d->anim_timer()->isActive());
+        QVERIFY(!d->playing());
+    }
+
+    void unreadable_or_empty_input_changes_only_the_caption_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("reversed range") << "7 < س < 3" << BAD;
+        QTest::newRow("two upper bounds") << "7 > س > 3" << BAD;
+        QTest::newRow("minus sign") << "س < −4" << BAD;
+        QTest::newRow("blanks only") << "   " << "نرسم خط الأعداد";
+    }
+    void unreadable_or_empty_input_changes_only_the_caption() {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("س ≥ -2.5"));
+        d->anim_timer()->fire();
+        submit(d, typed);
+        QCOMPARE(d->caption_label()->text(), caption);
+        QCOMPARE(d->inequality_label()->text(), QStringLiteral("س ≥ -2.5"));
+        QCOMPARE(d->board()->phase(), 2);
+        QVERIFY(d->anim_timer()->isActive());
+        QVERIFY(d->playing());
+    }
+
+    void pause_and_resume_timed() {
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        QTest::mouseClick(d->play_button(), Qt::LeftButton);  // nothing to play yet
+        QVERIFY(!d->playing());
+        submit(d, QStringLiteral("س > 5"));
+        tick_to(d, 3);
+        QTest::mouseClick(d->pause_button(), Qt::LeftButton);
+        QVERIFY(d->paused());
+        QVERIFY(!d->anim_timer()->isActive());
+        QTest::mouseClick(d->pause_button(), Qt::LeftButton);
+        QVERIFY(!d->paused());
+        QVERIFY(d->anim_timer()->isActive());
+        QCOMPARE(d->anim_timer()->interval(), 2000);
+        QCOMPARE(d->board()->phase(), 3);
+        for (QPushButton* resume : {d->play_button(), d->replay_button()}) {
+            QTest::mouseClick(d->pause_button(), Qt::LeftButton);
+            d->anim_timer()->fire();  // a tick while paused is ignored
+            QCOMPARE(d->board()->phase(), 3);
+            QTest::mouseClick(resume, Qt::LeftButton);
+            QVERIFY(!d->paused());
+            QCOMPARE(d->anim_timer()->interval(), 1800);
+            QCOMPARE(d->board()->phase(), 3);  // the same playback goes on
+        }
+        d->anim_timer()->fire();
+        QCOMPARE(d->board()->phase(), 4);
+        // Replay without a pause starts again from phase 1.
+        QTest::mouseClick(d->replay_button(), Qt::LeftButton);
+        QCOMPARE(d->board()->phase(), 1);
+        QCOMPARE(d->anim_timer()->interval(), 2000);
+    }
+
+    // The stop 1.5 s after phase 8 belongs to its playback: a replay or a submission in
+    // those 1.5 s runs through all eight phases.
+    void the_late_stop_belongs_to_its_playback_data() {
+        QTest::addColumn<bool>("submission");
+        QTest::newRow("replay") << false;
+        QTest::newRow("submission") << true;
+    }
+    void the_late_stop_belongs_to_its_playback() {
+        QFETCH(bool, submission);
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("س < 4"));
+        tick_to(d, 8);
+        QVERIFY(d->stop_timer()->isActive());
+        if (submission)
+            submit(d, QStringLiteral("-2 ≤ س < 3"));
+        else
+            QTest::mouseClick(d->replay_button(), Qt::LeftButton);
+        QVERIFY(!d->stop_timer()->isActive());
+        d->stop_timer()->fire();  // the earlier playback's stop, had it fired
+        QVERIFY(d->playing());
+        QVERIFY(d->anim_timer()->isActive());
+        tick_to(d, 8);
+        QCOMPARE(d->board()->phase(), 8);
+        QCOMPARE(d->caption_label()->text(), QStringLiteral("الفترة الناتجة"));
+    }
+
+    void narrated_playback_with_every_clip() {
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("س < 4"));
+        QVERIFY(d->narrated());
+        QCOMPARE(d->voice_switch()->text(), PREPARING);
+        QVERIFY(!d->voice_switch()->isEnabled());
+        QCOMPARE(d->board()->phase(), 0);  // blank until the clips play
+        QCOMPARE(rig.fakes.batches.size(), 1);
+        QCOMPARE(rig.fakes.batches[0].size(), 9);
+        QCOMPARE(rig.fakes.batches[0][0], QStringLiteral("المتباينة هي سين أصغر من أربعة."));
+        QVERIFY(!d->anim_timer()->isActive());
+        rig.deliver({0, 1, 2, 3, 4, 5, 6, 7});
+        QCOMPARE(d->board()->phase(), 0);
+        rig.worker()->finish_now();
+        QCOMPARE(d->voice_switch()->text(), SWITCH_ON);
+        for (int k = 1; k <= 8; ++k) {
+            QCOMPARE(d->board()->phase(), k);
+            QCOMPARE(rig.played().size(), k);
+            QCOMPARE(rig.played().last(), QStringLiteral("/clip%1.wav").arg(k - 1));
+            rig.audio()->end_clip();
+        }
+        // The ninth sentence of typed input has no clip: the narration ends on phase 8.
+        QCOMPARE(d->board()->phase(), 8);
+        QCOMPARE(d->interval_label()->text(), RLM + QStringLiteral("(-∞ ، 4)"));
+        QVERIFY(!d->playing());
+        QVERIFY(!d->anim_timer()->isActive());
+        QCOMPARE(rig.played().size(), 8);
+    }
+
+    void narration_stops_at_a_missing_clip() {
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("-2 ≤ س < 3"));
+        rig.deliver({0, 1, 2, 4, 5, 6, 7});
+        rig.worker()->finish_now();
+        for (int i = 0; i < 3; ++i) rig.audio()->end_clip();
+        QCOMPARE(d->board()->phase(), 4);
+        QCOMPARE(d->caption_label()->text(), QStringLiteral("نرسم الدوائر المناسبة"));
+        QCOMPARE(rig.played().size(), 3);
+        QVERIFY(!d->playing());
+        QVERIFY(!d->anim_timer()->isActive());  // no fall-back to timed playback
+    }
+
+    void narration_without_clips_leaves_the_board_blank() {
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("س < 4"));
+        rig.worker()->finish_now();
+        QCOMPARE(d->voice_switch()->text(), SWITCH_ON);
+        QVERIFY(d->voice_switch()->isEnabled());
+        QCOMPARE(d->board()->phase(), 0);
+        QVERIFY(!d->playing());
+        QVERIFY(!rig.audio());
+        // Play starts a new narrated playback of the record.
+        QTest::mouseClick(d->play_button(), Qt::LeftButton);
+        QCOMPARE(rig.fakes.batches.size(), 2);
+    }
+
+    void pause_while_preparing_does_not_hold_the_narration() {
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("س < 4"));
+        QTest::mouseClick(d->pause_button(), Qt::LeftButton);
+        QVERIFY(d->paused());
+        rig.deliver({0, 1, 2, 3, 4, 5, 6, 7});
+        rig.worker()->finish_now();
+        QVERIFY(!d->paused());
+        QVERIFY(rig.audio()->playing);
+        QCOMPARE(d->board()->phase(), 1);
+    }
+
+    void pause_and_resume_narrated() {
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        narrate_all(rig);
+        rig.audio()->end_clip();
+        QCOMPARE(d->board()->phase(), 2);
+        QTest::mouseClick(d->pause_button(), Qt::LeftButton);
+        QCOMPARE(rig.audio()->log.last(), QStringLiteral("pause"));
+        QTest::mouseClick(d->pause_button(), Qt::LeftButton);
+        // The same clip plays on, not from a new source.
+        QCOMPARE(rig.audio()->log.mid(rig.audio()->log.size() - 2),
+                 (QStringList{"pause", "play"}));
+        QCOMPARE(rig.played().last(), QStringLiteral("/clip1.wav"));
+        QVERIFY(!d->anim_timer()->isActive());
+        QTest::mouseClick(d->pause_button(), Qt::LeftButton);
+        QTest::mouseClick(d->play_button(), Qt::LeftButton);  // resumes too
+        QCOMPARE(rig.audio()->log.last(), QStringLiteral("play"));
+        rig.audio()->end_clip();
+        QCOMPARE(d->board()->phase(), 3);
+    }
+
+    void switch_turned_off_during_a_narrated_playback() {
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        narrate_all(rig);
+        QTest::mouseClick(d->voice_switch(), Qt::LeftButton);
+        QCOMPARE(d->voice_switch()->text(), SWITCH_OFF);
+        QVERIFY(d->voice_switch()->isEnabled());
+        rig.audio()->end_clip();
+        QCOMPARE(d->board()->phase(), 2);  // still narrated
+        QCOMPARE(rig.played().size(), 2);
+        submit(d, QStringLiteral("س > 1"));
+        QCOMPARE(rig.fakes.batches.size(), 1);  // the next one is timed
+        QVERIFY(!d->narrated());
+        QVERIFY(d->anim_timer()->isActive());
+        QCOMPARE(d->board()->phase(), 1);
+        QTest::mouseClick(d->voice_switch(), Qt::LeftButton);
+        QCOMPARE(d->voice_switch()->text(), SWITCH_ON);
+    }
+
+    void submission_while_preparing() {
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("س < 4"));
+        test_support::FakeNarrationWorker* first = rig.worker();
+        rig.deliver({0, 1});
+        submit(d, QStringLiteral("س ≥ -2.5"));
+        QVERIFY(first->isInterruptionRequested());
+        QCOMPARE(rig.fakes.batches.size(), 2);
+        first->deliver_now(2, QStringLiteral("/old.wav"));
+        first->finish_now();
+        QVERIFY(d->voice_paths().isEmpty());
+        QCOMPARE(d->board()->phase(), 0);
+        QCOMPARE(d->voice_switch()->text(), PREPARING);  // the new playback still prepares
+        rig.deliver({0, 1, 2, 3, 4, 5, 6, 7});
+        rig.worker()->finish_now();
+        QCOMPARE(rig.played(), QStringList{QStringLiteral("/clip0.wav")});
+    }
+
+    void silent_after_closing_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("while_playing");
+        QTest::newRow("close() while preparing") << false << false;
+        QTest::newRow("Esc while preparing") << true << false;
+        QTest::newRow("close() while a clip plays") << false << true;
+    }
+    void silent_after_closing() {
+        QFETCH(bool, escape);
+        QFETCH(bool, while_playing);
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        d->show();
+        submit(d, QStringLiteral("س < 4"));
+        test_support::FakeNarrationWorker* worker = rig.worker();
+        worker->finish_on_interruption = false;
+        rig.deliver({0, 1, 2});
+        if (while_playing) {
+            rig.deliver({3, 4, 5, 6, 7});
+            rig.worker()->finish_now();
+        }
+        const int played = rig.played().size();
+        if (escape)
+            QTest::keyClick(d, Qt::Key_Escape);
+        else
+            d->close();
+        QVERIFY(d->is_closed());
+        if (while_playing) QCOMPARE(rig.audio()->log.last(), QStringLiteral("stop"));
+        worker->deliver(7, QStringLiteral("/late.wav"));
+        worker->finish();
+        QVERIFY(worker->wait_done());
+        QCoreApplication::processEvents();
+        if (rig.audio()) rig.audio()->end_clip();
+        QCOMPARE(rig.played().size(), played);
+        QVERIFY(!d->anim_timer()->isActive());
+        QCOMPARE(d->board()->phase(), while_playing ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestInequalityDialog)
+#include "test_inequality_dialog.moc"
