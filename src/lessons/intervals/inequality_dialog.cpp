@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -72,6 +73,9 @@ QTextBrowser* InequalityDialog::_make_page_browser(const QString& html) {
     browser->setOpenExternalLinks(false);
     browser->setFrameShape(QFrame::NoFrame);
     browser->setLayoutDirection(Qt::RightToLeft);
+    QTextOption option = browser->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    browser->document()->setDefaultTextOption(option);
     browser->setStyleSheet(QStringLiteral(
         "QTextBrowser{background:#0A1225;border:none;color:#EDF2FC;font-size:16px;}"));
     browser->setHtml(html);
@@ -152,6 +156,9 @@ QWidget* InequalityDialog::_make_practice_page() {
     }
     controls->addStretch();
     _voice_switch = make_button(QString(), page);
+    // Styled once: the host scales the window's style sheets to the screen, and styling the
+    // switch again at every rest would undo that for it alone.
+    _voice_switch->setStyleSheet(get_voice_button_style(this));
     controls->addWidget(_voice_switch);
     layout->addLayout(controls);
     _switch_at_rest();
@@ -331,7 +338,6 @@ void InequalityDialog::_toggle_voice() {
 void InequalityDialog::_switch_at_rest() {
     _voice_switch->setText(voice().enabled ? QStringLiteral("🔊 الصوت") : QStringLiteral("🔇 الصوت"));
     _voice_switch->setEnabled(_voice_at_build);
-    _voice_switch->setStyleSheet(get_voice_button_style(this));
 }
 
 }  // namespace qirvano::intervals

@@ -19,12 +19,19 @@ QString circle_word(const InequalityRecord& record, int i) {
                                       : QStringLiteral("دائرة مغلقة");
 }
 
+// Right-aligned by its direction: Qt mirrors an explicit "text-align:right" in a
+// right-to-left block to the left. Qt's blocks take no line height from their division, so
+// each line carries it too.
 QString page_division(double line_height, const QString& content) {
     return QStringLiteral(
-               "<div style=\"direction:rtl;text-align:right;font-family:'Segoe UI','Tahoma';"
+               "<div dir=\"rtl\" style=\"direction:rtl;font-family:'Segoe UI','Tahoma';"
                "line-height:%1;\">%2</div>")
         .arg(line_height)
         .arg(content);
+}
+
+QString line_height_style(double line_height) {
+    return QStringLiteral("line-height:%1%;").arg(line_height * 100);
 }
 
 }  // namespace
@@ -139,11 +146,13 @@ QString _rules_html() {
          QStringLiteral("<span style=\"color:#B39DDB;\">→</span>")},
     };
     QString table = QStringLiteral(
-        "<table width=\"100%\" style=\"width:100%;border-collapse:collapse;margin-top:16px;\">");
+        "<table dir=\"rtl\" width=\"100%\" style=\"width:100%;border-collapse:collapse;margin-top:16px;\">");
     for (int i = 0; i < rows.size(); ++i) {
-        const QString style = i % 2 == 0 ? cell + shaded : cell;
+        const QString style = (i % 2 == 0 ? cell + shaded : cell) + line_height_style(2.2);
         table += QStringLiteral("<tr>");
-        for (const QString& c : {rows[i].first, rows[i].second, rows[i].third})
+        // Qt's rich text lays table columns out left to right whatever the direction: the
+        // cells go in from the left so that the first one stands at the right.
+        for (const QString& c : {rows[i].third, rows[i].second, rows[i].first})
             table += QStringLiteral("<td style=\"%1\">%2</td>").arg(style, c);
         table += QStringLiteral("</tr>");
     }
@@ -170,9 +179,9 @@ QString _summary_html() {
     };
     QString list = QStringLiteral("<ul style=\"list-style-type:none;padding:0;margin:0;\">");
     for (const Item& item : items)
-        list += QStringLiteral("<li>%1 <b style=\"color:%2;\">%3</b>%4</li>")
-                    .arg(QString::fromUtf8(item.emoji), QLatin1String(item.colour), item.term,
-                         item.rest);
+        list += QStringLiteral("<li style=\"%1\">%2 <b style=\"color:%3;\">%4</b>%5</li>")
+                    .arg(line_height_style(2.5), QString::fromUtf8(item.emoji),
+                         QLatin1String(item.colour), item.term, item.rest);
     list += QStringLiteral("</ul>");
     return page_division(
         2.5, QStringLiteral("<h2 style=\"color:#69F0AE;text-align:center;\">📋 ملخص القواعد</h2>") +

@@ -233,7 +233,7 @@ private slots:
         QVERIFY(rules.contains(QStringLiteral("line-height:2.2;")));
         const QString summary = _summary_html();
         QVERIFY(summary.contains(QStringLiteral("📋 ملخص القواعد")));
-        QCOMPARE(summary.count(QStringLiteral("<li>")), 6);
+        QCOMPARE(summary.count(QStringLiteral("<li ")), 6);
         QVERIFY(summary.contains(QStringLiteral("اكتب سؤالاً في المربع أعلاه ثم اضغط زر اعرض.")));
     }
 };
