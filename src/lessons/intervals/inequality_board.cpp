@@ -150,9 +150,15 @@ void InequalityBoard::paintEvent(QPaintEvent*) {
     double from = 0;
     double to = 0;
     switch (data.direction) {
-        case Direction::Right: from = px(first), to = px(_xmax); break;
-        case Direction::Left: from = px(_xmin), to = px(first); break;
-        case Direction::Between: from = px(first), to = px(data.nums.value(1)); break;
+        case Direction::Right:
+            from = px(first), to = px(_xmax);
+            break;
+        case Direction::Left:
+            from = px(_xmin), to = px(first);
+            break;
+        case Direction::Between:
+            from = px(first), to = px(data.nums.value(1));
+            break;
     }
     paint_shading(p, from, from + (to - from) * t, y0, 28, 72, 5);
     if (phase() < 7 || data.direction == Direction::Between) return;

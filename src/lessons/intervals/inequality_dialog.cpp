@@ -98,8 +98,8 @@ QWidget* InequalityDialog::_make_summary_page() {
     auto* layout = new QVBoxLayout(page);
     _summary = _make_page_browser(_summary_html());
     layout->addWidget(_summary, 1);
-    _back = make_button(QStringLiteral("🔙 العودة إلى التطبيق"), page,
-                        QStringLiteral("PrimaryButton"));
+    _back =
+        make_button(QStringLiteral("🔙 العودة إلى التطبيق"), page, QStringLiteral("PrimaryButton"));
     layout->addWidget(_back, 0, Qt::AlignHCenter);
     connect(_back, &QPushButton::clicked, this, [this] { _pages->setCurrentIndex(1); });
     return page;
@@ -116,8 +116,10 @@ QWidget* InequalityDialog::_make_practice_page() {
     layout->addWidget(title);
     _board = new InequalityBoard(page);
     layout->addWidget(_board, 1);
-    _inequality_line = centred_line(QStringLiteral("font-size:22px;font-weight:900;color:#FFFFFF;"), page);
-    _interval_line = centred_line(QStringLiteral("font-size:18px;font-weight:700;color:#69F0AE;"), page);
+    _inequality_line =
+        centred_line(QStringLiteral("font-size:22px;font-weight:900;color:#FFFFFF;"), page);
+    _interval_line =
+        centred_line(QStringLiteral("font-size:18px;font-weight:700;color:#69F0AE;"), page);
     _caption = centred_line(QStringLiteral("color:#8FA3BD;font-size:13px;"), page);
     layout->addWidget(_inequality_line);
     layout->addWidget(_interval_line);
@@ -133,7 +135,8 @@ QWidget* InequalityDialog::_make_practice_page() {
     input_row->addWidget(_input, 1);
     input_row->addWidget(_submit);
     layout->addLayout(input_row);
-    layout->addWidget(make_format_line(QStringLiteral("اكتب سؤال مثل: "), QStringLiteral("س < 4"), page));
+    layout->addWidget(
+        make_format_line(QStringLiteral("اكتب سؤال مثل: "), QStringLiteral("س < 4"), page));
     layout->addLayout(make_symbol_keys(_input,
                                        {{QStringLiteral(">"), QStringLiteral("<")},
                                         {QStringLiteral("<"), QStringLiteral(">")},
@@ -179,7 +182,8 @@ void InequalityDialog::_on_user_input() {
     std::optional<InequalityRecord> record = parse_inequality(typed);
     if (!record) {
         _caption->setText(
-            QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق الإدخال."));
+            QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق "
+                           "الإدخال."));
         return;
     }
     _stop_playback();

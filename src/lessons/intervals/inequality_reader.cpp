@@ -45,8 +45,8 @@ std::optional<InequalityRecord> parse_inequality(const QString& text) {
         if (!c.isSpace()) s += c;
     static const QRegularExpression one =
         text::unicode_regex(QStringLiteral("^س") + RELATION + NUMBER + u'$');
-    static const QRegularExpression two =
-        text::unicode_regex(u'^' + NUMBER + RELATION + QStringLiteral("س") + RELATION + NUMBER + u'$');
+    static const QRegularExpression two = text::unicode_regex(
+        u'^' + NUMBER + RELATION + QStringLiteral("س") + RELATION + NUMBER + u'$');
 
     InequalityRecord r;
     r.inequality = text.trimmed();

@@ -47,8 +47,8 @@ QString _interval_from_data(const InequalityRecord& record) {
     }
     if (record.nums.size() == 2)
         return (record.open.value(0, true) ? QStringLiteral("(") : QStringLiteral("[")) +
-               short_number(record.nums[0]) + QStringLiteral(" ، ") +
-               short_number(record.nums[1]) + (record.open.value(1, true) ? u')' : u']');
+               short_number(record.nums[0]) + QStringLiteral(" ، ") + short_number(record.nums[1]) +
+               (record.open.value(1, true) ? u')' : u']');
     return {};
 }
 
@@ -90,9 +90,15 @@ QStringList _build_voice_texts(const InequalityRecord& record) {
     const QString n2 = spoken_at(record, 1);
     QString side;
     switch (record.direction) {
-        case Direction::Right: side = QStringLiteral("الحل في اتجاه الـيمين."); break;
-        case Direction::Left: side = QStringLiteral("الحل في اتجاه الـيسار."); break;
-        case Direction::Between: side = QStringLiteral("الحل بين العددين."); break;
+        case Direction::Right:
+            side = QStringLiteral("الحل في اتجاه الـيمين.");
+            break;
+        case Direction::Left:
+            side = QStringLiteral("الحل في اتجاه الـيسار.");
+            break;
+        case Direction::Between:
+            side = QStringLiteral("الحل بين العددين.");
+            break;
     }
     return {
         QStringLiteral("المتباينة هي ") + inequality_to_speech(record.inequality) + u'.',
@@ -103,7 +109,8 @@ QStringList _build_voice_texts(const InequalityRecord& record) {
         two ? QStringLiteral("نرسم ") + circle_word(record, 0) + QStringLiteral(" عند ") + n1 +
                   QStringLiteral(" و") + circle_word(record, 1) + QStringLiteral(" عند ") + n2 +
                   u'.'
-            : QStringLiteral("نرسم ") + circle_word(record, 0) + QStringLiteral(" عند ") + n1 + u'.',
+            : QStringLiteral("نرسم ") + circle_word(record, 0) + QStringLiteral(" عند ") + n1 +
+                  u'.',
         side,
         QStringLiteral("نظلل منطقة الحل تدريجيًا على خط الأعداد."),
         record.direction == Direction::Between
@@ -116,7 +123,7 @@ QStringList _build_voice_texts(const InequalityRecord& record) {
 
 QString _animation_caption(int phase) {
     static const QStringList captions = {
-        QStringLiteral("نقرأ المتباينة"),        QStringLiteral("نرسم خط الأعداد"),
+        QStringLiteral("نقرأ المتباينة"),       QStringLiteral("نرسم خط الأعداد"),
         QStringLiteral("نحدّد الأعداد المعطاة"), QStringLiteral("نرسم الدوائر المناسبة"),
         QStringLiteral("نحدّد اتجاه الحل"),      QStringLiteral("نظلّل منطقة الحل"),
         QStringLiteral("نوضّح امتداد الحل"),     QStringLiteral("الفترة الناتجة"),
@@ -131,7 +138,8 @@ QString _rules_html() {
         QString first, second, third;
     };
     const QList<Row> rows = {
-        {QStringLiteral("<b style=\"color:#4FC3F7;\">&gt;</b> أو <b style=\"color:#4FC3F7;\">&lt;</b>"),
+        {QStringLiteral(
+             "<b style=\"color:#4FC3F7;\">&gt;</b> أو <b style=\"color:#4FC3F7;\">&lt;</b>"),
          QStringLiteral("الطرف غير مشمول"),
          QStringLiteral("<span style=\"color:#FF8A65;\">دائرة مفتوحة</span>")},
         {QStringLiteral("<b style=\"color:#69F0AE;\">≥</b> أو <b style=\"color:#69F0AE;\">≤</b>"),
@@ -146,7 +154,8 @@ QString _rules_html() {
          QStringLiteral("<span style=\"color:#B39DDB;\">→</span>")},
     };
     QString table = QStringLiteral(
-        "<table dir=\"rtl\" width=\"100%\" style=\"width:100%;border-collapse:collapse;margin-top:16px;\">");
+        "<table dir=\"rtl\" width=\"100%\" "
+        "style=\"width:100%;border-collapse:collapse;margin-top:16px;\">");
     for (int i = 0; i < rows.size(); ++i) {
         const QString style = (i % 2 == 0 ? cell + shaded : cell) + line_height_style(2.2);
         table += QStringLiteral("<tr>");
@@ -158,8 +167,9 @@ QString _rules_html() {
     }
     table += QStringLiteral("</table>");
     return page_division(
-        2.2, QStringLiteral("<h2 style=\"color:#4F8CFF;text-align:center;\">كيف نقرأ المتباينة؟</h2>") +
-                 table);
+        2.2,
+        QStringLiteral("<h2 style=\"color:#4F8CFF;text-align:center;\">كيف نقرأ المتباينة؟</h2>") +
+            table);
 }
 
 QString _summary_html() {
@@ -170,12 +180,15 @@ QString _summary_html() {
         QString rest;
     };
     const QList<Item> items = {
-        {"🔵", QStringLiteral("دائرة مفتوحة"), "#FF8A65", QStringLiteral(" = العدد غير مشمول في الفترة")},
-        {"🟢", QStringLiteral("دائرة مغلقة"), "#69F0AE", QStringLiteral(" = العدد مشمول في الفترة")},
+        {"🔵", QStringLiteral("دائرة مفتوحة"), "#FF8A65",
+         QStringLiteral(" = العدد غير مشمول في الفترة")},
+        {"🟢", QStringLiteral("دائرة مغلقة"), "#69F0AE",
+         QStringLiteral(" = العدد مشمول في الفترة")},
         {"➡️", QStringLiteral("يمين"), "#B39DDB", QStringLiteral(" = أعداد أكبر")},
         {"⬅️", QStringLiteral("يسار"), "#B39DDB", QStringLiteral(" = أعداد أصغر")},
         {"↔️", QStringLiteral("بين نقطتين"), "#4FC3F7", QStringLiteral(" = فترة محددة")},
-        {"🏹", QStringLiteral("السهم"), "#B39DDB", QStringLiteral(" = استمرار الحل نحو اللانهاية")},
+        {"🏹", QStringLiteral("السهم"), "#B39DDB",
+         QStringLiteral(" = استمرار الحل نحو اللانهاية")},
     };
     QString list = QStringLiteral("<ul style=\"list-style-type:none;padding:0;margin:0;\">");
     for (const Item& item : items)
@@ -194,9 +207,12 @@ QPair<double, double> board_range(const InequalityRecord& record) {
     if (record.nums.isEmpty()) return {-10.0, 10.0};
     const auto [mn, mx] = std::minmax_element(record.nums.begin(), record.nums.end());
     switch (record.direction) {
-        case Direction::Right: return {*mn - 5, *mx + 11};
-        case Direction::Left: return {*mn - 11, *mx + 5};
-        case Direction::Between: break;
+        case Direction::Right:
+            return {*mn - 5, *mx + 11};
+        case Direction::Left:
+            return {*mn - 11, *mx + 5};
+        case Direction::Between:
+            break;
     }
     return {*mn - 5, *mx + 5};
 }

@@ -47,8 +47,8 @@ void IntervalDialog::_build_ui() {
     input_row->addWidget(_clear);
     root->addLayout(input_row);
 
-    root->addWidget(make_format_line(QStringLiteral("أدخل الفترة هكذا: "),
-                                     QStringLiteral("(2 ، 5]"), this));
+    root->addWidget(
+        make_format_line(QStringLiteral("أدخل الفترة هكذا: "), QStringLiteral("(2 ، 5]"), this));
     root->addLayout(make_symbol_keys(_input,
                                      {{QStringLiteral("("), QStringLiteral(")")},
                                       {QStringLiteral(")"), QStringLiteral("(")},
@@ -139,8 +139,8 @@ void IntervalDialog::_on_edit_text_edited() {
     if (spaced != body) {
         const qsizetype old_pos =
             text::utf16_to_cp_index(body, std::max(0, _input->cursorPosition() - shift));
-        const qsizetype new_pos = std::min(arabic_display::_remap_cursor(body, spaced, old_pos),
-                                           text::cp_length(spaced));
+        const qsizetype new_pos =
+            std::min(arabic_display::_remap_cursor(body, spaced, old_pos), text::cp_length(spaced));
         const QSignalBlocker block(_input);
         _input->setText((marked ? QString(RLM) : QString()) + spaced);
         _input->setCursorPosition(static_cast<int>(text::cp_to_utf16_index(spaced, new_pos)) +
@@ -157,7 +157,9 @@ void IntervalDialog::_on_edit_text_edited() {
 void IntervalDialog::_on_draw() {
     const std::optional<IntervalInfo> info = _normalise_interval(_input->text());
     if (!info) {
-        _hint->setText(QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل الصندوق."));
+        _hint->setText(
+            QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل "
+                           "الصندوق."));
         return;
     }
     // A new drawing owns the board: an earlier narration's worker and clip stop with it.

@@ -13,10 +13,10 @@ bool is_bracket(QChar c) { return c == u'(' || c == u')' || c == u'[' || c == u'
 bool is_parenthesis(QChar c) { return c == u'(' || c == u')'; }
 
 std::optional<IntervalEnd> read_end(const QString& piece) {
-    static const QStringList tokens = {
-        QStringLiteral("-∞"),  QStringLiteral("−∞"),        QStringLiteral("-inf"),
-        QStringLiteral("inf"), QStringLiteral("-infinity"), QStringLiteral("∞"),
-        QStringLiteral("+∞")};
+    static const QStringList tokens = {QStringLiteral("-∞"),        QStringLiteral("−∞"),
+                                       QStringLiteral("-inf"),      QStringLiteral("inf"),
+                                       QStringLiteral("-infinity"), QStringLiteral("∞"),
+                                       QStringLiteral("+∞")};
     const QString end = piece.trimmed();
     const QString lower = end.toLower();
     if (tokens.contains(lower)) return IntervalEnd{0.0, lower};

@@ -79,7 +79,8 @@ void paint_text(QPainter& p, const QRectF& box, const QString& text, const QFont
     p.setFont(font);
     p.setPen(colour);
     // A number wider than its box (a bound of seven digits) is written whole, centred on it.
-    p.drawText(box, static_cast<int>(align | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextDontClip,
+    p.drawText(box,
+               static_cast<int>(align | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextDontClip,
                text);
 }
 
@@ -92,16 +93,16 @@ void paint_end_circle(QPainter& p, double x, double y, double radius, bool open)
     p.setBrush(Qt::NoBrush);
 }
 
-void paint_shading(QPainter& p, double x_from, double x_to, double y, double band_height,
-                   int alpha, double line_width) {
+void paint_shading(QPainter& p, double x_from, double x_to, double y, double band_height, int alpha,
+                   double line_width) {
     const double left = std::min(x_from, x_to);
     const double right = std::max(x_from, x_to);
     QColor band = SHADING;
     band.setAlpha(alpha);
     p.setPen(Qt::NoPen);
     p.setBrush(band);
-    p.drawRoundedRect(QRectF(left, y - band_height / 2, right - left, band_height),
-                      band_height / 2, band_height / 2);
+    p.drawRoundedRect(QRectF(left, y - band_height / 2, right - left, band_height), band_height / 2,
+                      band_height / 2);
     p.setBrush(Qt::NoBrush);
     p.setPen(solid(SHADING, line_width, Qt::RoundCap));
     p.drawLine(QPointF(left, y), QPointF(right, y));

@@ -52,7 +52,7 @@ QColor end_circle_colour(bool open);
 
 // The solution band in "#4FC3F7": a rounded band of the height at the alpha, and a line of
 // the width with round caps over the same stretch.
-void paint_shading(QPainter& p, double x_from, double x_to, double y, double band_height,
-                   int alpha, double line_width);
+void paint_shading(QPainter& p, double x_from, double x_to, double y, double band_height, int alpha,
+                   double line_width);
 
 }  // namespace qirvano::intervals

@@ -26,7 +26,8 @@ bool is_whole(double value) { return std::isfinite(value) && value == std::floor
 
 // The words of a whole magnitude below 100, "سالب " before a negative one.
 QString words_with_sign(double value) {
-    const QString words = arabic_speech::int_to_arabic_words(static_cast<long long>(std::fabs(value)));
+    const QString words =
+        arabic_speech::int_to_arabic_words(static_cast<long long>(std::fabs(value)));
     return value < 0 ? QStringLiteral("سالب ") + words : words;
 }
 

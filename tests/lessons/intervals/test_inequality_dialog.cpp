@@ -24,7 +24,9 @@ using Rig = test_support::WindowRig<InequalityDialog>;
 namespace {
 
 const QChar RLM(0x200F);
-const QString BAD = QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق الإدخال.");
+const QString BAD = QStringLiteral(
+    "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق "
+    "الإدخال.");
 const QString PREPARING = QStringLiteral("⏳ جاري التحضير…");
 const QString SWITCH_ON = QStringLiteral("🔊 الصوت");
 const QString SWITCH_OFF = QStringLiteral("🔇 الصوت");
@@ -112,9 +114,9 @@ private slots:
         QCOMPARE(d->board()->phase(), 1);
         QCOMPARE(d->caption_label()->text(), QStringLiteral("نقرأ المتباينة"));
         QCOMPARE(d->anim_timer()->interval(), 2000);
-        const QStringList captions = {"نرسم خط الأعداد",  "نحدّد الأعداد المعطاة",
-                                      "نرسم الدوائر المناسبة", "نحدّد اتجاه الحل",
-                                      "نظلّل منطقة الحل", "نوضّح امتداد الحل", "الفترة الناتجة"};
+        const QStringList captions = {
+            "نرسم خط الأعداد", "نحدّد الأعداد المعطاة", "نرسم الدوائر المناسبة", "نحدّد اتجاه الحل",
+            "نظلّل منطقة الحل", "نوضّح امتداد الحل",     "الفترة الناتجة"};
         for (int phase = 2; phase <= 8; ++phase) {
             QVERIFY(d->anim_timer()->isActive());
             d->anim_timer()->fire();
@@ -136,7 +138,8 @@ private slots:
         QTest::newRow("reversed range") << "7 < س < 3" << BAD;
         QTest::newRow("two upper bounds") << "7 > س > 3" << BAD;
         QTest::newRow("minus sign") << "س < −4" << BAD;
-        QTest::newRow("blanks only") << "   " << "نرسم خط الأعداد";
+        QTest::newRow("blanks only") << "   "
+                                     << "نرسم خط الأعداد";
     }
     void unreadable_or_empty_input_changes_only_the_caption() {
         QFETCH(QString, typed);
@@ -294,8 +297,7 @@ private slots:
         QCOMPARE(rig.audio()->log.last(), QStringLiteral("pause"));
         QTest::mouseClick(d->pause_button(), Qt::LeftButton);
         // The same clip plays on, not from a new source.
-        QCOMPARE(rig.audio()->log.mid(rig.audio()->log.size() - 2),
-                 (QStringList{"pause", "play"}));
+        QCOMPARE(rig.audio()->log.mid(rig.audio()->log.size() - 2), (QStringList{"pause", "play"}));
         QCOMPARE(rig.played().last(), QStringLiteral("/clip1.wav"));
         QVERIFY(!d->anim_timer()->isActive());
         QTest::mouseClick(d->pause_button(), Qt::LeftButton);

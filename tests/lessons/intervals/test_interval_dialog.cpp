@@ -23,7 +23,9 @@ namespace {
 const QChar RLM(0x200F);
 const QString HINT = QStringLiteral("اكتب الفترة في المربع ثم اضغط زر ارسم الفترة.");
 const QString DRAWN = QStringLiteral("✅ تم رسم الفترة على خط الأعداد — اضغط 🔊 للشرح الصوتي.");
-const QString BAD = QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل الصندوق.");
+const QString BAD = QStringLiteral(
+    "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل "
+    "الصندوق.");
 const QString PREPARING = QStringLiteral("⏳ جاري التحضير…");
 const QString VOICE_REST = QStringLiteral("🔊 شغّل الصوت");
 

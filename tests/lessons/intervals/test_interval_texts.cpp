@@ -45,35 +45,64 @@ class TestIntervalTexts : public QObject {
 private slots:
     void reading_data() {
         test_support::add_text_columns();
-        QTest::newRow("the format example") << "(2 ، 5]" << "open 2 | closed 5";
-        QTest::newRow("brackets facing out") << ")3، 7(" << "open 3 | open 7";
-        QTest::newRow("parenthesis and reversed square") << ")3، 7[" << "open 3 | closed 7";
-        QTest::newRow("square brackets are closed either way") << "[3، 7[" << "closed 3 | closed 7";
-        QTest::newRow("Latin comma, no blanks") << "(1,5)" << "open 1 | open 5";
-        QTest::newRow("Arabic semicolon") << "[1؛5]" << "closed 1 | closed 5";
-        QTest::newRow("blanks everywhere") << " ( 1 ، 5 ) " << "open 1 | open 5";
-        QTest::newRow("direction marks") << "\u200F\u202A(2 ، 5]\u202C" << "open 2 | closed 5";
-        QTest::newRow("minus sign") << "(−3 ، 2)" << "open -3 | open 2";
-        QTest::newRow("Arabic-Indic digits") << "(٣ ، ٧]" << "open 3 | closed 7";
-        QTest::newRow("decimal and exponent") << "[2.5 ، 1e2)" << "closed 2.5 | open 100";
-        QTest::newRow("infinity sign") << "(-∞ ، 1)" << "open -∞ | open 1";
-        QTest::newRow("infinity in letters, lower-cased") << "(-INF ، 1)" << "open -inf | open 1";
-        QTest::newRow("closed infinity accepted") << "[3 ، ∞]" << "closed 3 | closed ∞";
-        QTest::newRow("any token at the first end") << "(+∞ ، 0)" << "open +∞ | open 0";
-        QTest::newRow("both infinite") << "(-infinity ، inf)" << "open -infinity | open inf";
-        QTest::newRow("a single point") << "[3 ، 3]" << "closed 3 | closed 3";
-        QTest::newRow("last character no bracket") << "(3، 70" << "none";
-        QTest::newRow("two commas") << "(3،4،5)" << "none";
-        QTest::newRow("fewer than five characters") << "(3،7" << "none";
-        QTest::newRow("no comma") << "(37)" << "none";
-        QTest::newRow("a letter for an end") << "(س ، 5)" << "none";
-        QTest::newRow("empty") << "" << "none";
-        QTest::newRow("reversed range") << "(7 ، 3)" << "none";
-        QTest::newRow("reversed closed range") << "[7 ، -3]" << "none";
-        QTest::newRow("end too large to be finite") << "(1e999 ، 5)" << "none";
-        QTest::newRow("400 digits") << "(" + QString(400, u'9') + " ، 5)" << "none";
-        QTest::newRow("infinity not in the list") << "(infinity ، 5)" << "none";
-        QTest::newRow("not a number") << "(nan ، 5)" << "none";
+        QTest::newRow("the format example") << "(2 ، 5]"
+                                            << "open 2 | closed 5";
+        QTest::newRow("brackets facing out") << ")3، 7("
+                                             << "open 3 | open 7";
+        QTest::newRow("parenthesis and reversed square") << ")3، 7["
+                                                         << "open 3 | closed 7";
+        QTest::newRow("square brackets are closed either way") << "[3، 7["
+                                                               << "closed 3 | closed 7";
+        QTest::newRow("Latin comma, no blanks") << "(1,5)"
+                                                << "open 1 | open 5";
+        QTest::newRow("Arabic semicolon") << "[1؛5]"
+                                          << "closed 1 | closed 5";
+        QTest::newRow("blanks everywhere") << " ( 1 ، 5 ) "
+                                           << "open 1 | open 5";
+        QTest::newRow("direction marks") << "\u200F\u202A(2 ، 5]\u202C"
+                                         << "open 2 | closed 5";
+        QTest::newRow("minus sign") << "(−3 ، 2)"
+                                    << "open -3 | open 2";
+        QTest::newRow("Arabic-Indic digits") << "(٣ ، ٧]"
+                                             << "open 3 | closed 7";
+        QTest::newRow("decimal and exponent") << "[2.5 ، 1e2)"
+                                              << "closed 2.5 | open 100";
+        QTest::newRow("infinity sign") << "(-∞ ، 1)"
+                                       << "open -∞ | open 1";
+        QTest::newRow("infinity in letters, lower-cased") << "(-INF ، 1)"
+                                                          << "open -inf | open 1";
+        QTest::newRow("closed infinity accepted") << "[3 ، ∞]"
+                                                  << "closed 3 | closed ∞";
+        QTest::newRow("any token at the first end") << "(+∞ ، 0)"
+                                                    << "open +∞ | open 0";
+        QTest::newRow("both infinite") << "(-infinity ، inf)"
+                                       << "open -infinity | open inf";
+        QTest::newRow("a single point") << "[3 ، 3]"
+                                        << "closed 3 | closed 3";
+        QTest::newRow("last character no bracket") << "(3، 70"
+                                                   << "none";
+        QTest::newRow("two commas") << "(3،4،5)"
+                                    << "none";
+        QTest::newRow("fewer than five characters") << "(3،7"
+                                                    << "none";
+        QTest::newRow("no comma") << "(37)"
+                                  << "none";
+        QTest::newRow("a letter for an end") << "(س ، 5)"
+                                             << "none";
+        QTest::newRow("empty") << ""
+                               << "none";
+        QTest::newRow("reversed range") << "(7 ، 3)"
+                                        << "none";
+        QTest::newRow("reversed closed range") << "[7 ، -3]"
+                                               << "none";
+        QTest::newRow("end too large to be finite") << "(1e999 ، 5)"
+                                                    << "none";
+        QTest::newRow("400 digits") << "(" + QString(400, u'9') + " ، 5)"
+                                    << "none";
+        QTest::newRow("infinity not in the list") << "(infinity ، 5)"
+                                                  << "none";
+        QTest::newRow("not a number") << "(nan ، 5)"
+                                      << "none";
     }
     void reading() { QIRVANO_COMPARE_TEXT_ROW(describe); }
 
@@ -128,14 +157,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("finite, open and closed")
-            << "(2 ، 5]" << "دائرة مفتوحة (لا تدخل النقطة في الفترة)"
-            << "دائرة مغلقة (تدخل النقطة في الفترة)";
-        QTest::newRow("open infinities") << "(-∞ ، ∞)" << "مفتوحة (لا تنتمي -∞ للفترة)"
+        QTest::newRow("finite, open and closed") << "(2 ، 5]"
+                                                 << "دائرة مفتوحة (لا تدخل النقطة في الفترة)"
+                                                 << "دائرة مغلقة (تدخل النقطة في الفترة)";
+        QTest::newRow("open infinities") << "(-∞ ، ∞)"
+                                         << "مفتوحة (لا تنتمي -∞ للفترة)"
                                          << "مفتوحة (لا تنتمي ∞ للفترة)";
-        QTest::newRow("closed infinities") << "[-∞ ، +∞]" << "مغلق"
+        QTest::newRow("closed infinities") << "[-∞ ، +∞]"
+                                           << "مغلق"
                                            << "مغلق (على الرغم من أن ∞ رمز نستبعدها دائمًا)";
-        QTest::newRow("tokens in letters") << "(-inf ، inf)" << "" << "";
+        QTest::newRow("tokens in letters") << "(-inf ، inf)"
+                                           << ""
+                                           << "";
     }
     void end_descriptions() {
         QFETCH(QString, typed);
@@ -158,8 +191,9 @@ private slots:
             "الفترة)")));
         QVERIFY(html.contains(QStringLiteral(
             "<b style=\"color:#69F0AE;\">الطرف الأيمن</b>: دائرة مغلقة (تدخل النقطة في الفترة)")));
-        QVERIFY(html.contains(QStringLiteral("إذن الفترة هي: <b style=\"color:#69F0AE;font-size:18px;\">") +
-                              LRE + "[4 ، 2.5)" + PDF + "</b>."));
+        QVERIFY(html.contains(
+            QStringLiteral("إذن الفترة هي: <b style=\"color:#69F0AE;font-size:18px;\">") + LRE +
+            "[4 ، 2.5)" + PDF + "</b>."));
         QVERIFY(html.contains(QStringLiteral(
             "<span style=\"color:#4F8CFF;font-weight:700;margin-left:4px;\">7.</span> ")));
         QVERIFY(explanation_placeholder_html().contains(
@@ -169,8 +203,10 @@ private slots:
     void sentences_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("sentences");
-        const QString axis = QStringLiteral("نرسم خط الأعداد مع سهمين، ونضع عليه الأعداد الصحيحة بتدريج منتظم.");
-        const QString never_open = QStringLiteral(" اللانهاية لا تُشمل أبداً، لذلك نستخدم القوس المفتوح.");
+        const QString axis =
+            QStringLiteral("نرسم خط الأعداد مع سهمين، ونضع عليه الأعداد الصحيحة بتدريج منتظم.");
+        const QString never_open =
+            QStringLiteral(" اللانهاية لا تُشمل أبداً، لذلك نستخدم القوس المفتوح.");
         QTest::newRow("first open, second closed")
             << "(2 ، 5]"
             << QStringList{axis, "نحدد على خط الأعداد طرفي الفترة: العدد اثنان والعدد خمسة.",

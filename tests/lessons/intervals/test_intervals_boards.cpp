@@ -150,8 +150,8 @@ private slots:
         const QList<double> ticks = board.ticks();
         QVERIFY(ticks.size() >= 2 && ticks.size() < 11);
         const QFontMetricsF metrics(board.font());
-        const double label = metrics.horizontalAdvance(QStringLiteral("1000000")) * 9.0 /
-                             board.font().pointSizeF();
+        const double label =
+            metrics.horizontalAdvance(QStringLiteral("1000000")) * 9.0 / board.font().pointSizeF();
         QVERIFY(board.px(ticks[1]) - board.px(ticks[0]) > label);
         board.set_data(inequality(QStringLiteral("س < 4")));
         QCOMPARE(board.ticks().size(), 17);
@@ -160,12 +160,18 @@ private slots:
     void interval_pictures_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("finite") << "(2 ، 5]" << "finite";
-        QTest::newRow("half-infinite") << "(-∞ ، 1)" << "half_infinite";
-        QTest::newRow("up to closed infinity") << "[3 ، ∞]" << "closed_infinity";
-        QTest::newRow("infinity in letters") << "(-inf ، 1)" << "letters";
-        QTest::newRow("ends beyond the axis") << "(3 ، 50)" << "beyond";
-        QTest::newRow("ends near the largest double") << "[-1e308 ، 1.7e308]" << "huge";
+        QTest::newRow("finite") << "(2 ، 5]"
+                                << "finite";
+        QTest::newRow("half-infinite") << "(-∞ ، 1)"
+                                       << "half_infinite";
+        QTest::newRow("up to closed infinity") << "[3 ، ∞]"
+                                               << "closed_infinity";
+        QTest::newRow("infinity in letters") << "(-inf ، 1)"
+                                             << "letters";
+        QTest::newRow("ends beyond the axis") << "(3 ، 50)"
+                                              << "beyond";
+        QTest::newRow("ends near the largest double") << "[-1e308 ، 1.7e308]"
+                                                      << "huge";
     }
     void interval_pictures() {
         QFETCH(QString, typed);
@@ -176,7 +182,8 @@ private slots:
         for (int phase = 0; phase <= 5; ++phase) {
             if (phase == 2 || phase == 4) {
                 show_at(line, phase, 0.3);
-                save_screenshot(&line, QStringLiteral("interval_%1_phase%2_animating").arg(name).arg(phase));
+                save_screenshot(
+                    &line, QStringLiteral("interval_%1_phase%2_animating").arg(name).arg(phase));
             }
             show_whole(line, phase);
             save_screenshot(&line, QStringLiteral("interval_%1_phase%2").arg(name).arg(phase));
@@ -189,13 +196,13 @@ private slots:
         line.set_interval(interval(QStringLiteral("(-∞ ، 1)")));
         show_whole(line, 3);
         QImage image = picture(line);
-        QVERIFY(near(image, 434 + 9, 150 - 1, "#FF8A65"));  // the open circle at 1
-        QVERIFY(near(image, 434, 150 + 4, "#070D1F", 20));  // hollow
+        QVERIFY(near(image, 434 + 9, 150 - 1, "#FF8A65"));   // the open circle at 1
+        QVERIFY(near(image, 434, 150 + 4, "#070D1F", 20));   // hollow
         QVERIFY(!near(image, 60, 150 - 9, "#FFD54F", 200));  // no ring at "-∞"
         show_whole(line, 4);
         image = picture(line);
-        QVERIFY(near(image, 200, 150 - 12, "#1D4460", 30));   // the band from the axis start
-        QVERIFY(near(image, 600, 150 - 12, "#0A1225", 40));   // nothing past the end
+        QVERIFY(near(image, 200, 150 - 12, "#1D4460", 30));  // the band from the axis start
+        QVERIFY(near(image, 600, 150 - 12, "#0A1225", 40));  // nothing past the end
         show_whole(line, 5);
         image = picture(line);
         bool written = false;  // the written interval in green above the line
@@ -212,10 +219,14 @@ private slots:
     void inequality_pictures_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("half-infinite, open") << "س < 4" << "below";
-        QTest::newRow("half-infinite, closed decimal") << "س ≥ -2.5" << "above";
-        QTest::newRow("two bounds") << "-2 ≤ س < 3" << "between";
-        QTest::newRow("two bounds far apart") << "0 < س < 1000000" << "wide";
+        QTest::newRow("half-infinite, open") << "س < 4"
+                                             << "below";
+        QTest::newRow("half-infinite, closed decimal") << "س ≥ -2.5"
+                                                       << "above";
+        QTest::newRow("two bounds") << "-2 ≤ س < 3"
+                                    << "between";
+        QTest::newRow("two bounds far apart") << "0 < س < 1000000"
+                                              << "wide";
         QTest::newRow("a bound of 300 digits") << "س ≤ " + QString(300, u'9') << "huge";
     }
     void inequality_pictures() {
@@ -227,7 +238,8 @@ private slots:
         for (int phase = 0; phase <= 8; ++phase) {
             if (phase == 4 || phase == 6) {
                 show_at(board, phase, 0.3);
-                save_screenshot(&board, QStringLiteral("inequality_%1_phase%2_animating").arg(name).arg(phase));
+                save_screenshot(
+                    &board, QStringLiteral("inequality_%1_phase%2_animating").arg(name).arg(phase));
             }
             show_whole(board, phase);
             save_screenshot(&board, QStringLiteral("inequality_%1_phase%2").arg(name).arg(phase));
@@ -247,8 +259,8 @@ private slots:
         QVERIFY(near(image, four + 9, 250 - 1, "#FF8A65"));  // open circle at 4
         show_whole(board, 7);
         image = picture(board);
-        QVERIFY(near(image, 300, 250 - 11, "#1D4460", 30));  // shaded below 4
-        QVERIFY(near(image, 1000, 250 - 11, "#0A1225", 40));  // not above it
+        QVERIFY(near(image, 300, 250 - 11, "#1D4460", 30));             // shaded below 4
+        QVERIFY(near(image, 1000, 250 - 11, "#0A1225", 40));            // not above it
         QVERIFY(near(image, board.px(-6.5) - 10, 250, "#B39DDB", 40));  // the arrow to the left
 
         board.set_data(inequality(QStringLiteral("-2 ≤ س < 3")));

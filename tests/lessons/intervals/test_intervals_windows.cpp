@@ -64,7 +64,8 @@ QString draw_and_narrate_an_interval(QDialog* dialog, test_support::LessonNarrat
     d->board()->animation()->setCurrentTime(d->board()->animation()->duration());
     save_screenshot(d, QStringLiteral("IntervalDialog_phase4_") + screen_tag());
     fakes.audio()->end_clip();
-    const QString shown = d->hint_label()->text() + QStringLiteral(" | phase %1").arg(d->board()->phase());
+    const QString shown =
+        d->hint_label()->text() + QStringLiteral(" | phase %1").arg(d->board()->phase());
     QTest::mouseClick(d->close_button(), Qt::LeftButton);
     return shown;
 }
@@ -106,10 +107,9 @@ private slots:
         QTest::newRow("intervals")
             << "الفترات" << Pupil(draw_and_narrate_an_interval)
             << "✅ تم رسم الفترة على خط الأعداد — اضغط 🔊 للشرح الصوتي. | phase 5";
-        QTest::newRow("inequalities")
-            << "المتباينات" << Pupil(submit_and_narrate_an_inequality)
-            << QStringLiteral("-2 ≤ س < 3 | ") + QChar(0x200F) +
-                   QStringLiteral("[-2 ، 3) | الفترة الناتجة");
+        QTest::newRow("inequalities") << "المتباينات" << Pupil(submit_and_narrate_an_inequality)
+                                      << QStringLiteral("-2 ≤ س < 3 | ") + QChar(0x200F) +
+                                             QStringLiteral("[-2 ، 3) | الفترة الناتجة");
     }
     void opened_from_the_catalogue() {
         QFETCH(QString, title);
@@ -135,7 +135,8 @@ private slots:
             if (!lesson) return;
             right_to_left = lesson->layoutDirection() == Qt::RightToLeft;
             for (QTimer* t : lesson->findChildren<QTimer*>()) timers << t;
-            for (QAbstractAnimation* a : lesson->findChildren<QAbstractAnimation*>()) animations << a;
+            for (QAbstractAnimation* a : lesson->findChildren<QAbstractAnimation*>())
+                animations << a;
             shown = pupil(lesson, fakes);
         });
         pupil_timer.start(100);
