@@ -13,6 +13,14 @@ function(qirvano_add_subdirs)
     endforeach()
 endfunction()
 
+# qirvano_use_sanitizer_defaults(target): in a sanitizer build, links the sanitizers' defaults
+# (the one suppression file, UBSan halting on a report) into the executable.
+function(qirvano_use_sanitizer_defaults target)
+    if(TARGET qirvano_sanitizer_defaults)
+        target_link_libraries(${target} PRIVATE qirvano_sanitizer_defaults)
+    endif()
+endfunction()
+
 # qirvano_add_test(NAME n SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s] [LABELS ...])
 # A Qt Test executable registered with CTest, run offscreen with a private per-user root and a
 # session bus address that leads nowhere, so no test reaches the user's own keyring.
@@ -20,6 +28,7 @@ function(qirvano_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    qirvano_use_sanitizer_defaults(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
@@ -38,29 +47,54 @@ function(qirvano_add_bench)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${B_NAME} ${B_SOURCES})
     target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+    qirvano_use_sanitizer_defaults(${B_NAME})
 endfunction()
 
-# qirvano_add_fuzz(NAME n SOURCES ... LIBS ... [SECONDS s])
-# A target with the LLVMFuzzerTestOneInput entry point. Under clang it links libFuzzer;
-# otherwise fuzz/driver.cpp feeds it random and mutated inputs for a bounded time, so CI runs
-# it with the normal compiler. Registered as a test in both forms.
+# qirvano_add_fuzz(NAME n SOURCES ... LIBS ... SEEDS file [SECONDS s])
+# A target with the LLVMFuzzerTestOneInput entry point, registered as a test (label "fuzz")
+# that runs it for SECONDS. SEEDS is a text file of the repository holding one seed input a
+# line (typed problems). In the fuzz build (QIRVANO_FUZZ, clang) it links libFuzzer and runs
+# coverage-guided over the seeds, with every library instrumented; it fails on a crash, a
+# sanitizer report, an input taking over 10 s or memory over 2 GB. Otherwise fuzz/driver.cpp
+# feeds it the seeds and random and mutated inputs, so it runs with any compiler.
 function(qirvano_add_fuzz)
-    cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS;CORPUS" ${ARGN})
+    cmake_parse_arguments(F "" "NAME;SECONDS;SEEDS" "SOURCES;LIBS" ${ARGN})
     if(NOT F_SECONDS)
         set(F_SECONDS 20)
     endif()
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    if(QIRVANO_FUZZ)
         add_executable(${F_NAME} ${F_SOURCES})
-        target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
-        target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
-        add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -max_len=4096)
+        target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+        # libFuzzer reads a corpus folder: the seeds one file a line, and a folder of its own
+        # where the inputs it finds accumulate from run to run.
+        set(seed_dir "${CMAKE_BINARY_DIR}/fuzz-seeds/${F_NAME}")
+        set(corpus_dir "${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME}")
+        set(artifacts "${CMAKE_BINARY_DIR}/fuzz-artifacts/${F_NAME}")
+        file(REMOVE_RECURSE "${seed_dir}")
+        file(MAKE_DIRECTORY "${seed_dir}" "${corpus_dir}" "${artifacts}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${F_SEEDS}")
+        file(STRINGS "${F_SEEDS}" seeds ENCODING UTF-8)
+        set(n 0)
+        foreach(seed IN LISTS seeds)
+            math(EXPR n "${n} + 1")
+            file(WRITE "${seed_dir}/seed-${n}" "${seed}")
+        endforeach()
+        add_test(NAME ${F_NAME}
+                 COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -max_len=4096 -timeout=10
+                         -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1
+                         -artifact_prefix=${artifacts}/ "${corpus_dir}" "${seed_dir}")
     else()
         add_executable(${F_NAME} ${F_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/driver.cpp")
-        add_test(NAME ${F_NAME} COMMAND ${F_NAME} --seconds=${F_SECONDS} ${F_CORPUS})
+        add_test(NAME ${F_NAME} COMMAND ${F_NAME} --seconds=${F_SECONDS} "${F_SEEDS}")
     endif()
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
-    set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 600 LABELS fuzz
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LOCALAPPDATA=${CMAKE_BINARY_DIR}/test-home/${F_NAME}")
+    qirvano_use_sanitizer_defaults(${F_NAME})
+    if(TARGET qirvano_fuzzers)
+        add_dependencies(qirvano_fuzzers ${F_NAME})
+    endif()
+    math(EXPR limit "${F_SECONDS} + 300")
+    set_tests_properties(${F_NAME} PROPERTIES TIMEOUT ${limit} LABELS fuzz
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QIRVANO_TEST=1;LOCALAPPDATA=${CMAKE_BINARY_DIR}/test-home/${F_NAME}")
 endfunction()
 
 # qirvano_glob_tests(LIBS ... [EXCLUDE name...]): one test per test_*.cpp file of the current

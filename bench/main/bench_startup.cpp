@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "main/startup.h"
 #include "core/config.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
+#include "main/startup.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "../quiet_log.h"
 #include "core/errors.h"
-#include "core/logging_config.h"
 #include "math_engine/printer.h"
 #include "math_engine/solver.h"
 
 namespace {
-
-void discard(const QByteArray&) {}
 
 void exercise(const QString& text) {
     using namespace qirvano::math;
@@ -34,11 +32,7 @@ void exercise(const QString& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        qirvano::LOGGER.set_console_sink(discard);
-        return true;
-    }();
-    (void)quiet;
+    qirvano::fuzz::quiet_log();
     if (size > 4096) return 0;
     exercise(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     return 0;

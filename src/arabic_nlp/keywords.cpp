@@ -6,10 +6,10 @@
 namespace qirvano::arabic_nlp::keywords {
 
 const QStringList& expand_ar() {
-    static const QStringList words = {u"مفكوك"_qs,  u"مفككة"_qs,  u"فك"_qs,   u"انشر"_qs,
-                                      u"نشر"_qs,    u"توزيع"_qs,  u"وسع"_qs,  u"توسيع"_qs,
-                                      u"موسعة"_qs,  u"بسط"_qs,    u"أبسط"_qs, u"متعددة"_qs,
-                                      u"الحدود"_qs, u"الصورة"_qs, u"صورة"_qs,
+    static const QStringList words = {u"مفكوك"_qs, u"مفككة"_qs, u"فك"_qs, u"انشر"_qs, u"نشر"_qs,
+                                      u"توزيع"_qs, u"وسع"_qs, u"توسيع"_qs, u"موسعة"_qs, u"بسط"_qs,
+                                      u"أبسط"_qs, u"متعددة"_qs, u"الحدود"_qs, u"الصورة"_qs,
+                                      u"صورة"_qs,
                                       // "reduce" (a fraction): an instruction like بسط
                                       u"اختصر"_qs};
     return words;

@@ -523,9 +523,9 @@ QString calculus_hint(const QString& normalized) {
     static const QList<QPair<QString, QRegularExpression>> rows = [] {
         QList<QPair<QString, QRegularExpression>> out;
         for (const keywords::CalculusWords& row : keywords::calculus_words())
-            out.append({row.sub_type,
-                        unicode_regex(keywords::english_pattern(row.english + row.arabic),
-                                      QRegularExpression::CaseInsensitiveOption)});
+            out.append(
+                {row.sub_type, unicode_regex(keywords::english_pattern(row.english + row.arabic),
+                                             QRegularExpression::CaseInsensitiveOption)});
         return out;
     }();
     for (const auto& row : rows) {

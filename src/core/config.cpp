@@ -162,8 +162,7 @@ AppSettings read_file() {
             return it.key() == QLatin1String(f.name);
         });
         if (!known) {
-            keep_damaged(path, QStringLiteral("holds the unknown key \"%1\"").arg(it.key()),
-                         false);
+            keep_damaged(path, QStringLiteral("holds the unknown key \"%1\"").arg(it.key()), false);
             return {};
         }
     }

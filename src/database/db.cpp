@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include "core/logging_config.h"
 #include "core/paths.h"
@@ -203,9 +203,10 @@ void Database::open_read_only() {
     // hold; the file is then read as it stands on disk (immutable), which no other writer can
     // change while this copy runs.
     const QByteArray plain = path_.toUtf8();
-    const QByteArray immutable =
-        QUrl::fromLocalFile(QFileInfo(path_).absoluteFilePath()).toString(QUrl::FullyEncoded).toUtf8() +
-        "?immutable=1";
+    const QByteArray immutable = QUrl::fromLocalFile(QFileInfo(path_).absoluteFilePath())
+                                     .toString(QUrl::FullyEncoded)
+                                     .toUtf8() +
+                                 "?immutable=1";
     const std::pair<QByteArray, int> attempts[] = {
         {plain, SQLITE_OPEN_READONLY},
         {immutable, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},

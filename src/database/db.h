@@ -72,7 +72,8 @@ private:
 
 // Opens the file like the constructor; when the file is damaged, it is moved aside (kept,
 // under a ".damaged-<time>" name, with its journal files) and a fresh database is started,
-// both logged. A read-only opening is logged as a warning. Other failures (a locked or unreachable file) are thrown as DatabaseError.
+// both logged. A read-only opening is logged as a warning. Other failures (a locked or unreachable
+// file) are thrown as DatabaseError.
 std::unique_ptr<Database> open_database(const QString& path);
 
 // The module-wide database at paths::db_path(), opened through open_database on first

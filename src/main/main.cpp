@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "main/startup.h"
 #include "core/config.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
+#include "main/startup.h"
 #include "lessons/lesson_windows.h"
 #include "models/records.h"
 #include "ui/lesson_host.h"

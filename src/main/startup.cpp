@@ -8,9 +8,9 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <exception>
 
 #include "core/logging_config.h"
@@ -102,7 +102,8 @@ void close_like_the_user(QWidget* window, int retry_ms) {
         for (int attempt = 0; attempt < 2 && window->isVisible(); ++attempt) window->close();
     }
     if (window->isVisible())
-        QTimer::singleShot(retry_ms, window, [window, retry_ms] { close_like_the_user(window, retry_ms); });
+        QTimer::singleShot(retry_ms, window,
+                           [window, retry_ms] { close_like_the_user(window, retry_ms); });
 }
 
 void end_on_termination_request(QirvanoApplication& app, QWidget* window) {

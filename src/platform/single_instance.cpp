@@ -83,13 +83,13 @@ int open_lock_file(const QString& lock_path) {
 }  // namespace
 
 QStringList fallback_lock_paths(const QString& lock_path) {
-    const QString name =
-        QStringLiteral("QIRVANO_SingleInstance-") +
-        QString::fromLatin1(QCryptographicHash::hash(QFileInfo(lock_path).absoluteFilePath().toUtf8(),
-                                                     QCryptographicHash::Sha256)
-                                .toHex()
-                                .left(16)) +
-        QStringLiteral(".lock");
+    const QString name = QStringLiteral("QIRVANO_SingleInstance-") +
+                         QString::fromLatin1(QCryptographicHash::hash(
+                                                 QFileInfo(lock_path).absoluteFilePath().toUtf8(),
+                                                 QCryptographicHash::Sha256)
+                                                 .toHex()
+                                                 .left(16)) +
+                         QStringLiteral(".lock");
     QStringList out;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && is_private_folder(runtime))

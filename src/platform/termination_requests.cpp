@@ -49,7 +49,8 @@ BOOL WINAPI on_console_event(DWORD event) {
 #else
 
 int pipe_fds[2] = {-1, -1};
-struct sigaction previous_term {}, previous_int {};
+struct sigaction previous_term {
+}, previous_int{};
 
 void on_signal(int signal_number) {
     // Only async-signal-safe work here: one byte into the pipe, errno kept.
@@ -84,7 +85,8 @@ TerminationRequests::TerminationRequests(QObject* parent) : QObject(parent) {
         char bytes[16];
         ssize_t n = 0;
         while ((n = ::read(pipe_fds[0], bytes, sizeof bytes)) > 0)
-            for (ssize_t i = 0; i < n; ++i) emit requested(event_name(static_cast<unsigned char>(bytes[i])));
+            for (ssize_t i = 0; i < n; ++i)
+                emit requested(event_name(static_cast<unsigned char>(bytes[i])));
     });
     struct sigaction action {};
     action.sa_handler = on_signal;

@@ -4,7 +4,6 @@
 #include <QSet>
 
 #include "core/text_helpers.h"
-
 #include "utils/arabic_display.h"
 #include "utils/arabic_speech.h"
 #include "utils/screen_text.h"

@@ -17,13 +17,12 @@
 #include <cmath>
 #include <exception>
 
+#include "app/voice_gen_worker.h"
 #include "core/logging_config.h"
 #include "core/text_helpers.h"
 #include "ui/board_fx.h"
 #include "ui/lesson_lifecycle.h"
 #include "ui/media_duration.h"
-
-#include "app/voice_gen_worker.h"
 
 namespace qirvano {
 

@@ -52,7 +52,10 @@ function(_qirvano_fetch_onnxruntime)
     endif()
 endfunction()
 
-if(NOT EXISTS "${QIRVANO_ORT_LIB}" OR NOT EXISTS "${QIRVANO_ORT_INCLUDE}/onnxruntime_cxx_api.h")
+# A build that needs no offline voice (the fuzz build) can skip the large download.
+option(QIRVANO_FETCH_ONNXRUNTIME "Fetch ONNX Runtime for the offline neural voice" ON)
+if(QIRVANO_FETCH_ONNXRUNTIME AND (NOT EXISTS "${QIRVANO_ORT_LIB}"
+                                  OR NOT EXISTS "${QIRVANO_ORT_INCLUDE}/onnxruntime_cxx_api.h"))
     _qirvano_fetch_onnxruntime()
 endif()
 

@@ -1,7 +1,6 @@
 // The worker threads on real threads: SolveWorker's signal order for solved, unsolved and
 // empty problems, solves running side by side, and RenderWorker's report of a render.
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "../support/stuck_algebra.h"
@@ -55,9 +54,12 @@ private slots:
             packages << package;
             threads << QThread::currentThreadId();
         });
-        QSignalSpy finished(worker, &QThread::finished);
+        // Received through this thread's event loop, like every signal here: the test reads
+        // nothing the worker's thread writes.
+        bool thread_ended = false;
+        connect(worker, &QThread::finished, &receiver, [&] { thread_ended = true; });
         worker->start();
-        QVERIFY(finished.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(thread_ended, 30000);
         QTRY_COMPARE(seen.size(), states.size() + 1);
 
         QCOMPARE(seen, states + QStringList{"result"});
@@ -111,7 +113,6 @@ private slots:
                 [&](const QString& state, const QString&) { seen << state; });
         connect(worker, &SolveWorker::result_ready, &receiver,
                 [&](const SolvePackage&) { seen << QStringLiteral("result"); });
-        QSignalSpy finished(worker, &QThread::finished);
         worker->start();
         const long long busy = test::wait_for_long_call();
         QVERIFY(busy != 0);

@@ -2,7 +2,6 @@
 // interruption or failure, with stand-in engines behind a real voice engine.
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTest>
 #include <atomic>
 #include <functional>
@@ -49,18 +48,21 @@ struct Run {
 };
 
 // Starts the worker and collects what reaches this (the GUI) thread, without ever waiting on
-// the thread itself.
+// the thread itself. Every signal is received through this thread's event loop (the worker
+// object lives here, so the connections are queued): nothing the test reads is written by
+// the worker's thread.
 Run run(VoiceGenWorker& worker) {
     Run r;
+    bool thread_ended = false;
     QObject::connect(&worker, &VoiceGenWorker::ready, &worker, [&](int i, const QString& p) {
         QVERIFY2(r.ends == 0, "ready after the end signal");
         r.indices << i;
         r.paths << p;
     });
     QObject::connect(&worker, &VoiceGenWorker::narration_finished, &worker, [&] { ++r.ends; });
-    QSignalSpy thread_end(&worker, &QThread::finished);
+    QObject::connect(&worker, &QThread::finished, &worker, [&] { thread_ended = true; });
     worker.start();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(thread_end.count() == 1, 20000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(thread_ended, 20000); }();
     QCoreApplication::processEvents();
     return r;
 }
@@ -124,12 +126,12 @@ private slots:
         VoiceGenWorker first({"مكرر"}, "edge", VOICE_NAMES[18]);
         first.set_engine_factory(scripted());
         const Run a = run(first);
-        int calls = 0;
+        std::atomic<int> calls{0};  // counted on the worker's thread
         VoiceGenWorker second({"مكرر"}, "edge", VOICE_NAMES[18]);
         second.set_engine_factory(scripted([&](const QString&) { ++calls; }));
         const Run b = run(second);
         QCOMPARE(b.paths, a.paths);
-        QCOMPARE(calls, 0);
+        QCOMPARE(calls.load(), 0);
     }
 
     void arguments_held() {

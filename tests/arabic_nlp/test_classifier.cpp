@@ -221,8 +221,9 @@ private slots:
             const Problem problem = reader.parse(text);
             const bool operator_phrase = arabic_nlp::replace_operators(cue) != cue;
             QVERIFY2(operator_phrase || problem.problem_type == u"word_problem", qPrintable(text));
-            QCOMPARE(classifier.classify(text, problem.expression),
-                     std::make_pair(QStringLiteral("word_problem"), QStringLiteral("word_problem")));
+            QCOMPARE(
+                classifier.classify(text, problem.expression),
+                std::make_pair(QStringLiteral("word_problem"), QStringLiteral("word_problem")));
         }
     }
 

@@ -7,11 +7,10 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "../support/unprivileged.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
 #include "database/db.h"
-
-#include "../support/unprivileged.h"
 
 using namespace qirvano;
 

@@ -228,8 +228,8 @@ private slots:
         QVERIFY(!second->readAllStandardOutput().contains("QIRVANO started"));
         QCOMPARE(first->state(), QProcess::Running);
         stop(*first);
-        QFile::setPermissions(root() + "/logs", QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner);
+        QFile::setPermissions(root() + "/logs",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // A history the program may only read still shows its rows; the log says that the
@@ -264,8 +264,8 @@ private slots:
                              " cannot be written"));
         QVERIFY(!log.contains("History database unavailable"));
         stop(*p);
-        QFile::setPermissions(root() + "/data", QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner);
+        QFile::setPermissions(root() + "/data",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // Asked to end from outside, the program closes its window and leaves as a closed window
@@ -287,9 +287,9 @@ private slots:
         QVERIFY(p->waitForFinished(30000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
-        QVERIFY(read_all(log_path()).contains(
-            QByteArray(signal_number == SIGTERM ? "SIGTERM" : "SIGINT") +
-            " received: closing the window"));
+        QVERIFY(read_all(log_path())
+                    .contains(QByteArray(signal_number == SIGTERM ? "SIGTERM" : "SIGINT") +
+                              " received: closing the window"));
         auto next = start();
         QVERIFY(wait_started(*next));
         stop(*next);

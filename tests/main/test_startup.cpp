@@ -1,22 +1,22 @@
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
 #include <stdexcept>
 
-#include "main/startup.h"
+#include "../support/leaks_ignored.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
+#include "main/startup.h"
 #include "platform/termination_requests.h"
-
-#include <QCloseEvent>
-#include <QTimer>
-#include <csignal>
 
 using namespace qirvano;
 
@@ -65,6 +65,7 @@ private slots:
     }
 
     void exception_in_a_slot_is_logged_and_survived() {
+        const test_support::LeaksIgnoredInScope qt_unwound_by_the_exception;
         QPushButton button(QStringLiteral("حل"));
         int clicks = 0;
         connect(&button, &QPushButton::clicked, [&] {
@@ -213,8 +214,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
         QCOMPARE(window.close_events, refusals + 1);
         QCOMPARE(dialog_result_seen, with_dialog);
-        QVERIFY(log_text().contains(signal_number == SIGTERM ? "SIGTERM received: closing the window"
-                                                             : "SIGINT received: closing the window"));
+        QVERIFY(log_text().contains(signal_number == SIGTERM
+                                        ? "SIGTERM received: closing the window"
+                                        : "SIGINT received: closing the window"));
         qDeleteAll(app->findChildren<platform::TerminationRequests*>(Qt::FindDirectChildrenOnly));
         app->setQuitOnLastWindowClosed(true);
 #endif

@@ -44,9 +44,10 @@ inline bool set_unprivileged_command(QProcess& process, const QString& program,
     if (setpriv.isEmpty()) return false;
     const QString id = QString::number(UNPRIVILEGED_ID);
     process.setProgram(setpriv);
-    process.setArguments(QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                                     QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
-                         args);
+    process.setArguments(
+        QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                    QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+        args);
     return true;
 }
 
@@ -62,8 +63,8 @@ inline bool give_to_unprivileged(const QString& root) {
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
-        ok = ::lchown(QFile::encodeName(it.next()).constData(), UNPRIVILEGED_ID,
-                      UNPRIVILEGED_ID) == 0 &&
+        ok = ::lchown(QFile::encodeName(it.next()).constData(), UNPRIVILEGED_ID, UNPRIVILEGED_ID) ==
+                 0 &&
              ok;
     return ok;
 #endif

@@ -12,10 +12,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include "services/pipeline.h"
 #include "ui/board_fx.h"
 #include "ui/step_player.h"
-
-#include "services/pipeline.h"
 #include "voice/tts.h"
 
 using namespace qirvano;

@@ -58,7 +58,7 @@ std::unique_ptr<VoiceEngine> offline_engine(const QString& base_url, int stall_s
 const QStringList SENTENCES = {
     QStringLiteral("نطرح ثلاثة من الطرفين"), QStringLiteral("نقسم الطرفين على اثنين"),
     QStringLiteral("إذن س تساوي اثنين"),     QStringLiteral("نعوض في المعادلة"),
-    QStringLiteral("الطرفان متساويان"),       QStringLiteral("الحل صحيح"),
+    QStringLiteral("الطرفان متساويان"),      QStringLiteral("الحل صحيح"),
 };
 
 }  // namespace
@@ -98,7 +98,8 @@ private slots:
         SilentServer server;
         for (int batch = 0; batch < 2; ++batch) {
             auto engine = offline_engine(server.base(), 1);
-            for (int i = 0; i < 3; ++i) engine->speak(SENTENCES[batch * 3 + i], DEFAULT_VOICE_DISPLAY);
+            for (int i = 0; i < 3; ++i)
+                engine->speak(SENTENCES[batch * 3 + i], DEFAULT_VOICE_DISPLAY);
         }
         QCOMPARE(server.connections, 1);
         QCOMPARE(lines_containing("piper download ar_JO-kareem-low failed"), 1);

@@ -339,17 +339,16 @@ private slots:
         QTest::addColumn<int>("stall_limit_s");
         QTest::addColumn<QString>("failure");  // part of the reason; empty: the download works
         using M = FileServer::Mode;
-        QTest::newRow("good pair") << M::Serve << false << qint64(1 << 20) << true << 60 << 10
-                                   << "";
-        QTest::newRow("not found") << M::Serve << false << qint64(1 << 20) << false << 60 << 10
-                                   << "Not Found";
+        QTest::newRow("good pair")
+            << M::Serve << false << qint64(1 << 20) << true << 60 << 10 << "";
+        QTest::newRow("not found")
+            << M::Serve << false << qint64(1 << 20) << false << 60 << 10 << "Not Found";
         QTest::newRow("model does not load")
             << M::Serve << true << qint64(1 << 20) << true << 60 << 10 << "model";
         QTest::newRow("over the size cap")
             << M::Serve << false << qint64(300) << true << 60 << 10 << "larger than 300 bytes";
-        QTest::newRow("over the cap, no length")
-            << M::LyingLength << false << qint64(300) << true << 60 << 10
-            << "larger than 300 bytes";
+        QTest::newRow("over the cap, no length") << M::LyingLength << false << qint64(300) << true
+                                                 << 60 << 10 << "larger than 300 bytes";
         QTest::newRow("server never answers: the stall limit ends it")
             << M::Stall << false << qint64(1 << 20) << true << 300 << 1
             << "nothing received for 1 s";

@@ -24,21 +24,6 @@
 #include "core/errors.h"
 #include "math_engine/giac/giac_include.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds: Giac's global tables hold pointers shifted into packed words that the
-// leak checker cannot follow, and its inline header code loads gens at 4-byte offsets.
-// Both are Giac's own; the suppressions keep reports to this program's faults.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libgiac.so\n"; }
-extern "C" const char* __ubsan_default_options() {
-    static const std::string options = [] {
-        std::string file = __FILE__;
-        file = file.substr(0, file.find_last_of('/') + 1) + "sanitizer.supp";
-        return "print_stacktrace=1:suppressions=" + file;
-    }();
-    return options.c_str();
-}
-#endif
-
 namespace qirvano::giac_bridge {
 
 namespace {
