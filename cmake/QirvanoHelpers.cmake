@@ -50,23 +50,27 @@ function(qirvano_add_bench)
     qirvano_use_sanitizer_defaults(${B_NAME})
 endfunction()
 
-# qirvano_add_fuzz(NAME n SOURCES ... LIBS ... SEEDS file [SECONDS s])
+# qirvano_add_fuzz(NAME n SOURCES ... LIBS ... SEEDS file [SECONDS s] [INPUT_TIMEOUT s])
 # A target with the LLVMFuzzerTestOneInput entry point, registered as a test (label "fuzz")
 # that runs it for SECONDS. SEEDS is a text file of the repository holding one seed input a
 # line (typed problems). In the fuzz build (QIRVANO_FUZZ, clang) it links libFuzzer and runs
 # coverage-guided over the seeds, with every library instrumented; it fails on a crash, a
-# sanitizer report, an input taking over 10 s or memory over 2 GB. Otherwise fuzz/driver.cpp
-# feeds it the seeds and random and mutated inputs, so it runs with any compiler.
+# sanitizer report, an input taking over INPUT_TIMEOUT seconds (10) or memory over 2 GB.
+# Otherwise fuzz/driver.cpp feeds it the seeds and random and mutated inputs, so it runs with
+# any compiler.
 function(qirvano_add_fuzz)
-    cmake_parse_arguments(F "" "NAME;SECONDS;SEEDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(F "" "NAME;SECONDS;SEEDS;INPUT_TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT F_SECONDS)
         set(F_SECONDS 20)
+    endif()
+    if(NOT F_INPUT_TIMEOUT)
+        set(F_INPUT_TIMEOUT 10)
     endif()
     if(QIRVANO_FUZZ)
         add_executable(${F_NAME} ${F_SOURCES})
         target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
-        # libFuzzer reads a corpus folder: the seeds one file a line, and a folder of its own
-        # where the inputs it finds accumulate from run to run.
+        # libFuzzer reads corpus folders: the seeds, one file a line, and a folder of its own
+        # for the inputs it finds, emptied before each run.
         set(seed_dir "${CMAKE_BINARY_DIR}/fuzz-seeds/${F_NAME}")
         set(corpus_dir "${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME}")
         set(artifacts "${CMAKE_BINARY_DIR}/fuzz-artifacts/${F_NAME}")
@@ -79,10 +83,14 @@ function(qirvano_add_fuzz)
             math(EXPR n "${n} + 1")
             file(WRITE "${seed_dir}/seed-${n}" "${seed}")
         endforeach()
+        set(args -max_total_time=${F_SECONDS} -max_len=4096 -timeout=${F_INPUT_TIMEOUT}
+                 -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1
+                 -artifact_prefix=${artifacts}/)
+        list(JOIN args " " args)
         add_test(NAME ${F_NAME}
-                 COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -max_len=4096 -timeout=10
-                         -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1
-                         -artifact_prefix=${artifacts}/ "${corpus_dir}" "${seed_dir}")
+                 COMMAND "${CMAKE_COMMAND}" -DFUZZER=$<TARGET_FILE:${F_NAME}>
+                         "-DSEEDS=${seed_dir}" "-DCORPUS=${corpus_dir}" "-DARGS=${args}"
+                         -P "${PROJECT_SOURCE_DIR}/cmake/run_fuzz.cmake")
     else()
         add_executable(${F_NAME} ${F_SOURCES} "${PROJECT_SOURCE_DIR}/fuzz/driver.cpp")
         add_test(NAME ${F_NAME} COMMAND ${F_NAME} --seconds=${F_SECONDS} "${F_SEEDS}")
