@@ -107,7 +107,7 @@ private slots:
     void shared_places_are_refused() {
 #ifdef Q_OS_WIN
         QSKIP("the mutex needs no folder");
-#endif
+#else
         QTemporaryDir temp, runtime;
         QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                           QFile::ExeOwner | QFile::ReadOther |
@@ -119,6 +119,7 @@ private slots:
         QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                QFile::ReadGroup | QFile::ExeGroup));
         QCOMPARE(fallback_lock_paths("/nonexistent-folder/x/instance.lock"), QStringList());
+#endif
     }
 
     void no_place_at_all_gives_a_placeholder() {

@@ -333,7 +333,7 @@ private slots:
         test_support::FakeNarrationWorker* first = rig.worker();
         rig.deliver({0, 1});
         submit(d, QStringLiteral("س ≥ -2.5"));
-        QVERIFY(first->isInterruptionRequested());
+        QVERIFY(first->was_interrupted());  // its run may have ended already
         QCOMPARE(rig.fakes.batches.size(), 2);
         first->deliver_now(2, QStringLiteral("/old.wav"));
         first->finish_now();

@@ -247,7 +247,7 @@ private slots:
             QTest::mouseClick(d->clear_button(), Qt::LeftButton);
         else
             type_and_draw(d, QStringLiteral("(-∞ ، 1)"));
-        QVERIFY(preparing->isInterruptionRequested());
+        QVERIFY(preparing->was_interrupted());  // its run may have ended already
         QCOMPARE(d->voice_button()->text(), VOICE_REST);
         QVERIFY(d->voice_button()->isEnabled());
         preparing->deliver_now(2, QStringLiteral("/old2.wav"));
