@@ -18,6 +18,7 @@
 #include "lessons/number_line/line_operations_dialog.h"
 #include "lessons/number_line/number_questions_dialog.h"
 #include "lessons/number_line/signed_multiplication_dialog.h"
+#include "lessons/trig_ratios/trig_ratios_dialog.h"
 #include "lessons/trigonometry/trigonometry_dialog.h"
 #include "ui/lesson_host.h"
 
@@ -55,6 +56,7 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<algebra::FractionCalculatorDialog>(registry, "FractionCalculatorDialog");
     add<intervals::IntervalDialog>(registry, "IntervalDialog");
     add<intervals::InequalityDialog>(registry, "InequalityDialog");
+    add<trig_ratios::TrigRatiosDialog>(registry, "TrigRatiosDialog");
 }
 
 }  // namespace qirvano

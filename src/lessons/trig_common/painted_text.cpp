@@ -8,10 +8,12 @@
 namespace qirvano::trig {
 
 QString numbers_left_to_right(const QString& text) {
-    // Left-to-right embedding (U+202A) up to the pop (U+202C).
+    // A left-to-right mark (U+200E) on each side: the sign, digits and degree sign between
+    // two strong left-to-right marks resolve left to right. (An embedding would do in painted
+    // text, but the rich-text engine reverses an embedded run.)
     static const QRegularExpression number(QStringLiteral("[-−+]?[0-9]+(?:\\.[0-9]+)?°?"));
     return text::replace_matches(text, number, [](const QRegularExpressionMatch& m) {
-        return QStringLiteral("\u202A") + m.captured(0) + QStringLiteral("\u202C");
+        return QStringLiteral("\u200E") + m.captured(0) + QStringLiteral("\u200E");
     });
 }
 

@@ -2,6 +2,7 @@
 #include "lessons/trig_ratios/ratio_board_html.h"
 
 #include "core/text_helpers.h"
+#include "lessons/trig_common/painted_text.h"
 
 namespace qirvano::trig_ratios {
 
@@ -22,6 +23,10 @@ CardLook look_of(int i, int k, const QString& accent) {
     return {"#637A9A", "rgba(255,255,255,6)", "•", 600, "#2E3A4F", "#FFD54F"};
 }
 
+// A card's text as the panel shows it: escaped, each signed number kept left to right so that
+// "−160°" does not read "°160−" among the Arabic words.
+QString shown(const QString& text) { return trig::numbers_left_to_right(text::html_escape(text)); }
+
 }  // namespace
 
 QString board_step_html(const RatioLesson& lesson, int k, const QString& accent) {
@@ -31,6 +36,7 @@ QString board_step_html(const RatioLesson& lesson, int k, const QString& accent)
     html += text::html_escape(lesson.title) + QStringLiteral("</h3>");
     for (int i = 0; i < lesson.cards.size(); ++i) {
         const CardLook look = look_of(i, k, accent);
+        html += QStringLiteral("<a name='card%1'></a>").arg(i);
         html += QStringLiteral(
                     "<table width='100%' cellspacing='0' cellpadding='10' "
                     "style='margin-top:8px;margin-bottom:8px;border-style:solid;border-width:2px;"
@@ -41,16 +47,16 @@ QString board_step_html(const RatioLesson& lesson, int k, const QString& accent)
                     .arg(look.weight)
                     .arg(look.marker_colour, QString::fromUtf8(look.marker))
                     .arg(i + 1)
-                    .arg(text::html_escape(lesson.cards[i]));
+                    .arg(shown(lesson.cards[i]));
     }
     if (k >= lesson.cards.size())
-        html += QStringLiteral(
+        html += QStringLiteral("<a name='answer'></a>") + QStringLiteral(
                     "<table width='100%' cellspacing='0' cellpadding='10' "
                     "style='margin-top:10px;border-style:solid;border-width:2px;border-color:#69F0AE;"
                     "border-radius:10px;background-color:rgba(105,240,174,20);'><tr><td align='center' "
                     "style='color:#69F0AE;font-size:18px;font-weight:900;'>✓ الإجابة النهائية: %1"
                     "</td></tr></table>")
-                    .arg(text::html_escape(lesson.result));
+                    .arg(shown(lesson.result));
     return html + QStringLiteral("</div>");
 }
 

@@ -9,7 +9,8 @@
 namespace qirvano::trig_ratios {
 
 // The board at step k: -1 no card active, 0 .. n-1 card k active, n every card done and the
-// final answer shown.
+// final answer shown. Card i carries the anchor "card<i>" the panel scrolls to,
+// the answer box the anchor "answer".
 QString board_step_html(const RatioLesson& lesson, int k, const QString& accent);
 
 // The red message a tab shows for what it cannot read.

@@ -14,13 +14,6 @@
 
 namespace qirvano::trig {
 
-QPushButton* lesson_button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 QString amber_button_style(const QString& padding) {
     return QStringLiteral(
@@ -44,15 +37,6 @@ QString practice_field_style() {
         "border-radius:8px; color:#EDF2FC; padding:8px; font-size:15px; }");
 }
 
-QTextBrowser* rich_panel(const QString& style, QWidget* parent) {
-    auto* b = new QTextBrowser(parent);
-    b->setReadOnly(true);
-    b->setOpenLinks(false);
-    b->setOpenExternalLinks(false);
-    b->setLayoutDirection(Qt::RightToLeft);
-    b->setStyleSheet(style);
-    return b;
-}
 
 QLabel* practice_title(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -62,14 +46,6 @@ QLabel* practice_title(const QString& text, QWidget* parent) {
     return l;
 }
 
-void use_window_background(QDialog* dialog) {
-    const QString colour =
-        get_theme(get_current_theme_mode(dialog)).value(QStringLiteral("bg_primary"));
-    dialog->setObjectName(dialog->objectName().isEmpty() ? QStringLiteral("TrigLessonWindow")
-                                                         : dialog->objectName());
-    dialog->setStyleSheet(
-        QStringLiteral("#%1 { background:%2; }").arg(dialog->objectName(), colour));
-}
 
 PracticeControls add_practice_controls(QVBoxLayout* column, QWidget* parent,
                                        const QString& play_text) {
@@ -106,12 +82,5 @@ PracticeControls add_practice_controls(QVBoxLayout* column, QWidget* parent,
     return c;
 }
 
-QString rtl_block(const QString& html, int line_height_percent) {
-    return QStringLiteral(
-               "<div dir=\"rtl\" style=\"text-align:center; font-family:'Segoe UI','Tahoma'; "
-               "line-height:%1%;\">")
-               .arg(line_height_percent) +
-           html + QStringLiteral("</div>");
-}
 
 }  // namespace qirvano::trig

@@ -1,0 +1,48 @@
+// Shared widgets of the trigonometry lesson windows.
+#include "lessons/trig_common/lesson_widgets.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include "ui/theme_utils.h"
+#include "ui/themes.h"
+
+namespace qirvano::trig {
+
+QPushButton* lesson_button(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QTextBrowser* rich_panel(const QString& style, QWidget* parent) {
+    auto* b = new QTextBrowser(parent);
+    b->setReadOnly(true);
+    b->setOpenLinks(false);
+    b->setOpenExternalLinks(false);
+    b->setLayoutDirection(Qt::RightToLeft);
+    b->setStyleSheet(style);
+    return b;
+}
+
+void use_window_background(QDialog* dialog) {
+    const QString colour =
+        get_theme(get_current_theme_mode(dialog)).value(QStringLiteral("bg_primary"));
+    dialog->setObjectName(dialog->objectName().isEmpty() ? QStringLiteral("TrigLessonWindow")
+                                                         : dialog->objectName());
+    dialog->setStyleSheet(
+        QStringLiteral("#%1 { background:%2; }").arg(dialog->objectName(), colour));
+}
+
+QString rtl_block(const QString& html, int line_height_percent) {
+    return QStringLiteral(
+               "<div dir=\"rtl\" style=\"text-align:center; font-family:'Segoe UI','Tahoma'; "
+               "line-height:%1%;\">")
+               .arg(line_height_percent) +
+           html + QStringLiteral("</div>");
+}
+
+}  // namespace qirvano::trig
