@@ -21,4 +21,31 @@ QString fixed_decimals(double value, int decimals) {
 
 QString short_form(double value) { return text::format_g(value, 6); }
 
+QString short_form_plain(double value) {
+    const QString g = short_form(value);
+    const qsizetype e = g.indexOf(u'e');
+    if (e < 0 || !std::isfinite(value)) return g;
+    // Move the point of the mantissa by the exponent.
+    QString mantissa = g.left(e);
+    const int exponent = g.mid(e + 1).toInt();
+    const bool negative = mantissa.startsWith(u'-');
+    if (negative) mantissa.remove(0, 1);
+    const qsizetype point = mantissa.indexOf(u'.');
+    QString digits = mantissa;
+    digits.remove(u'.');
+    qsizetype whole = (point < 0 ? mantissa.size() : point) + exponent;
+    if (whole <= 0) {
+        digits = QString(-whole, u'0') + digits;
+        whole = 0;
+    } else if (whole > digits.size()) {
+        digits += QString(whole - digits.size(), u'0');
+    }
+    QString out = digits.left(whole);
+    QString fraction = digits.mid(whole);
+    while (fraction.endsWith(u'0')) fraction.chop(1);
+    if (out.isEmpty()) out = QStringLiteral("0");
+    if (!fraction.isEmpty()) out += u'.' + fraction;
+    return negative ? u'-' + out : out;
+}
+
 }  // namespace qirvano::trig

@@ -5,6 +5,9 @@
 
 namespace qirvano::trig {
 
+// What the lessons show and speak for a ratio without a value (tan 90°).
+inline QString undefined_value_text() { return QStringLiteral("غير معرّفة"); }
+
 // Fixed point with the given decimals, rounded on the exact binary value as printf does:
 // 30 -> "30.00", 54.445 -> "54.45" or "54.44" as the double lies, -0.001 -> "-0.00".
 // Non-finite values give "inf", "-inf" or "nan".
@@ -16,5 +19,9 @@ inline QString two_decimals(double value) { return fixed_decimals(value, 2); }
 // Values typed by the pupil, shown back: at most six significant digits, no trailing zeros
 // (0.8934 stays 0.8934, 1/3 gives 0.333333, 2.0 gives 2).
 QString short_form(double value);
+
+// The same six significant digits written without an exponent, as a pupil reads a number
+// (1e+06 is 1000000, 1.23457e+06 is 1234570, 1e-05 is 0.00001).
+QString short_form_plain(double value);
 
 }  // namespace qirvano::trig

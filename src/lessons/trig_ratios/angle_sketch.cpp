@@ -104,6 +104,7 @@ bool AngleSketch::sweeping() const { return _turn_timer->isActive(); }
 void AngleSketch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(Qt::RightToLeft);
     p.fillRect(rect(), QColor("#0A1225"));
     const QPointF c(width() / 2.0, height() / 2.0);
     const double R = 0.34 * std::min(width(), height());

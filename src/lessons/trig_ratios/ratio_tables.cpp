@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "lessons/trig_common/trig_format.h"
+
 namespace qirvano::trig_ratios {
 
 namespace {
@@ -39,7 +41,7 @@ double radians(double degrees) { return degrees * (std::numbers::pi / 180.0); }
 
 }  // namespace
 
-QString undefined_marker() { return QStringLiteral("غير معرّفة"); }
+QString undefined_marker() { return trig::undefined_value_text(); }
 
 const QList<RatioName>& ratio_names() {
     static const QList<RatioName> names{

@@ -40,6 +40,23 @@ private slots:
         QTEST(qirvano::trig::short_form(value), "expected");
     }
 
+    void short_form_plain_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ordinary") << 22.5 << "22.5";
+        QTest::newRow("negative") << -15.0 << "-15";
+        QTest::newRow("a million") << 1e6 << "1000000";
+        QTest::newRow("rounded to six digits") << 1234567.0 << "1234570";
+        QTest::newRow("two million, negative") << -2e6 << "-2000000";
+        QTest::newRow("small") << 0.00001 << "0.00001";
+        QTest::newRow("small with digits") << -0.000012345 << "-0.000012345";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void short_form_plain() {
+        QFETCH(double, value);
+        QTEST(qirvano::trig::short_form_plain(value), "expected");
+    }
+
     void no_decimals() {
         QCOMPARE(fixed_decimals(26.565, 0), QStringLiteral("27"));
         QCOMPARE(fixed_decimals(206.565, 0), QStringLiteral("207"));

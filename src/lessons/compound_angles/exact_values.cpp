@@ -1,0 +1,76 @@
+// Writing exact values of the compound angles lesson.
+#include "lessons/compound_angles/exact_values.h"
+
+#include <QRegularExpression>
+
+#include "core/text_helpers.h"
+#include "lessons/trig_common/trig_format.h"
+#include "math_engine/cas.h"
+#include "math_engine/printer.h"
+
+namespace qirvano::compound_angles {
+
+namespace {
+
+bool holds_trig_or_pi(const math::Expr& e) {
+    if (e.kind() == math::Kind::Pi) return true;
+    for (const char* name : {"sin", "cos", "tan", "cot", "sec", "csc"})
+        if (e.is_function(name)) return true;
+    for (const math::Expr& child : e.args())
+        if (holds_trig_or_pi(child)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool _needs_decimal(const math::Expr& value) { return holds_trig_or_pi(value); }
+
+QString _decimal(const math::Expr& value, int places) {
+    const math::Expr numeric = math::evalf(value, places + 3);
+    const QString printed = math::to_str(numeric);
+    if (!numeric.is_float()) return printed;
+    // The printed digits are the rounded value the decimals are taken from.
+    QString s = QString::number(printed.toDouble(), 'f', places);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    // A value that rounds to nothing has no sign.
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s.replace(u'-', QChar(0x2212));
+}
+
+QString _pretty(const math::Expr& value) {
+    if (value.kind() == math::Kind::ComplexInfinity) return trig::undefined_value_text();
+    const math::Expr simple = math::cas::simplify(value);
+    if (simple.is_infinite() || simple.kind() == math::Kind::NaN)
+        return trig::undefined_value_text();
+    if (_needs_decimal(simple)) return _decimal(simple);
+    QString s = math::to_str(simple);
+    s.replace(QStringLiteral("sqrt("), QStringLiteral("√("));
+    s.replace(QStringLiteral("**"), QStringLiteral("^"));
+    s.replace(QStringLiteral("*"), QStringLiteral(" × "));
+    s.replace(QStringLiteral("/"), QStringLiteral(" ÷ "));
+    return s;
+}
+
+QString _fraction_html(const QString& numerator, const QString& denominator) {
+    return QStringLiteral(
+               "<span style=\"white-space:nowrap; vertical-align:middle;\">"
+               "<sup style=\"font-size:115%;\">%1</sup>"
+               "<span style=\"color:#DCE7F7; padding:0 2px;\">⁄</span>"
+               "<sub style=\"font-size:115%;\">%2</sub></span>")
+        .arg(numerator, denominator);
+}
+
+QString _fractionise_html(const QString& text) {
+    // The numerator is a root of digits or a whole run of digits (never the tail of a decimal).
+    static const QRegularExpression division(
+        QStringLiteral("(√\\([0-9]+\\)|(?<![0-9.])[0-9]+)\\s*÷\\s*([0-9]+)(?![0-9.])"));
+    return text::replace_matches(text::html_escape(text), division,
+                                 [](const QRegularExpressionMatch& m) {
+                                     return _fraction_html(m.captured(1), m.captured(2));
+                                 });
+}
+
+}  // namespace qirvano::compound_angles
