@@ -6,6 +6,7 @@
 #include "lessons/algebra/determinants_dialog.h"
 #include "lessons/algebra/exponents_dialog.h"
 #include "lessons/algebra/fraction_calculator_dialog.h"
+#include "lessons/compound_angles/compound_angles_dialog.h"
 #include "lessons/geometry/coordinate_geometry_dialog.h"
 #include "lessons/geometry/line_lessons_dialogs.h"
 #include "lessons/geometry/linear_graph_dialog.h"
@@ -57,6 +58,7 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<intervals::IntervalDialog>(registry, "IntervalDialog");
     add<intervals::InequalityDialog>(registry, "InequalityDialog");
     add<trig_ratios::TrigRatiosDialog>(registry, "TrigRatiosDialog");
+    add<compound_angles::CompoundAnglesDialog>(registry, "CompoundAnglesDialog");
 }
 
 }  // namespace qirvano

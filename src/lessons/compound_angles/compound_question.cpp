@@ -39,6 +39,14 @@ math::Expr ratio(const QString& func, const math::Expr& angle) {
 
 QString g(double v) { return trig::short_form_plain(v); }
 
+// The exact value of a typed angle. Beyond the digits a double holds, the digits mean nothing
+// to the lesson and make the maths layer fail (3000 decimals): the double's own decimal then.
+math::Expr exact_angle(const QString& typed, double value) {
+    int digits = 0;
+    for (const QChar c : typed) digits += c.isDigit() ? 1 : 0;
+    return digits > 15 ? math::Expr::exact(value) : math::Expr::from_decimal(typed);
+}
+
 }  // namespace
 
 QString ar_name(const QString& func) {
@@ -99,8 +107,8 @@ SolvedQuestion _solve(const CompoundQuestion& q) {
     SolvedQuestion out;
     out.question = q;
     const bool sum = q.sign == QLatin1String("+");
-    const math::Expr a = math::Expr::from_decimal(q.a_text);
-    const math::Expr b = math::Expr::from_decimal(q.b_text);
+    const math::Expr a = exact_angle(q.a_text, q.a);
+    const math::Expr b = exact_angle(q.b_text, q.b);
     const math::Expr total = sum ? a + b : a - b;
     const math::Expr value = ratio(q.func, total);
     out.result = value.is_infinite() ? value : math::cas::simplify(value);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/text_helpers.h"
+#include "lessons/trig_common/painted_text.h"
 #include "lessons/trig_common/trig_format.h"
 #include "math_engine/cas.h"
 #include "math_engine/printer.h"
@@ -64,12 +65,17 @@ QString _fraction_html(const QString& numerator, const QString& denominator) {
 }
 
 QString _fractionise_html(const QString& text) {
-    // The numerator is a root of digits or a whole run of digits (never the tail of a decimal).
-    static const QRegularExpression division(
-        QStringLiteral("(√\\([0-9]+\\)|(?<![0-9.])[0-9]+)\\s*÷\\s*([0-9]+)(?![0-9.])"));
-    return text::replace_matches(text::html_escape(text), division,
+    // One pass over the text: a division of a root of digits or a whole number by a whole
+    // number becomes an inline fraction, any other number stays as it is; each is held whole
+    // (its sign with it) among the right-to-left words around it.
+    static const QRegularExpression pattern(
+        QStringLiteral("(?:((?<![0-9)])[-−])?(√\\([0-9]+\\)|(?<![0-9.])[0-9]+)\\s*÷\\s*([0-9]+)(?![0-9.]))|(") +
+        trig::number_atom_pattern() + QStringLiteral(")"));
+    return text::replace_matches(text::html_escape(text), pattern,
                                  [](const QRegularExpressionMatch& m) {
-                                     return _fraction_html(m.captured(1), m.captured(2));
+                                     if (!m.captured(4).isEmpty()) return trig::isolated(m.captured(4));
+                                     return trig::isolated(m.captured(1) +
+                                                           _fraction_html(m.captured(2), m.captured(3)));
                                  });
 }
 

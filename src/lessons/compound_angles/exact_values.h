@@ -27,7 +27,8 @@ QString _pretty(const math::Expr& value);
 QString _fraction_html(const QString& numerator, const QString& denominator);
 
 // Every "√(digits)" or run of digits divided by a run of digits as an inline fraction; other
-// divisions stay " ÷ ".
+// divisions stay " ÷ ". Each fraction (with its sign) and each other number is held whole
+// among the right-to-left text (trig::numbers_left_to_right).
 QString _fractionise_html(const QString& text);
 
 }  // namespace qirvano::compound_angles

@@ -6,6 +6,7 @@
 
 #include "lessons/compound_angles/compound_question.h"
 #include "lessons/compound_angles/exact_values.h"
+#include "lessons/trig_common/painted_text.h"
 #include "math_engine/expr.h"
 #include "math_engine/printer.h"
 
@@ -151,9 +152,9 @@ private slots:
             QCOMPARE(s.substitution, substitution);
             QCOMPARE(s.formula_html, s.formula);
         }
-        QCOMPARE(s.substitution_html, with_fractions(substitution_html));
+        QCOMPARE(trig::without_isolates(s.substitution_html), with_fractions(substitution_html));
         QTEST(s.result_text, "result");
-        QCOMPARE(s.result_html, with_fractions(result_html));
+        QCOMPARE(trig::without_isolates(s.result_html), with_fractions(result_html));
         QTEST(s.uses_decimal, "decimal");
     }
 
@@ -233,7 +234,7 @@ private slots:
                 }
         QVERIFY(value);
         QCOMPARE(_pretty(*value), pretty);
-        QCOMPARE(_fractionise_html(pretty), with_fractions(html));
+        QCOMPARE(trig::without_isolates(_fractionise_html(pretty)), with_fractions(html));
         QVERIFY(!_needs_decimal(*value));
     }
 
@@ -286,11 +287,24 @@ private slots:
                                 "<span style=\"color:#DCE7F7; padding:0 2px;\">⁄</span>"
                                 "<sub style=\"font-size:115%;\">2</sub></span>"));
         // Only roots of digits and whole numbers over whole numbers become fractions.
-        QCOMPARE(_fractionise_html(QStringLiteral("(√(2) + 1) ÷ 2")), QStringLiteral("(√(2) + 1) ÷ 2"));
-        QCOMPARE(_fractionise_html(QStringLiteral("0.5 ÷ 2")), QStringLiteral("0.5 ÷ 2"));
-        QCOMPARE(_fractionise_html(QStringLiteral("س ÷ 2")), QStringLiteral("س ÷ 2"));
-        QCOMPARE(_fractionise_html(QStringLiteral("3÷4")),
-                 _fraction_html(QStringLiteral("3"), QStringLiteral("4")));
+        auto plain = [](const QString& t) { return trig::without_isolates(_fractionise_html(t)); };
+        QCOMPARE(plain(QStringLiteral("(√(2) + 1) ÷ 2")), QStringLiteral("(√(2) + 1) ÷ 2"));
+        QCOMPARE(plain(QStringLiteral("0.5 ÷ 2")), QStringLiteral("0.5 ÷ 2"));
+        QCOMPARE(plain(QStringLiteral("س ÷ 2")), QStringLiteral("س ÷ 2"));
+        QCOMPARE(plain(QStringLiteral("3÷4")), _fraction_html(QStringLiteral("3"), QStringLiteral("4")));
+        // Each fraction with its sign, and each other number, is held whole; the minus of a
+        // subtraction between two numbers stays outside.
+        const QString F = _fraction_html(QStringLiteral("√(2)"), QStringLiteral("4"));
+        QCOMPARE(_fractionise_html(QStringLiteral("-√(2) ÷ 4 + 2 - √(3)")),
+                 trig::isolated(u'-' + F) + QStringLiteral(" + ") + trig::isolated(QStringLiteral("2")) +
+                     QStringLiteral(" - ") + trig::isolated(QStringLiteral("√(3)")));
+        QCOMPARE(_fractionise_html(QStringLiteral("جا(30−45) = (0.5)")),
+                 QStringLiteral("جا(") + trig::isolated(QStringLiteral("30")) + QStringLiteral("−") +
+                     trig::isolated(QStringLiteral("45")) + QStringLiteral(") = (") +
+                     trig::isolated(QStringLiteral("0.5")) + QStringLiteral(")"));
+        QCOMPARE(_fractionise_html(QStringLiteral("30+-45")),
+                 trig::isolated(QStringLiteral("30")) + QStringLiteral("+") +
+                     trig::isolated(QStringLiteral("-45")));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "lessons/kit/lesson_dialog.h"
 #include "lessons/trig_common/angle_bounds.h"
 #include "lessons/trig_common/narrated_line_schedule.h"
+#include "lessons/trig_common/painted_text.h"
 #include "lessons/trig_ratios/angle_sketch.h"
 #include "lessons/trig_ratios/trig_ratios_dialog.h"
 #include "support/lesson_narration.h"
@@ -71,7 +72,7 @@ void run_to_step(TrigRatiosDialog& d, int k) {
 
 // What a panel shows, without the marks that keep numbers left to right.
 QString shown_text(QTextBrowser* panel) {
-    return panel->toPlainText().remove(QChar(0x200E));
+    return trig::without_isolates(panel->toPlainText());
 }
 
 bool nothing_running(QWidget* w) {
