@@ -21,6 +21,7 @@
 #include "lessons/number_line/signed_multiplication_dialog.h"
 #include "lessons/trig_ratios/trig_ratios_dialog.h"
 #include "lessons/trigonometry/trigonometry_dialog.h"
+#include "lessons/unique_trig_ratios/unique_trig_ratios_dialog.h"
 #include "ui/lesson_host.h"
 
 namespace qirvano {
@@ -59,6 +60,7 @@ void register_lesson_windows(LessonRegistry& registry) {
     add<intervals::InequalityDialog>(registry, "InequalityDialog");
     add<trig_ratios::TrigRatiosDialog>(registry, "TrigRatiosDialog");
     add<compound_angles::CompoundAnglesDialog>(registry, "CompoundAnglesDialog");
+    add<unique_ratios::UniqueTrigRatiosDialog>(registry, "UniqueTrigRatiosDialog");
 }
 
 }  // namespace qirvano
