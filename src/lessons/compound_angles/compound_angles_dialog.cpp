@@ -16,6 +16,7 @@
 #include "lessons/trig_common/angle_bounds.h"
 #include "lessons/trig_common/compound_angle_board.h"
 #include "lessons/trig_common/lesson_widgets.h"
+#include "lessons/trig_common/read_aloud.h"
 #include "ui/theme_utils.h"
 
 namespace qirvano::compound_angles {
@@ -23,16 +24,7 @@ namespace qirvano::compound_angles {
 namespace {
 
 const QString VOICE_IDLE = QStringLiteral("🔊 الشرح الصوتي");
-const QString VOICE_STOP = QStringLiteral("⏹ إيقاف الصوت");
-const QString PREPARING = QStringLiteral("⏳ جاري التحضير…");
 
-QLabel* centred(const QString& text, const QString& style, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setStyleSheet(style);
-    return l;
-}
 
 }  // namespace
 
@@ -52,10 +44,10 @@ void CompoundAnglesDialog::_build_ui() {
 
     auto* root = new QVBoxLayout(this);
     root->setSpacing(8);
-    root->addWidget(centred(QStringLiteral("📐 الزوايا المركبة والتطبيقات المثلثية"),
+    root->addWidget(trig::centred_label(QStringLiteral("📐 الزوايا المركبة والتطبيقات المثلثية"),
                             QStringLiteral("font-size:24px;font-weight:900;color:#4F8CFF;padding:8px;"),
                             this));
-    root->addWidget(centred(
+    root->addWidget(trig::centred_label(
         QStringLiteral("نفكك مجموع أو فرق الزاويتين إلى نسبٍ مثلثية معروفة، ثم نحصل على القيمة "
                        "الدقيقة خطوة بخطوة."),
         QStringLiteral("color:#8FA3BD;font-size:14px;"), this));
@@ -71,7 +63,7 @@ void CompoundAnglesDialog::_build_ui() {
         "#CompoundPanel{background:#0D1930;border:1px solid #2E4A73;border-radius:14px;}"));
     auto* col = new QVBoxLayout(panel);
     col->setSpacing(8);
-    auto* rules = centred(rules_html(),
+    auto* rules = trig::centred_label(rules_html(),
                           QStringLiteral("color:#DCE7F7;font-size:14px;padding:8px;background:transparent;"),
                           panel);
     rules->setTextFormat(Qt::RichText);
@@ -116,22 +108,10 @@ void CompoundAnglesDialog::_build_ui() {
     row->addWidget(panel, 4);
     root->addLayout(row, 1);
 
-    _playlist = new kit::ClipPlaylist(runs(), narration(), clips(), make_run_timer(true),
-                                      make_run_timer(true), this);
-    _playlist->set_start_delay_ms(0);
-    // The text and the board do not follow the read-aloud: a missing clip is passed over.
-    _playlist->set_missing_clip_ms(0);
-    connect(_playlist, &kit::ClipPlaylist::batch_ready, this, [this](int) {
-        if (_playlist->clip_count() == 0) _show_idle();
-    });
-    connect(_playlist, &kit::ClipPlaylist::step_started, this,
-            [this](int, int, double, bool has_clip) {
-                if (has_clip) {
-                    _voice->setEnabled(true);
-                    _voice->setText(VOICE_STOP);
-                }
-            });
-    connect(_playlist, &kit::ClipPlaylist::finished, this, [this](int) { _show_idle(); });
+    _read_aloud = new trig::ReadAloud(new kit::ClipPlaylist(runs(), narration(), clips(),
+                                                             make_run_timer(true),
+                                                             make_run_timer(true), this),
+                                      _voice, VOICE_IDLE, voice().enabled, this);
 
     connect(_solve_btn, &QPushButton::clicked, this, &CompoundAnglesDialog::_solve);
     connect(_input, &QLineEdit::returnPressed, this, &CompoundAnglesDialog::_solve);
@@ -166,6 +146,8 @@ void CompoundAnglesDialog::_solve() {
     _steps->setHtml(explanation_html(*_solution));
 }
 
+kit::ClipPlaylist* CompoundAnglesDialog::playlist() const { return _read_aloud->playlist(); }
+
 QStringList CompoundAnglesDialog::_voice_lines() const {
     if (!_solution) return {};
     return voice_lines(*_solution);
@@ -175,25 +157,16 @@ void CompoundAnglesDialog::_play_voice() {
     if (!_solution) _solve();
     const QStringList lines = _voice_lines();
     if (lines.isEmpty() || !voice().enabled) return;
-    if (_playlist->playing()) {
+    if (_read_aloud->playing()) {
         _stop_voice();
         return;
     }
-    const int run = begin_run();
-    _voice->setEnabled(false);
-    _voice->setText(PREPARING);
-    if (!_playlist->prepare(run, lines, voice())) _show_idle();
+    _read_aloud->start(begin_run(), lines, voice());
 }
 
 void CompoundAnglesDialog::_stop_voice() {
     end_run();
-    _playlist->clear();
-    _show_idle();
-}
-
-void CompoundAnglesDialog::_show_idle() {
-    _voice->setText(VOICE_IDLE);
-    _voice->setEnabled(voice().enabled);
+    _read_aloud->stop();
 }
 
 }  // namespace qirvano::compound_angles

@@ -19,6 +19,7 @@ class ClipPlaylist;
 }
 namespace qirvano::trig {
 class CompoundAngleBoard;
+class ReadAloud;
 }
 
 namespace qirvano::compound_angles {
@@ -36,7 +37,7 @@ public:
     const QList<QPushButton*>& example_buttons() const { return _examples; }
     QTextBrowser* steps() const { return _steps; }
     trig::CompoundAngleBoard* board() const { return _board; }
-    kit::ClipPlaylist* playlist() const { return _playlist; }
+    kit::ClipPlaylist* playlist() const;
     const std::optional<SolvedQuestion>& solution() const { return _solution; }
 
     void _solve();
@@ -47,7 +48,6 @@ protected:
     void _build_ui() override;
 
 private:
-    void _show_idle();
     void _stop_voice();
 
     std::optional<SolvedQuestion> _solution;
@@ -57,7 +57,7 @@ private:
     QPushButton* _voice = nullptr;
     QList<QPushButton*> _examples;
     QTextBrowser* _steps = nullptr;
-    kit::ClipPlaylist* _playlist = nullptr;
+    trig::ReadAloud* _read_aloud = nullptr;
 };
 
 }  // namespace qirvano::compound_angles

@@ -2,6 +2,7 @@
 #include "lessons/trig_common/lesson_widgets.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -16,6 +17,14 @@ QPushButton* lesson_button(const QString& text, QWidget* parent) {
     b->setDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+QLabel* centred_label(const QString& text, const QString& style, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setStyleSheet(style);
+    return l;
 }
 
 QTextBrowser* rich_panel(const QString& style, QWidget* parent) {

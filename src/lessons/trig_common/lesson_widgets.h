@@ -5,6 +5,7 @@
 #include <QString>
 
 class QDialog;
+class QLabel;
 class QPushButton;
 class QTextBrowser;
 class QWidget;
@@ -14,6 +15,9 @@ namespace qirvano::trig {
 // A lesson button: never the dialog's default (Return in a field must not click it), with a
 // pointing hand.
 QPushButton* lesson_button(const QString& text, QWidget* parent = nullptr);
+
+// A centred, word-wrapped label in the given style (headings, subtitles, captions).
+QLabel* centred_label(const QString& text, const QString& style, QWidget* parent = nullptr);
 
 // A read-only right-to-left rich-text panel that follows no link.
 QTextBrowser* rich_panel(const QString& style, QWidget* parent = nullptr);

@@ -38,13 +38,13 @@ const QList<Rewrite>& rewrites() {
             add(QRegularExpression::escape(text), replacement);
         };
         literal(QStringLiteral("ثم ندور عكس اتجاه عقارب الساعة"),
-                QStringLiteral("ثُمَّ نَدُورُ عَكْسَ اتِّجَاهِ عَقَارِبِ السَّاعَةِ"));
+                QStringLiteral("ثُمَّ نَدُورُ عَكْسَ اتِّجَاهِ عَقَارِبِ السَّاعَةِ"));
         literal(QStringLiteral("ندور عكس اتجاه عقارب الساعة"),
-                QStringLiteral("نَدُورُ عَكْسَ اتِّجَاهِ عَقَارِبِ السَّاعَةِ"));
+                QStringLiteral("نَدُورُ عَكْسَ اتِّجَاهِ عَقَارِبِ السَّاعَةِ"));
         literal(QStringLiteral("نبدأ من المحور السيني الموجب"),
-                QStringLiteral("نَبْدَأُ مِنَ المِحْوَرِ السِّينِيِّ المُوجَبِ"));
+                QStringLiteral("نَبْدَأُ مِنَ المِحْوَرِ السِّينِيِّ المُوجَبِ"));
         literal(QStringLiteral("ندور مع اتجاه عقارب الساعة"),
-                QStringLiteral("نَدُورُ مَعَ اتِّجَاهِ عَقَارِبِ السَّاعَةِ"));
+                QStringLiteral("نَدُورُ مَعَ اتِّجَاهِ عَقَارِبِ السَّاعَةِ"));
         add(whole(QStringLiteral("420°")), QStringLiteral("أربعمئة وعشرون درجة"));
         add(whole(QStringLiteral("−160°")), QStringLiteral("سالب مئة وستين درجة"));
         add(whole(QStringLiteral("-160°")), QStringLiteral("سالب مئة وستين درجة"));

@@ -26,13 +26,6 @@ const QString VOICE_ON = QStringLiteral("🔊 الشرح الصوتي: مفعّ�
 const QString VOICE_OFF = QStringLiteral("🔇 الشرح الصوتي: متوقف");
 const QString PREPARING = QStringLiteral("⏳ جارٍ تحضير شرح المعلّم…");
 
-QLabel* centred_label(const QString& text, const QString& style, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setStyleSheet(style);
-    return l;
-}
 
 }  // namespace
 
@@ -47,10 +40,10 @@ void TrigRatiosDialog::_build_ui() {
 
     auto* root = new QVBoxLayout(this);
     root->setSpacing(8);
-    root->addWidget(centred_label(
+    root->addWidget(trig::centred_label(
         QStringLiteral("📐 النسب المثلثية والزاوية الأساسية — رياضيات ثاني ثانوي"),
         QStringLiteral("font-size:22px;font-weight:900;color:#4F8CFF;"), this));
-    root->addWidget(centred_label(
+    root->addWidget(trig::centred_label(
         QStringLiteral("اختر نوع السؤال ثم اكتب القياس أو النسبة، وستظهر الخطوات كما في تمارين "
                        "الكتاب."),
         QStringLiteral("color:#8FA3BD;font-size:14px;"), this));
@@ -62,7 +55,7 @@ void TrigRatiosDialog::_build_ui() {
     card->setStyleSheet(QStringLiteral(
         "#SketchCard{background:#0A1225;border:1px solid #2E3A4F;border-radius:14px;}"));
     auto* card_layout = new QVBoxLayout(card);
-    card_layout->addWidget(centred_label(
+    card_layout->addWidget(trig::centred_label(
         QStringLiteral("الدائرة المثلثية"),
         QStringLiteral("color:#DCE7F7;font-size:16px;font-weight:800;background:transparent;"),
         card));
@@ -86,7 +79,7 @@ void TrigRatiosDialog::_build_ui() {
     row->addWidget(_tabs, 5);
     root->addLayout(row, 1);
 
-    root->addWidget(centred_label(
+    root->addWidget(trig::centred_label(
         QStringLiteral("أمثلة سريعة: 165°، 250°، 306°، −70°، 420°  |  جا 210°، جتا 142°، ظا 123°"),
         QStringLiteral("color:#FFD54F;background:rgba(255,213,79,20);border:1px solid "
                        "rgba(255,213,79,70);border-radius:10px;padding:8px;font-size:14px;"
@@ -129,7 +122,7 @@ TrigRatiosDialog::Tab TrigRatiosDialog::_build_tab(QTabWidget* tabs, const QStri
     auto* page = new QWidget(tabs);
     auto* col = new QVBoxLayout(page);
     col->setSpacing(8);
-    col->addWidget(centred_label(heading,
+    col->addWidget(trig::centred_label(heading,
                                  QStringLiteral("color:#FFD54F;font-size:18px;font-weight:900;"),
                                  page));
     auto* input_row = new QHBoxLayout;

@@ -159,7 +159,7 @@ QList<MessageCard> solution_cards(const UniqueRatio& r, const QString& typed) {
           << message(QStringLiteral("أ = ") + A + QStringLiteral("\nب = ") + B, text, 17, false)
           << message(QStringLiteral("كيف تم التعويض؟"), gold, 16, true)
           << message(QStringLiteral("لا نحسب جا ") + A + QStringLiteral(" أو جتا ") + B +
-                         QStringLiteral(" كلًّا على حدة. نضع فقط أ = ") + A + QStringLiteral(" وب = ") +
+                         QStringLiteral(" كلًّا على حدة. نضع فقط أ = ") + A + QStringLiteral(" وب = ") +
                          B +
                          QStringLiteral(" في الطرف الأيمن من القاعدة؛ لأن طرفها الأيسر موجود أصلًا في "
                                         "السؤال."),

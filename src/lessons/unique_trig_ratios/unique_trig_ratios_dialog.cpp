@@ -15,6 +15,7 @@
 #include "lessons/trig_common/compound_angle_board.h"
 #include "lessons/trig_common/lesson_widgets.h"
 #include "lessons/trig_common/painted_text.h"
+#include "lessons/trig_common/read_aloud.h"
 #include "lessons/unique_trig_ratios/fraction_widget.h"
 #include "ui/theme_utils.h"
 
@@ -23,19 +24,10 @@ namespace qirvano::unique_ratios {
 namespace {
 
 const QString VOICE_IDLE = QStringLiteral("🔊 التعليق الصوتي");
-const QString VOICE_STOP = QStringLiteral("⏹ إيقاف الصوت");
-const QString PREPARING = QStringLiteral("⏳ جاري التحضير…");
 const QString PAUSE = QStringLiteral("⏸ إيقاف");
 const QString RESUME = QStringLiteral("▶ متابعة");
 const QString READY = QStringLiteral("جاهز للشرح");
 
-QLabel* centred(const QString& text, const QString& style, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setStyleSheet(style);
-    return l;
-}
 
 }  // namespace
 
@@ -62,9 +54,9 @@ void UniqueTrigRatiosDialog::_build_ui() {
 
     auto* root = new QVBoxLayout(this);
     root->setSpacing(8);
-    root->addWidget(centred(QStringLiteral("📐 النسب المثلثية بصورة فريدة"),
+    root->addWidget(trig::centred_label(QStringLiteral("📐 النسب المثلثية بصورة فريدة"),
                             QStringLiteral("font-size:24px;font-weight:900;color:#4F8CFF;"), this));
-    root->addWidget(centred(
+    root->addWidget(trig::centred_label(
         QStringLiteral("نحوّل التعبير إلى جا أو جتا أو ظا لزاوية واحدة عبر التعرف على القاعدة المناسبة."),
         QStringLiteral("color:#8FA3BD;font-size:14px;"), this));
 
@@ -79,7 +71,7 @@ void UniqueTrigRatiosDialog::_build_ui() {
         "#UniquePanel{background:#0D1930;border:1px solid #2E4A73;border-radius:14px;}"));
     auto* col = new QVBoxLayout(side);
     col->setSpacing(8);
-    col->addWidget(centred(QStringLiteral("جا أ جتا ب ± جتا أ جا ب ← جا(أ ± ب)\n"
+    col->addWidget(trig::centred_label(QStringLiteral("جا أ جتا ب ± جتا أ جا ب ← جا(أ ± ب)\n"
                                           "جتا أ جتا ب ± جا أ جا ب ← جتا(أ ∓ ب)\n"
                                           "وصيغة الظل الكسرية ← ظا(أ ± ب)"),
                            QStringLiteral("color:#DCE7F7;font-size:15px;font-weight:700;"
@@ -121,7 +113,7 @@ void UniqueTrigRatiosDialog::_build_ui() {
     controls->addWidget(_voice_btn);
     col->addLayout(controls);
 
-    _stage = centred(READY,
+    _stage = trig::centred_label(READY,
                      QStringLiteral("color:#86BFFF;background:#132541;font-weight:800;"
                                     "border-radius:8px;padding:6px;"),
                      side);
@@ -151,20 +143,10 @@ void UniqueTrigRatiosDialog::_build_ui() {
     connect(_presentation_timer, &QTimer::timeout, this,
             &UniqueTrigRatiosDialog::_advance_presentation);
 
-    _playlist = new kit::ClipPlaylist(runs(), narration(), clips(), make_run_timer(true),
-                                      make_run_timer(true), this);
-    _playlist->set_start_delay_ms(0);
-    _playlist->set_missing_clip_ms(0);
-    connect(_playlist, &kit::ClipPlaylist::batch_ready, this, [this](int) {
-        if (_playlist->clip_count() == 0) _show_voice_idle();
-    });
-    connect(_playlist, &kit::ClipPlaylist::step_started, this,
-            [this](int, int, double, bool has_clip) {
-                if (!has_clip) return;
-                _voice_btn->setEnabled(true);
-                _voice_btn->setText(VOICE_STOP);
-            });
-    connect(_playlist, &kit::ClipPlaylist::finished, this, [this](int) { _show_voice_idle(); });
+    _read_aloud = new trig::ReadAloud(new kit::ClipPlaylist(runs(), narration(), clips(),
+                                                             make_run_timer(true),
+                                                             make_run_timer(true), this),
+                                      _voice_btn, VOICE_IDLE, voice().enabled, this);
 
     connect(_solve_btn, &QPushButton::clicked, this, &UniqueTrigRatiosDialog::_solve);
     connect(_input, &QLineEdit::returnPressed, this, &UniqueTrigRatiosDialog::_solve);
@@ -302,26 +284,19 @@ void UniqueTrigRatiosDialog::_play_voice() {
     if (!_active_data) _solve();
     const QStringList lines = _voice_lines();
     if (lines.isEmpty() || !voice().enabled) return;
-    if (_playlist->playing()) {
+    if (_read_aloud->playing()) {
         _stop_voice();
         return;
     }
-    const int run = begin_run();
-    _voice_btn->setEnabled(false);
-    _voice_btn->setText(PREPARING);
-    if (!_playlist->prepare(run, lines, voice())) _show_voice_idle();
+    _read_aloud->start(begin_run(), lines, voice());
 }
 
 void UniqueTrigRatiosDialog::_stop_voice() {
     end_run();
-    _playlist->clear();
-    _show_voice_idle();
+    _read_aloud->stop();
 }
 
-void UniqueTrigRatiosDialog::_show_voice_idle() {
-    _voice_btn->setText(VOICE_IDLE);
-    _voice_btn->setEnabled(voice().enabled);
-}
+kit::ClipPlaylist* UniqueTrigRatiosDialog::playlist() const { return _read_aloud->playlist(); }
 
 void UniqueTrigRatiosDialog::_on_closed() { _presentation_timer->stop(); }
 

@@ -23,6 +23,7 @@ class ClipPlaylist;
 }
 namespace qirvano::trig {
 class CompoundAngleBoard;
+class ReadAloud;
 }
 
 namespace qirvano::unique_ratios {
@@ -44,7 +45,7 @@ public:
     QLabel* stage_label() const { return _stage; }
     QTimer* presentation_timer() const { return _presentation_timer; }
     trig::CompoundAngleBoard* board() const { return _board; }
-    kit::ClipPlaylist* playlist() const { return _playlist; }
+    kit::ClipPlaylist* playlist() const;
     const std::optional<UniqueRatio>& active() const { return _active_data; }
     int phase() const { return _phase; }
     // The cards of the list, in order, and which of them show.
@@ -67,7 +68,6 @@ private:
     void _message(const MessageCard& card);
     void _clear();
     void _end_presentation();
-    void _show_voice_idle();
     void _stop_voice();
 
     std::optional<UniqueRatio> _active_data;
@@ -85,7 +85,7 @@ private:
     QVBoxLayout* _list = nullptr;
     QList<QWidget*> _cards;
     QTimer* _presentation_timer = nullptr;
-    kit::ClipPlaylist* _playlist = nullptr;
+    trig::ReadAloud* _read_aloud = nullptr;
 };
 
 }  // namespace qirvano::unique_ratios

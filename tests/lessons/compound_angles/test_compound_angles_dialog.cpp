@@ -15,6 +15,7 @@
 #include "lessons/trig_common/angle_bounds.h"
 #include "lessons/trig_common/compound_angle_board.h"
 #include "lessons/trig_common/painted_text.h"
+#include "support/lesson_driving.h"
 #include "support/lesson_narration.h"
 #include "support/screenshots.h"
 #include "support/settings_parent.h"
@@ -53,11 +54,9 @@ void ask(CompoundAnglesDialog* d, const QString& text) {
     QTest::keyClick(d->input(), Qt::Key_Return);
 }
 
-// Starts the playlist the worker has made ready (its 0 ms start timer).
-void start_playlist(CompoundAnglesDialog* d) {
-    for (kit::RunTimer* t : d->findChildren<kit::RunTimer*>())
-        if (t->isActive()) t->fire();
-}
+// Starts the playlist the worker has made ready (its 0 ms start timer), or passes a
+// missing clip (its 0 ms step).
+void start_playlist(CompoundAnglesDialog* d) { test_support::fire_waiting_run_timers(d); }
 
 void deliver(LessonNarration& rig, const QList<int>& indexes) {
     for (int i : indexes) rig.worker()->deliver_now(i, QStringLiteral("/clip%1.wav").arg(i));
@@ -66,12 +65,6 @@ void deliver(LessonNarration& rig, const QList<int>& indexes) {
 
 // What the explanation shows, without the marks that hold numbers whole.
 QString shown(CompoundAnglesDialog* d) { return trig::without_isolates(d->steps()->toPlainText()); }
-
-bool nothing_running(QWidget* w) {
-    for (QTimer* t : w->findChildren<QTimer*>())
-        if (t->isActive()) return false;
-    return true;
-}
 
 // No narration step waits (the board's own reveal may go on).
 bool narration_idle(CompoundAnglesDialog* d) {
@@ -295,21 +288,14 @@ private slots:
         QVERIFY(narration_idle(w.d));
     }
 
-    void nothing_after_close_data() {
-        QTest::addColumn<int>("how");
-        QTest::newRow("close()") << 0;
-        QTest::newRow("Esc") << 1;
-        QTest::newRow("accept") << 2;
-    }
+    void nothing_after_close_data() { test_support::add_close_rows(); }
     void nothing_after_close() {
         QFETCH(int, how);
         LessonNarration rig;
         Window w = open_window(true);
         w.d->voice_button()->click();
         rig.worker()->finish_on_interruption = false;
-        if (how == 0) w.d->close();
-        if (how == 1) QTest::keyClick(w.d, Qt::Key_Escape);
-        if (how == 2) w.d->accept();
+        test_support::close_by(w.d, how);
         QVERIFY(w.d->is_closed());
         // The worker ends after the close, its clips queued from its thread.
         for (int i = 0; i < 4; ++i) rig.worker()->deliver(i, QStringLiteral("/late.wav"));
@@ -318,7 +304,7 @@ private slots:
         QCoreApplication::processEvents();
         start_playlist(w.d);
         QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());
-        QVERIFY(nothing_running(w.d));
+        QVERIFY(test_support::nothing_runs(w.d));
     }
 };
 

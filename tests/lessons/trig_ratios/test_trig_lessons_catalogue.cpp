@@ -4,11 +4,8 @@
 // leaves nothing running after its close.
 #include <QAbstractAnimation>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -25,6 +22,8 @@
 #include "lessons/trig_common/painted_text.h"
 #include "lessons/trig_ratios/trig_ratios_dialog.h"
 #include "lessons/unique_trig_ratios/unique_trig_ratios_dialog.h"
+#include "support/catalogue.h"
+#include "support/lesson_driving.h"
 #include "support/lesson_narration.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
@@ -40,25 +39,10 @@ namespace {
 
 using PupilSteps = std::function<void(QDialog*, LessonNarration&)>;
 
-QString screen_name() {
-    const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
-    return size.isEmpty() ? QStringLiteral("default") : size;
-}
-
 void type_into(QLineEdit* field, const QString& text) {
     field->clear();
     field->setFocus();
     type_keys(field, text);
-}
-
-bool nothing_runs(QWidget* window) {
-    for (QTimer* t : window->findChildren<QTimer*>())
-        if (t->isActive()) return false;
-    for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>())
-        if (a->state() == QAbstractAnimation::Running) return false;
-    for (QThread* t : window->findChildren<QThread*>())
-        if (t->isRunning() && !t->isInterruptionRequested()) return false;
-    return true;
 }
 
 // Every part of the window's own layout lies inside it (nothing cut off at the screen's size).
@@ -124,8 +108,7 @@ private slots:
                    for (int i = 0; i < 4; ++i)
                        fakes.worker()->deliver_now(i, QStringLiteral("/n%1.wav").arg(i));
                    fakes.worker()->finish_now();
-                   for (kit::RunTimer* t : d->findChildren<kit::RunTimer*>())
-                       if (t->isActive()) t->fire();
+                   test_support::fire_waiting_run_timers(d);
                    QCOMPARE(d->voice_button()->text(), QStringLiteral("⏹ إيقاف الصوت"));
                });
         QTest::newRow("single ratio")
@@ -151,67 +134,32 @@ private slots:
         LessonNarration fakes;
         MainWindow window{AppSettings{}};
         window.show();
-        QPointer<QDialog> seen;
-        QStringList boxes;
         bool checked = false;
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, &window, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                boxes << box->text();
-                box->done(0);
-                return;
-            }
-            auto* dialog = qobject_cast<QDialog*>(modal);
-            if (!dialog || dialog == seen || !dialog->isVisible()) return;
-            seen = dialog;
-            poll.stop();
-            QCoreApplication::processEvents();  // the host's fit to the screen
-            [&] {
-                QCOMPARE(dialog->windowTitle(), window_title);
-                QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
-                steps(dialog, fakes);
-                QCoreApplication::processEvents();
-                QVERIFY(fits(dialog));
-            }();
-            const QString name =
-                QString::fromLatin1(dialog->metaObject()->className()).section(u':', -1);
-            test_support::save_screenshot(dialog,
-                                          QStringLiteral("catalogue_%1_%2").arg(name, screen_name()));
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            checked = nothing_runs(dialog);
-        });
-        poll.start();
-        LessonCard* card = window.lesson_cards().value(title).first;
-        QVERIFY(card);
-        card->setVisible(true);
-        emit card->clicked(title);  // runs the window modally until its close
-        poll.stop();
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
-        QVERIFY(seen);
+        const test_support::CardOpening opened =
+            test_support::open_from_card(window, title, [&](QDialog* dialog) {
+                [&] {
+                    QCOMPARE(dialog->windowTitle(), window_title);
+                    QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+                    steps(dialog, fakes);
+                    QCoreApplication::processEvents();
+                    QVERIFY(fits(dialog));
+                }();
+                const QString name =
+                    QString::fromLatin1(dialog->metaObject()->className()).section(u':', -1);
+                test_support::save_screenshot(
+                    dialog, QStringLiteral("catalogue_%1_%2").arg(name, test_support::screen_name()));
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                checked = test_support::nothing_runs(dialog);
+            });
+        QVERIFY(opened.card_found);
+        QVERIFY2(opened.boxes.isEmpty(), qPrintable(opened.boxes.join(u'\n')));
         QVERIFY(checked);
-        QTRY_VERIFY(seen.isNull());
+        QTRY_VERIFY(opened.window.isNull());
     }
 };
 
 int main(int argc, char** argv) {
-    // A screen of the given size ("1366x768") through the offscreen platform's configuration.
-    const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
-    if (!size.isEmpty()) {
-        const QStringList wh = size.split(u'x');
-        const QString path =
-            QDir::temp().filePath(QStringLiteral("qirvano_trig_screen_%1.json").arg(size));
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":%1,"
-                                   "\"height\":%2,\"logicalDpi\":96,\"logicalBaseDpi\":96,"
-                                   "\"dpr\":1}]}")
-                        .arg(wh.value(0), wh.value(1))
-                        .toUtf8());
-        f.close();
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
-    }
+    test_support::use_screen_from_environment();
     QApplication app(argc, argv);
     TrigLessonsCatalogueTest test;
     return QTest::qExec(&test, argc, argv);

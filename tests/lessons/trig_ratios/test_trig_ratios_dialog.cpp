@@ -16,6 +16,7 @@
 #include "lessons/trig_common/painted_text.h"
 #include "lessons/trig_ratios/angle_sketch.h"
 #include "lessons/trig_ratios/trig_ratios_dialog.h"
+#include "support/lesson_driving.h"
 #include "support/lesson_narration.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
@@ -75,11 +76,6 @@ QString shown_text(QTextBrowser* panel) {
     return trig::without_isolates(panel->toPlainText());
 }
 
-bool nothing_running(QWidget* w) {
-    for (QTimer* t : w->findChildren<QTimer*>())
-        if (t->isActive()) return false;
-    return true;
-}
 
 void deliver(LessonNarration& rig, int count, const QList<int>& missing = {}) {
     for (int i = 0; i < count; ++i)
@@ -346,7 +342,7 @@ private slots:
             QStringLiteral("اكتب قياس زاوية صحيحًا، مثل: 420 أو -70.")));
         QCOMPARE(waiting(*d), QStringLiteral("none"));
         QVERIFY(!d->sketch()->sweeping());
-        QVERIFY(nothing_running(d.get()));
+        QVERIFY(test_support::nothing_runs(d.get()));
         enter(d->angle_tab().field, QStringLiteral("1e20"));
         QVERIFY(shown_text(d->angle_tab().panel).contains(trig::angle_bound_message()));
         enter(d->ratio_tab().field, QStringLiteral("cos 60"));
@@ -389,11 +385,9 @@ private slots:
         }
         if (phase == 2) run_to_step(*d, 1);
         const int played = rig.audio() ? rig.audio()->played().size() : 0;
-        if (how == 0) d->close();
-        if (how == 1) QTest::keyClick(d.get(), Qt::Key_Escape);
-        if (how == 2) d->accept();
+        test_support::close_by(d.get(), how);
         QVERIFY(d->is_closed());
-        QVERIFY(nothing_running(d.get()));
+        QVERIFY(test_support::nothing_runs(d.get()));
         // A worker that ends after the close (queued from its thread) starts nothing.
         if (phase == 0) {
             rig.worker()->finish_on_interruption = false;
@@ -403,7 +397,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         d->sketch()->tick();
-        QVERIFY(nothing_running(d.get()));
+        QVERIFY(test_support::nothing_runs(d.get()));
         QCOMPARE(rig.audio() ? rig.audio()->played().size() : 0, played);
     }
 

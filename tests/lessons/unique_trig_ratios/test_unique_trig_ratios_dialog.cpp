@@ -16,6 +16,7 @@
 #include "lessons/trig_common/painted_text.h"
 #include "lessons/unique_trig_ratios/fraction_widget.h"
 #include "lessons/unique_trig_ratios/unique_trig_ratios_dialog.h"
+#include "support/lesson_driving.h"
 #include "support/lesson_narration.h"
 #include "support/screenshots.h"
 #include "support/settings_parent.h"
@@ -75,16 +76,7 @@ void tick(UniqueTrigRatiosDialog* d) {
     d->_advance_presentation();
 }
 
-void start_playlist(UniqueTrigRatiosDialog* d) {
-    for (kit::RunTimer* t : d->findChildren<kit::RunTimer*>())
-        if (t->isActive()) t->fire();
-}
-
-bool nothing_running(QWidget* w) {
-    for (QTimer* t : w->findChildren<QTimer*>())
-        if (t->isActive()) return false;
-    return true;
-}
+void start_playlist(UniqueTrigRatiosDialog* d) { test_support::fire_waiting_run_timers(d); }
 
 }  // namespace
 
@@ -297,23 +289,16 @@ private slots:
         QCOMPARE(w.d->voice_button()->text(), IDLE);
     }
 
-    void nothing_after_close_data() {
-        QTest::addColumn<int>("how");
-        QTest::newRow("close()") << 0;
-        QTest::newRow("Esc") << 1;
-        QTest::newRow("accept") << 2;
-    }
+    void nothing_after_close_data() { test_support::add_close_rows(); }
     void nothing_after_close() {
         QFETCH(int, how);
         LessonNarration rig;
         Window w = open_window(true);
         w.d->voice_button()->click();
         rig.worker()->finish_on_interruption = false;
-        if (how == 0) w.d->close();
-        if (how == 1) QTest::keyClick(w.d, Qt::Key_Escape);
-        if (how == 2) w.d->accept();
+        test_support::close_by(w.d, how);
         QVERIFY(w.d->is_closed());
-        QVERIFY(nothing_running(w.d));
+        QVERIFY(test_support::nothing_runs(w.d));
         rig.worker()->deliver(0, QStringLiteral("/late.wav"));
         rig.worker()->finish();
         QVERIFY(rig.worker()->wait_done());
@@ -321,7 +306,7 @@ private slots:
         start_playlist(w.d);
         w.d->_advance_presentation();
         QVERIFY(!rig.audio() || rig.audio()->played().isEmpty());
-        QVERIFY(nothing_running(w.d));
+        QVERIFY(test_support::nothing_runs(w.d));
     }
 };
 
