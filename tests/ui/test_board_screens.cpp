@@ -1,8 +1,10 @@
-// Offscreen pictures of the board at several steps, and a narrated run of a real solution
-// from the pipeline played through to its end with eSpeak NG clips.
+// Offscreen pictures of the board at several steps; a narrated run of a real solution from the
+// pipeline played through to its end with eSpeak NG clips made by a real worker; and one such
+// clip played to its end through Qt Multimedia.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMediaPlayer>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,7 +15,10 @@
 #include <QtTest>
 
 #include "services/pipeline.h"
+#include "support/fake_narration.h"
 #include "ui/board_fx.h"
+#include "ui/media_duration.h"
+#include "ui/narration_audio.h"
 #include "ui/step_player.h"
 #include "voice/tts.h"
 
@@ -72,6 +77,13 @@ Solution linear_fallback() {
     return sol;
 }
 
+QString espeak_voice_name() {
+    QString name = "eSpeak NG";
+    for (const auto& entry : voice::VOICE_CATALOG)
+        if (entry.engine == "espeak") name = entry.display;
+    return name;
+}
+
 QString screens_dir() {
     const QString dir = QCoreApplication::applicationDirPath() + "/screens";
     QDir().mkpath(dir);
@@ -117,6 +129,11 @@ private slots:
         }
     }
 
+    // The clips are real (made by the worker, their lengths read from the files) and the
+    // player's clock is driven by hand, so the run takes as long as making the clips. The
+    // audio records what the player asks of it: Qt Multimedia 6.4's GStreamer player can
+    // deadlock inside setSource when its decoder links the audio sink at the same moment
+    // (seen under load), so one real clip is played on its own below instead of a dozen.
     void narrated_run_plays_to_the_end_data() {
         QTest::addColumn<bool>("system_worker");
         QTest::newRow("espeak-ng program worker") << false;
@@ -127,10 +144,9 @@ private slots:
         if (QStandardPaths::findExecutable("espeak-ng").isEmpty())
             QSKIP("espeak-ng is not installed");
         QTemporaryDir clips;
-        QString voice_name = "eSpeak NG";
-        for (const auto& entry : voice::VOICE_CATALOG)
-            if (entry.engine == "espeak") voice_name = entry.display;
-        StepPlayer player(true, "espeak", voice_name);
+        test_support::FakeNarration audio;
+        StepPlayer player(true, "espeak", espeak_voice_name());
+        player.set_narration_audio_factory(audio.audio_factory());
         if (!system_worker)
             player.set_narration_worker_factory([&clips](const QStringList& texts, const QString&,
                                                          const QString&, QObject* parent) {
@@ -142,23 +158,66 @@ private slots:
         connect(&player, &StepPlayer::step_changed, [&shown](int s) { shown << s; });
         player.resize(900, 640);
         player.load_solution(solved("2س + 3 = 7", "basic_equations", linear_fallback()), true);
-        // Drive the clock faster than real time; narration arrives through the event loop.
+        // The clock runs as fast as the player lets it: a burst of ticks until it waits for a
+        // clip, then the events that bring clips in. The bound only stops a run that hangs.
         QElapsedTimer guard;
         guard.start();
         while (finished.isEmpty() && guard.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (player.timer_running())
-                player._tick();
-            else
+            if (!player.timer_running()) {
                 QThread::msleep(2);
+                continue;
+            }
+            for (int burst = 0; burst < 1000 && player.timer_running() && finished.isEmpty();
+                 ++burst)
+                player._tick();
         }
         QCOMPARE(finished.size(), 1);
         QVERIFY(voiced.size() >= 1);
-        QVERIFY(!player.voice_paths().isEmpty());
-        for (const QString& path : player.voice_paths()) QVERIFY(QFileInfo(path).size() > 500);
-        for (double seconds : player.voice_durations()) QVERIFY(seconds > 0.2);
         QCOMPARE(shown.last(), player.frames().last().step_index);
         QCOMPARE(player.current_frame(), player.frames().size() - 1);
+
+        // Every step's clip was made and read, and played in the order of the steps.
+        QSet<int> steps;
+        for (const BoardFrame& f : player.frames()) steps.insert(f.step_index);
+        QCOMPARE(player.voice_paths().size(), steps.size());
+        // (A clip started again at once, as the autoplay's first step is, counts once.)
+        const auto once_each = [](const QStringList& paths) {
+            QStringList out;
+            for (const QString& p : paths)
+                if (out.isEmpty() || out.last() != p) out << p;
+            return out;
+        };
+        QStringList in_order;
+        for (int step : shown) in_order << player.voice_paths().value(step);
+        QVERIFY(audio.audio());
+        QCOMPARE(once_each(audio.audio()->played()), once_each(in_order));
+        for (const QString& path : player.voice_paths()) QVERIFY(QFileInfo(path).size() > 500);
+        for (double seconds : player.voice_durations()) QVERIFY(seconds > 0.2);
+    }
+
+    // A clip the system's voice engine makes plays through Qt Multimedia to its end; the
+    // backend plays it in real time, so a short sentence keeps this quick.
+    void a_real_clip_plays_to_its_end() {
+        if (QStandardPaths::findExecutable("espeak-ng").isEmpty())
+            QSKIP("espeak-ng is not installed");
+        voice::VoiceEngine engine(true);
+        const std::optional<QString> clip =
+            engine.speak(QStringLiteral("نطرح ثلاثة من الطرفين"), espeak_voice_name());
+        QVERIFY(clip && QFileInfo(*clip).size() > 500);
+        const double seconds = clip_duration_seconds(*clip);
+        QVERIFY(seconds > 0.2);
+
+        MediaNarrationAudio audio;
+        QSignalSpy ended(&audio, &NarrationAudio::clip_ended);
+        QSignalSpy invalid(&audio, &NarrationAudio::clip_invalid);
+        audio.set_source(*clip);
+        audio.set_position(0);
+        audio.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty() || !invalid.isEmpty(), 120000);
+        QCOMPARE(invalid.size(), 0);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(std::abs(audio.media_player()->duration() - seconds * 1000) < 100);
     }
 };
 
