@@ -130,9 +130,9 @@ void SurfaceAreaDialog::_build_ui() {
         fields->addLayout(column);
         return box;
     };
-    _spin_r = make_field(QStringLiteral("نصف القطر r"), 0.1, 12, 0.5, 3);
+    _spin_r = make_field(QStringLiteral("نصف القطر نق"), 0.1, 12, 0.5, 3);
     _spin_theta = make_field(QStringLiteral("الزاوية المركزية θ°"), 0, 360, 5, 90);
-    _spin_len = make_field(QStringLiteral("طول القوس L"), 0, 90, 0.5, 4.71);
+    _spin_len = make_field(QStringLiteral("طول القوس ل"), 0, 90, 0.5, 4.71);
     fields->addStretch(1);
     card_layout->addLayout(fields);
     _result = new QLabel(card);
@@ -230,13 +230,13 @@ void SurfaceAreaDialog::_refresh_result() {
     const double theta = _spin_theta->value();
     const double L = _spin_len->value();
     const double area = 0.5 * r * r * theta * PI / 180;
-    _result->setText(QStringLiteral("🔶 نصف القطر <b style='color:#1B6FD8;'>r = ") + two(r) +
+    _result->setText(QStringLiteral("🔶 نصف القطر <b style='color:#1B6FD8;'>نق = ") + two(r) +
                      QStringLiteral("</b>  &nbsp;·&nbsp;  الزاوية المركزية <b "
                                     "style='color:#8B5CF6;'>θ = ") +
                      two(theta) +
-                     QStringLiteral("°</b><br>طول القوس <b style='color:#E87A00;'>L = ") + two(L) +
+                     QStringLiteral("°</b><br>طول القوس <b style='color:#E87A00;'>ل = ") + two(L) +
                      QStringLiteral("</b>  &nbsp;·&nbsp;  مساحة القطاع <b style='color:#2F9E44;'>= "
-                                    "½ r² θ = ") +
+                                    "½ نق² θ = ") +
                      two(area) + QStringLiteral("</b>"));
 }
 

@@ -299,11 +299,11 @@ void SurfacePlane::paintEvent(QPaintEvent*) {
         paint_centre(p);
     }
     static const QString hints[] = {
-        QStringLiteral("📍 انقر على نقطة الأصل O"),
-        QStringLiteral("① انقر لتحديد النقطة أ (نصف القطر r)"),
+        QStringLiteral("📍 انقر على نقطة الأصل م"),
+        QStringLiteral("① انقر لتحديد النقطة أ (نصف القطر نق)"),
         QStringLiteral("② انقر لتحديد النقطة ب (الزاوية المركزية θ)"),
         QStringLiteral("✔️ القوس مرسوم — انقر بالزر الأيسر على طول القوس أو الزاوية أو نصف "
-                       "القطر، ثم اكتب القيمة واضغط Enter")};
+                       "القطر، ثم اكتب القيمة واضغط مفتاح الإدخال")};
     paint_text(p, QRectF(16, height() - 44, width() - 32, 30), hints[std::clamp(_step, 0, 3)],
                board_font(this, 13, true), QColor(MUTED), Qt::AlignCenter, true);
 }
@@ -423,7 +423,7 @@ void SurfacePlane::paint_centre(QPainter& p) const {
         p.drawEllipse(c, 12, 12);
         p.restore();
     }
-    paint_text(p, QRectF(c.x() + 14, c.y() - 14, 46, 24), QStringLiteral("O"),
+    paint_text(p, QRectF(c.x() + 14, c.y() - 14, 46, 24), QStringLiteral("م"),
                board_font(this, 13, true), QColor(ORIGIN_EDGE), Qt::AlignLeft | Qt::AlignVCenter);
 }
 

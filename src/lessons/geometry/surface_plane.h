@@ -1,4 +1,4 @@
-// The sector board of the arcs and sectors lesson: the pupil clicks the centre O, then أ (the
+// The sector board of the arcs and sectors lesson: the pupil clicks the centre م, then أ (the
 // radius), then ب (the central angle); the three points are then handles to drag, and the
 // painted value cards open an inline editor when clicked.
 #pragma once

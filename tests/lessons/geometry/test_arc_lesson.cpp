@@ -19,6 +19,7 @@
 #include "lessons/geometry/surface_area_dialog.h"
 #include "support/lesson_narration.h"
 #include "support/typing.h"
+#include "support/visible_texts.h"
 
 using namespace qirvano;
 using namespace qirvano::geometry;
@@ -92,7 +93,7 @@ private slots:
         // The next change of a box brings back the area line.
         d->spin_theta()->stepUp();
         d->spin_theta()->stepDown();
-        QVERIFY(d->result()->text().contains(QStringLiteral("= ½ r² θ = 19.24")));
+        QVERIFY(d->result()->text().contains(QStringLiteral("= ½ نق² θ = 19.24")));
         geometry_test::shot(d, QStringLiteral("lesson_arc_45"));
         delete d;
     }
@@ -191,6 +192,36 @@ private slots:
         QCOMPARE(d->spin_len()->text(), QStringLiteral("4.71"));
         QCOMPARE(d->result()->text(), QStringLiteral("—"));
         QCOMPARE(all_text(d), panel);
+        delete d;
+    }
+
+    // The window names the radius نق and the arc length ل, as the board does; the area formula
+    // reads ½ نق² θ. Nothing the window shows holds a Latin letter, at rest, after a drawing
+    // and after a written explanation.
+    void every_visible_text_is_arabic() {
+        Lesson l;
+        SurfaceAreaDialog* d = l.lesson;
+        d->resize(1440, 1040);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QStringList captions;
+        for (QLabel* label : d->findChildren<QLabel*>()) captions << label->text();
+        QVERIFY(captions.contains(QStringLiteral("نصف القطر نق")));
+        QVERIFY(captions.contains(QStringLiteral("طول القوس ل")));
+        QCOMPARE(test_support::foreign_marks(test_support::visible_texts(d)), QString());
+        geometry_test::shot(d, QStringLiteral("lesson_arc_at_rest"));
+
+        d->draw_button()->click();
+        const QString result = d->result()->text();
+        for (const QString& part : {QStringLiteral("نق = 3.00"), QStringLiteral("θ = 90.00"),
+                                    QStringLiteral("ل = 4.71"), QStringLiteral("½ نق² θ = 7.07")})
+            QVERIFY2(result.contains(part), qPrintable(result));
+        QCOMPARE(test_support::foreign_marks(test_support::visible_texts(d)), QString());
+
+        l.ask(EXAMPLE);
+        d->apply_button()->click();
+        QCOMPARE(test_support::foreign_marks(test_support::visible_texts(d)), QString());
+        geometry_test::shot(d, QStringLiteral("lesson_arc_arabic_letters"));
         delete d;
     }
 

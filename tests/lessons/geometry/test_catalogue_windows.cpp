@@ -1,6 +1,7 @@
 // The five geometry windows opened from their catalogue cards in the main window, at a laptop
 // and a full-HD screen size: each opens without an error box, right to left, takes what a
-// pupil types key by key, and leaves nothing running after its close.
+// pupil types key by key, shows no Latin letter, "*" or list bracket, and leaves nothing running
+// after its close.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "lessons/lesson_windows.h"
 #include "support/lesson_narration.h"
 #include "support/typing.h"
+#include "support/visible_texts.h"
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
@@ -152,6 +154,9 @@ private slots:
                 QCOMPARE(dialog->windowTitle(), window_title);
                 QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
                 steps(dialog, fakes);
+                QCoreApplication::processEvents();
+                QCOMPARE(test_support::foreign_marks(test_support::visible_texts(dialog)),
+                         QString());
             }();
             const QString name =
                 QString::fromLatin1(dialog->metaObject()->className()).section(u':', -1);

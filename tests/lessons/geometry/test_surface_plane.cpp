@@ -1,5 +1,6 @@
-// The sector board: clicks that place O, أ and ب, drags of the three handles, the value cards'
-// editor typed into key by key, typed angles above 180° and the limits of the values.
+// The sector board: clicks that place the centre م, أ and ب, drags of the three handles, the
+// value cards' editor typed into key by key, typed angles above 180°, the limits of the values,
+// and its painted texts (Arabic letters only).
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -7,13 +8,16 @@
 #include <numbers>
 
 #include "board_test_support.h"
-#include "support/typing.h"
 #include "lessons/geometry/surface_plane.h"
+#include "support/typing.h"
+#include "support/visible_texts.h"
 
 using namespace qirvano::geometry;
 using geometry_test::drag;
 using geometry_test::near_colour;
 using geometry_test::shot;
+using qirvano::test_support::foreign_marks;
+using qirvano::test_support::painted_texts;
 
 namespace {
 
@@ -255,6 +259,30 @@ private slots:
         b.click({1, 2});
         QCOMPARE(b.plane.step(), 1);
         QVERIFY(close(b.plane.center()->x(), 1, 0.05));
+    }
+
+    // The centre, the radius and the arc length carry the letters of Arabic school books (م, نق,
+    // ل; θ for the angle), and the Enter key its Arabic name: no Latin letter is painted.
+    void the_board_paints_arabic_letters_only() {
+        Board b;
+        const QString hints[] = {
+            QStringLiteral("انقر على نقطة الأصل م"), QStringLiteral("انقر لتحديد النقطة أ (نصف القطر نق)"),
+            QStringLiteral("انقر لتحديد النقطة ب (الزاوية المركزية"),
+            QStringLiteral("ثم اكتب القيمة واضغط مفتاح الإدخال")};
+        const QPointF clicks[] = {{0, 0}, {3, 0}, {0, 5}};
+        for (int step = 0; step <= 3; ++step) {
+            if (step > 0) b.click(clicks[step - 1]);
+            QCOMPARE(b.plane.step(), step);
+            const QStringList painted = painted_texts(&b.plane);
+            QVERIFY2(painted.join(u'|').contains(hints[step]), qPrintable(painted.join(u'|')));
+            QCOMPARE(foreign_marks(painted), QString());
+            if (step > 0) QVERIFY(painted.contains(QStringLiteral("م")));
+        }
+        const QString cards = painted_texts(&b.plane).join(u'|');
+        for (const QString& card : {QStringLiteral("نق = "), QStringLiteral("θ = "),
+                                    QStringLiteral("طول القوس = ")})
+            QVERIFY2(cards.contains(card), qPrintable(cards));
+        shot(&b.plane, QStringLiteral("sector_arabic_letters"));
     }
 
     void hover_marks_a_handle() {

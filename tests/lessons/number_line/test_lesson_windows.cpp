@@ -1,6 +1,7 @@
 // The six number-line windows in the running main window: each opens from its catalogue
 // card without an error box, right to left, is typed into key by key as a pupil types, plays,
-// and after "إغلاق" leaves no timer, animation or narration thread of it running.
+// shows no Latin letter, "*" or list bracket, and after "إغلاق" leaves no timer, animation or
+// narration thread of it running.
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include "support/lesson_narration.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
+#include "support/visible_texts.h"
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
@@ -142,6 +144,7 @@ private slots:
         QList<QPointer<QThread>> threads;
         QString expected;
         QString shown;
+        QString foreign = QStringLiteral("not looked at");
         bool right_to_left = false;
         // Runs inside the window's modal loop, as the pupil would.
         QTimer pupil_timer;
@@ -167,6 +170,7 @@ private slots:
             const QString name = QString::fromLatin1(lesson->metaObject()->className())
                                      .section(QStringLiteral("::"), -1);
             save_screenshot(lesson, name + QStringLiteral("_") + screen_tag());
+            foreign = test_support::foreign_marks(test_support::visible_texts(lesson));
             for (QTimer* t : lesson->findChildren<QTimer*>()) timers << t;
             for (QAbstractAnimation* a : lesson->findChildren<QAbstractAnimation*>())
                 animations << a;
@@ -181,6 +185,7 @@ private slots:
         QVERIFY2(catcher.boxes.isEmpty(), "an error box showed");
         QVERIFY(right_to_left);
         QCOMPARE(shown, expected);
+        QCOMPARE(foreign, QString());
         QVERIFY(!threads.isEmpty());  // narration was on
         for (const QPointer<QTimer>& t : timers) QVERIFY(!t || !t->isActive());
         for (const QPointer<QAbstractAnimation>& a : animations)
