@@ -3,8 +3,6 @@
 // pupil types key by key, shows no Latin letter, "*" or list bracket, and leaves nothing running
 // after its close.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +21,7 @@
 #include "lessons/geometry/surface_area_dialog.h"
 #include "lessons/lesson_windows.h"
 #include "support/lesson_narration.h"
+#include "support/offscreen_screen.h"
 #include "support/typing.h"
 #include "support/visible_texts.h"
 #include "ui/lesson_host.h"
@@ -180,22 +179,9 @@ private slots:
     }
 };
 
+// A screen of the size QIRVANO_SCREEN names ("1366x768").
 int main(int argc, char** argv) {
-    // A screen of the given size ("1366x768") through the offscreen platform's configuration.
-    const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
-    if (!size.isEmpty()) {
-        const QStringList wh = size.split(u'x');
-        const QString path = QDir::temp().filePath(QStringLiteral("qirvano_screen_%1.json").arg(size));
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":%1,"
-                                   "\"height\":%2,\"logicalDpi\":96,\"logicalBaseDpi\":96,"
-                                   "\"dpr\":1}]}")
-                        .arg(wh.value(0), wh.value(1))
-                        .toUtf8());
-        f.close();
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
-    }
+    test_support::OffscreenScreen screen;
     QApplication app(argc, argv);
     CatalogueWindowsTest test;
     return QTest::qExec(&test, argc, argv);
