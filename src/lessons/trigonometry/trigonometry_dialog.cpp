@@ -161,20 +161,25 @@ QWidget* TrigonometryDialog::_build_intro_page() {
     return page;
 }
 
+// The board takes the whole width (its step panel stands beside the circle) and every pixel
+// of height the page has left; what is typed, its keys, the playback and the explanation share
+// one row below it, so that on a laptop screen the circle is still large enough to read.
 QWidget* TrigonometryDialog::_build_app_page() {
     auto* page = new QWidget(this);
     auto* col = new QVBoxLayout(page);
     col->setSpacing(6);
 
+    // The title stays centred; the practice button stands at the row's far (left) end.
+    auto* head = new QGridLayout;
     auto* title = new QLabel(QStringLiteral("📐 الدوال والنسب المثلثية على الدائرة المثلثية"), page);
     title->setObjectName(QStringLiteral("CardTitle"));
     title->setAlignment(Qt::AlignCenter);
-    col->addWidget(title);
-
+    head->addWidget(title, 0, 0, Qt::AlignCenter);
     _btn_conditions = lesson_button(QStringLiteral("إيجاد الزاوية حسب الشروط"), page);
     _btn_conditions->setStyleSheet(amber_button_style(QStringLiteral("6px 14px")));
     connect(_btn_conditions, &QPushButton::clicked, this, &TrigonometryDialog::_open_conditions);
-    col->addWidget(_btn_conditions, 0, Qt::AlignHCenter);
+    head->addWidget(_btn_conditions, 0, 0, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    col->addLayout(head);
 
     _board = new UnitCircleBoard(page);
     // Lowered from the board's own minimum so that the whole page fits the window's first
@@ -182,14 +187,21 @@ QWidget* TrigonometryDialog::_build_app_page() {
     _board->setMinimumHeight(280);
     col->addWidget(_board, 1);
 
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(10);
+    auto* work = new QVBoxLayout;
+    work->setSpacing(6);
+    bottom->addLayout(work, 1);  // first: on the right, where the pupil starts reading
+
     _eq_label = new QLabel(page);
     _eq_label->setAlignment(Qt::AlignCenter);
     _eq_label->setStyleSheet(QStringLiteral("font-size:22px; font-weight:900; color:#FFFFFF;"));
-    col->addWidget(_eq_label);
+    work->addWidget(_eq_label);
     _phase_label = new QLabel(page);
     _phase_label->setAlignment(Qt::AlignCenter);
+    _phase_label->setWordWrap(true);
     _phase_label->setStyleSheet(QStringLiteral("color:#8FA3BD; font-size:13px;"));
-    col->addWidget(_phase_label);
+    work->addWidget(_phase_label);
 
     auto* input_row = new QHBoxLayout;
     _edit = new QLineEdit(page);
@@ -200,7 +212,7 @@ QWidget* TrigonometryDialog::_build_app_page() {
     _btn_show = lesson_button(QStringLiteral("✏️ اعرض"), page);
     input_row->addWidget(_edit, 1);
     input_row->addWidget(_btn_show);
-    col->addLayout(input_row);
+    work->addLayout(input_row);
     connect(_edit, &QLineEdit::returnPressed, this, &TrigonometryDialog::_on_user_input);
     connect(_btn_show, &QPushButton::clicked, this, &TrigonometryDialog::_on_user_input);
 
@@ -209,7 +221,7 @@ QWidget* TrigonometryDialog::_build_app_page() {
     _format_lbl->setAlignment(Qt::AlignCenter);
     _format_lbl->setStyleSheet(QStringLiteral(
         "font-size:13px; font-weight:600; color:#B8CADF; background:#232C3F; padding:4px;"));
-    col->addWidget(_format_lbl);
+    work->addWidget(_format_lbl);
 
     auto* keys = new QHBoxLayout;
     keys->addStretch(1);
@@ -228,19 +240,7 @@ QWidget* TrigonometryDialog::_build_app_page() {
         _keys << key;
     }
     keys->addStretch(1);
-    col->addLayout(keys);
-
-    _expl =
-        rich_panel(QStringLiteral("QTextBrowser { border:none; background:#0A1225; color:#DCE7F7; "
-                                  "font-size:14px; }"),
-                   page);
-    _expl->setFrameShape(QFrame::NoFrame);
-    _expl->setMinimumHeight(200);
-    _expl->setMaximumHeight(300);
-    // Grows towards 300 only once the board has its room: on a small screen the circle needs
-    // every pixel more than the scrollable explanation does.
-    _expl->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    col->addWidget(_expl);
+    work->addLayout(keys);
 
     auto* controls = new QHBoxLayout;
     _btn_play = lesson_button(QStringLiteral("▶ تشغيل"), page);
@@ -254,7 +254,21 @@ QWidget* TrigonometryDialog::_build_app_page() {
     _voice_btn = lesson_button(voice().enabled ? VOICE_ON : VOICE_OFF, page);
     _voice_btn->setStyleSheet(get_voice_button_style(this));
     controls->addWidget(_voice_btn);
-    col->addLayout(controls);
+    work->addLayout(controls);
+    work->addStretch(1);
+
+    _expl =
+        rich_panel(QStringLiteral("QTextBrowser { border:none; background:#0A1225; color:#DCE7F7; "
+                                  "font-size:14px; }"),
+                   page);
+    _expl->setFrameShape(QFrame::NoFrame);
+    _expl->setMinimumHeight(200);
+    // As high as the column beside it, never higher: the explanation scrolls, and the circle
+    // keeps the height.
+    _expl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    bottom->addWidget(_expl, 1);
+    col->addLayout(bottom);
+
     connect(_btn_play, &QPushButton::clicked, this, &TrigonometryDialog::_play_current);
     connect(_btn_pause, &QPushButton::clicked, this, &TrigonometryDialog::_pause_playback);
     connect(_btn_replay, &QPushButton::clicked, this, &TrigonometryDialog::_replay_current);

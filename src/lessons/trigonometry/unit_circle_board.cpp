@@ -213,6 +213,10 @@ bool UnitCircleBoard::reference_ray_visible() const {
     return _data && _phase >= 2 && _scale_completed == 0 && _scale_index < 0;
 }
 
+double UnitCircleBoard::circle_radius() const {
+    return std::min(width(), height()) / 2.0 - (_conditional() ? 88.0 : 70.0);
+}
+
 void UnitCircleBoard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -221,7 +225,7 @@ void UnitCircleBoard::paintEvent(QPaintEvent*) {
     const double w = width();
     const double h = height();
     const QPointF c(w / 2.0, h / 2.0);
-    const double r = std::min(w, h) / 2.0 - (_conditional() ? 88.0 : 70.0);
+    const double r = circle_radius();
 
     p.fillRect(rect(), BG_TOP);
     _paint_circle(p, c, r);

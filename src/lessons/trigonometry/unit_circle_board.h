@@ -64,6 +64,9 @@ public:
     // The angle base ray i is drawn at now (its first angle, on its way, or its final one).
     double drawn_angle(int i) const;
     bool reference_ray_visible() const;
+    // The circle's radius in pixels at the board's present size: room is kept around it for
+    // the axis names and the ray labels.
+    double circle_radius() const;
     QVariantAnimation* scale_animation() const { return _scale_anim; }
     QVariantAnimation* pulse_animation() const { return _pulse_anim; }
 

@@ -1,8 +1,11 @@
-// The trigonometric equations lesson in the running program: opened from its catalogue
-// card, typed into key by key, its practice windows opened and closed, and nothing of it
-// left running once it has closed.
+// The trigonometric equations lesson in the running program on a laptop and a full-HD screen
+// (QIRVANO_SCREEN): opened from its catalogue card, typed into key by key, a circle large
+// enough to read, every label whole and Arabic, its practice windows opened and closed, and
+// nothing of it left running once it has closed.
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,7 +22,9 @@
 #include "lessons/trigonometry/trigonometry_dialog.h"
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "support/lesson_narration.h"
+#include "support/offscreen_screen.h"
 #include "support/typing.h"
+#include "support/visible_texts.h"
 #include "trig_test_helpers.h"
 #include "ui/lesson_host.h"
 #include "ui/lesson_lifecycle.h"
@@ -48,6 +53,43 @@ void when_modal(QObject* context, F step) {
     poll->start();
 }
 
+QString screen_tag() {
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// What a pupil could not read whole: a button narrower than its label, a label cut short
+// (one line wider than its box, or wrapped lines taller than it), and any Latin letter, "*"
+// or list bracket among the texts the window shows.
+QStringList unreadable(QWidget* window, const QString& where) {
+    QCoreApplication::processEvents();
+    QStringList out;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisibleTo(window) && !b->text().isEmpty() && b->sizeHint().width() > b->width())
+            out << QStringLiteral("%1: button %2 needs %3 px, has %4")
+                       .arg(where, b->text())
+                       .arg(b->sizeHint().width())
+                       .arg(b->width());
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
+        const bool cut = l->wordWrap()
+                             ? l->heightForWidth(l->width()) > l->height()
+                             : l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
+                                   l->fontMetrics().horizontalAdvance(l->text()) >
+                                       l->contentsRect().width();
+        if (cut) out << where + QStringLiteral(": label cut: ") + l->text();
+    }
+    const QString foreign = test_support::foreign_marks(test_support::visible_texts(window));
+    if (!foreign.isEmpty()) out << where + QStringLiteral(": not Arabic: ") + foreign;
+    return out;
+}
+
+void shot(QWidget* window, const QString& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
+    QDir().mkpath(dir);
+    window->grab().save(dir + u'/' + name + u'_' + screen_tag() + QStringLiteral(".png"));
+}
+
 }  // namespace
 
 class TestTrigFromCatalogue : public QObject {
@@ -63,7 +105,7 @@ private slots:
         AppSettings settings;
         settings.voice_enabled = false;
         MainWindow window(settings);
-        window.resize(1366, 768);
+        window.resize(QGuiApplication::primaryScreen()->availableSize());
         window.show();
         window.grade_buttons().value(QStringLiteral("sec2"))->click();
         LessonCard* card =
@@ -84,10 +126,21 @@ private slots:
             if (lesson->parentWidget() != &window) errors << "not the main window's child";
             // The main window's settings: narration off.
             if (lesson->voice().enabled) errors << "voice settings not from the main window";
+            QCoreApplication::processEvents();  // the host's fit to the screen
+            errors << unreadable(lesson, QStringLiteral("introduction"));
+            shot(lesson, QStringLiteral("trig_intro"));
             lesson->start_button()->click();
             lesson->edit()->setFocus();
             type_keys(lesson->edit(), QStringLiteral("جتا 2س = -0.3239"));
             QTest::keyClick(lesson->edit(), Qt::Key_Return);
+            // A circle a pupil can read, whatever the screen: at least 150 px of radius.
+            QCoreApplication::processEvents();
+            if (lesson->board()->circle_radius() < 150)
+                errors << QStringLiteral("circle radius %1 px").arg(lesson->board()->circle_radius());
+            lesson->board()->begin_step(5);
+            errors << unreadable(lesson, QStringLiteral("application page"));
+            shot(lesson, QStringLiteral("trig_application"));
+            lesson->board()->begin_step(1);
             if (lesson->caption()->text() != QStringLiteral("جتا 2س = -0.3239"))
                 errors << "caption: " + lesson->caption()->text();
             if (lesson->board()->solutions().size() != 4) errors << "solutions";
@@ -117,6 +170,8 @@ private slots:
                 if (!c->output()->toPlainText().contains(
                         QStringLiteral("الحل: 210.00° أو 330.00°")))
                     errors << "conditional answer: " + c->output()->toPlainText();
+                errors << unreadable(c, QStringLiteral("conditions"));
+                shot(c, QStringLiteral("trig_conditions"));
                 QTest::keyClick(c, Qt::Key_Escape);
             });
             lesson->conditions_button()->click();
@@ -135,6 +190,8 @@ private slots:
                 type_keys(v->edit(), QStringLiteral("2 جا(س÷2) = 1"));
                 QTest::keyClick(v->edit(), Qt::Key_Return);
                 if (v->board()->solutions().size() != 2) errors << "interval solutions";
+                errors << unreadable(v, QStringLiteral("interval"));
+                shot(v, QStringLiteral("trig_interval"));
                 v->close();
             });
             lesson->intro_interval_button()->click();
@@ -153,5 +210,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrigFromCatalogue)
+// The screen of the size QIRVANO_SCREEN names ("1366x768" unless set).
+int main(int argc, char** argv) {
+    test_support::OffscreenScreen screen(QStringLiteral("1366x768"));
+    QApplication app(argc, argv);
+    TestTrigFromCatalogue test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_trig_from_catalogue.moc"
