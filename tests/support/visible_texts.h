@@ -33,7 +33,8 @@ public:
     }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
     Type type() const override { return QPaintEngine::User; }
 
     QStringList texts;
@@ -48,19 +49,29 @@ public:
 protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-            case PdmWidth: return _size.width();
-            case PdmHeight: return _size.height();
-            case PdmWidthMM: return _size.width() * 254 / 960;
-            case PdmHeightMM: return _size.height() * 254 / 960;
-            case PdmNumColors: return 0x7fffffff;
-            case PdmDepth: return 32;
+            case PdmWidth:
+                return _size.width();
+            case PdmHeight:
+                return _size.height();
+            case PdmWidthMM:
+                return _size.width() * 254 / 960;
+            case PdmHeightMM:
+                return _size.height() * 254 / 960;
+            case PdmNumColors:
+                return 0x7fffffff;
+            case PdmDepth:
+                return 32;
             case PdmDpiX:
             case PdmDpiY:
             case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY: return 96;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-            default: return 0;
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return 0;
         }
     }
 

@@ -265,10 +265,10 @@ private slots:
     // ل; θ for the angle), and the Enter key its Arabic name: no Latin letter is painted.
     void the_board_paints_arabic_letters_only() {
         Board b;
-        const QString hints[] = {
-            QStringLiteral("انقر على نقطة الأصل م"), QStringLiteral("انقر لتحديد النقطة أ (نصف القطر نق)"),
-            QStringLiteral("انقر لتحديد النقطة ب (الزاوية المركزية"),
-            QStringLiteral("ثم اكتب القيمة واضغط مفتاح الإدخال")};
+        const QString hints[] = {QStringLiteral("انقر على نقطة الأصل م"),
+                                 QStringLiteral("انقر لتحديد النقطة أ (نصف القطر نق)"),
+                                 QStringLiteral("انقر لتحديد النقطة ب (الزاوية المركزية"),
+                                 QStringLiteral("ثم اكتب القيمة واضغط مفتاح الإدخال")};
         const QPointF clicks[] = {{0, 0}, {3, 0}, {0, 5}};
         for (int step = 0; step <= 3; ++step) {
             if (step > 0) b.click(clicks[step - 1]);
@@ -279,8 +279,8 @@ private slots:
             if (step > 0) QVERIFY(painted.contains(QStringLiteral("م")));
         }
         const QString cards = painted_texts(&b.plane).join(u'|');
-        for (const QString& card : {QStringLiteral("نق = "), QStringLiteral("θ = "),
-                                    QStringLiteral("طول القوس = ")})
+        for (const QString& card :
+             {QStringLiteral("نق = "), QStringLiteral("θ = "), QStringLiteral("طول القوس = ")})
             QVERIFY2(cards.contains(card), qPrintable(cards));
         shot(&b.plane, QStringLiteral("sector_arabic_letters"));
     }

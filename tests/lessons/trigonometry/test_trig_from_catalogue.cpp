@@ -5,11 +5,11 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -72,11 +72,11 @@ QStringList unreadable(QWidget* window, const QString& where) {
                        .arg(b->width());
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
-        const bool cut = l->wordWrap()
-                             ? l->heightForWidth(l->width()) > l->height()
-                             : l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
-                                   l->fontMetrics().horizontalAdvance(l->text()) >
-                                       l->contentsRect().width();
+        const bool cut =
+            l->wordWrap()
+                ? l->heightForWidth(l->width()) > l->height()
+                : l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
+                      l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width();
         if (cut) out << where + QStringLiteral(": label cut: ") + l->text();
     }
     const QString foreign = test_support::foreign_marks(test_support::visible_texts(window));
@@ -136,7 +136,8 @@ private slots:
             // A circle a pupil can read, whatever the screen: at least 150 px of radius.
             QCoreApplication::processEvents();
             if (lesson->board()->circle_radius() < 150)
-                errors << QStringLiteral("circle radius %1 px").arg(lesson->board()->circle_radius());
+                errors
+                    << QStringLiteral("circle radius %1 px").arg(lesson->board()->circle_radius());
             lesson->board()->begin_step(5);
             errors << unreadable(lesson, QStringLiteral("application page"));
             shot(lesson, QStringLiteral("trig_application"));
