@@ -4,16 +4,14 @@
 #pragma once
 
 #include <QApplication>
-#include <QByteArray>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
 
+#include "support/offscreen_screen.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
 
@@ -57,20 +55,8 @@ inline CardOpening open_from_card(MainWindow& main_window, const QString& card_t
 }
 
 // The offscreen screen of the size QIRVANO_SCREEN names; call before the application exists.
-inline void use_screen_from_environment() {
-    const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
-    if (size.isEmpty()) return;
-    const QStringList wh = size.split(u'x');
-    const QString path = QDir::temp().filePath(QStringLiteral("qirvano_screen_%1.json").arg(size));
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":%1,"
-                               "\"height\":%2,\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
-                    .arg(wh.value(0), wh.value(1))
-                    .toUtf8());
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
-}
+// Its configuration file is this process's own and lasts as long as the process.
+inline void use_screen_from_environment() { static const OffscreenScreen screen; }
 
 inline QString screen_name() {
     const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
