@@ -69,25 +69,10 @@ void CompoundAnglesDialog::_build_ui() {
     rules->setTextFormat(Qt::RichText);
     col->addWidget(rules);
 
-    _input = new QLineEdit(EXAMPLES().first(), panel);
-    _input->setMinimumHeight(48);
-    _input->setAlignment(Qt::AlignCenter);
+    _input = trig::expression_field(EXAMPLES().first(), panel);
     _input->setPlaceholderText(QStringLiteral("مثال: جا(30+45) أو جتا(45-30)"));
-    _input->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:#121D36;border:1px solid #385180;border-radius:9px;color:white;"
-        "padding:8px;font-size:17px;}"));
     col->addWidget(_input);
-
-    auto* examples = new QHBoxLayout;
-    for (int i = 0; i < EXAMPLES().size(); ++i) {
-        QPushButton* b = trig::lesson_button(QStringLiteral("مثال %1").arg(i + 1), panel);
-        b->setStyleSheet(get_symbol_button_style(this));
-        const QString example = EXAMPLES()[i];
-        connect(b, &QPushButton::clicked, this, [this, example] { _input->setText(example); });
-        examples->addWidget(b);
-        _examples << b;
-    }
-    col->addLayout(examples);
+    col->addLayout(trig::example_row(EXAMPLES(), _input, this, panel, _examples));
 
     auto* actions = new QHBoxLayout;
     _solve_btn = trig::lesson_button(QStringLiteral("🧮 حل وشرح منظم"), panel);

@@ -2,7 +2,9 @@
 #include "lessons/trig_common/lesson_widgets.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -17,6 +19,31 @@ QPushButton* lesson_button(const QString& text, QWidget* parent) {
     b->setDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+QLineEdit* expression_field(const QString& text, QWidget* parent) {
+    auto* field = new QLineEdit(text, parent);
+    field->setMinimumHeight(48);
+    field->setAlignment(Qt::AlignCenter);
+    field->setStyleSheet(QStringLiteral(
+        "QLineEdit{background:#121D36;border:1px solid #385180;border-radius:9px;color:white;"
+        "padding:8px;font-size:17px;}"));
+    return field;
+}
+
+QHBoxLayout* example_row(const QStringList& examples, QLineEdit* field, const QWidget* style_source,
+                         QWidget* parent, QList<QPushButton*>& buttons) {
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < examples.size(); ++i) {
+        QPushButton* b = lesson_button(QStringLiteral("مثال %1").arg(i + 1), parent);
+        b->setStyleSheet(get_symbol_button_style(style_source));
+        const QString example = examples[i];
+        QObject::connect(b, &QPushButton::clicked, field,
+                         [field, example] { field->setText(example); });
+        row->addWidget(b);
+        buttons << b;
+    }
+    return row;
 }
 
 QLabel* centred_label(const QString& text, const QString& style, QWidget* parent) {

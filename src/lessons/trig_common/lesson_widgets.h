@@ -2,10 +2,14 @@
 // rich-text panels, the window's own background and the right-to-left block of lesson HTML.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTextBrowser;
 class QWidget;
@@ -15,6 +19,14 @@ namespace qirvano::trig {
 // A lesson button: never the dialog's default (Return in a field must not click it), with a
 // pointing hand.
 QPushButton* lesson_button(const QString& text, QWidget* parent = nullptr);
+
+// The expression field of a lesson that solves what the pupil types, holding text.
+QLineEdit* expression_field(const QString& text, QWidget* parent);
+
+// One button per example ("مثال 1", "مثال 2", ...) that puts its example into field, in the
+// symbol-button style of style_source's theme; the buttons are appended to buttons.
+QHBoxLayout* example_row(const QStringList& examples, QLineEdit* field, const QWidget* style_source,
+                         QWidget* parent, QList<QPushButton*>& buttons);
 
 // A centred, word-wrapped label in the given style (headings, subtitles, captions).
 QLabel* centred_label(const QString& text, const QString& style, QWidget* parent = nullptr);

@@ -78,24 +78,9 @@ void UniqueTrigRatiosDialog::_build_ui() {
                                           "background:transparent;"),
                            side));
 
-    _input = new QLineEdit(EXAMPLES().first(), side);
-    _input->setAlignment(Qt::AlignCenter);
-    _input->setMinimumHeight(48);
-    _input->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:#121D36;border:1px solid #385180;border-radius:9px;color:white;"
-        "padding:8px;font-size:17px;}"));
+    _input = trig::expression_field(EXAMPLES().first(), side);
     col->addWidget(_input);
-
-    auto* examples = new QHBoxLayout;
-    for (int i = 0; i < EXAMPLES().size(); ++i) {
-        QPushButton* b = trig::lesson_button(QStringLiteral("مثال %1").arg(i + 1), side);
-        b->setStyleSheet(get_symbol_button_style(this));
-        const QString example = EXAMPLES()[i];
-        connect(b, &QPushButton::clicked, this, [this, example] { _input->setText(example); });
-        examples->addWidget(b);
-        _examples << b;
-    }
-    col->addLayout(examples);
+    col->addLayout(trig::example_row(EXAMPLES(), _input, this, side, _examples));
 
     auto* controls = new QHBoxLayout;
     _solve_btn = trig::lesson_button(QStringLiteral("🧮 حوّل واشرح"), side);
