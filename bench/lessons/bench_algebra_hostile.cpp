@@ -3,7 +3,6 @@
 // hostile case must end well inside the few seconds a pupil waits.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "lessons/algebra/product_rule_solver.h"
 #include "math_engine/cas.h"
 #include "math_engine/solver.h"
+#include "support/widget_frames.h"
 
 using namespace qirvano;
 using namespace qirvano::algebra;
@@ -92,11 +92,4 @@ BENCHMARK_CAPTURE(derivative, hostile_product, "ص = (س+1)^900 (س+2)^900")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(engine_alone)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirvano::bench::run_offscreen(argc, argv); }

@@ -3,15 +3,12 @@
 // ticks are thinned to a few labels), and the interval board.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-
 #include "lessons/intervals/inequality_board.h"
 #include "lessons/intervals/inequality_reader.h"
 #include "lessons/intervals/inequality_texts.h"
 #include "lessons/intervals/interval_board.h"
 #include "lessons/intervals/interval_reader.h"
+#include "support/widget_frames.h"
 
 using namespace qirvano::intervals;
 
@@ -20,14 +17,7 @@ namespace {
 const QSize BOARD_SIZE(1200, 500);
 
 void paint_frames(benchmark::State& state, QWidget& board) {
-    board.resize(BOARD_SIZE);
-    QImage image(BOARD_SIZE, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter p(&image);
-        board.render(&p);
-        p.end();
-        benchmark::DoNotOptimize(image.bits());
-    }
+    qirvano::bench::paint_frames(state, board, BOARD_SIZE);
 }
 
 // The last drawn phase with its animation at its end.
@@ -65,11 +55,4 @@ BENCHMARK(BM_IntervalBoardFinite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirvano::bench::run_offscreen(argc, argv); }

@@ -2,14 +2,11 @@
 // the motion step and the full repaint that each 16 ms tick makes.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-
 #include "lessons/number_line/jump_lines.h"
 #include "lessons/number_line/operation_number_line.h"
 #include "lessons/number_line/question_number_line.h"
 #include "lessons/number_line/sign_multiplication_canvas.h"
+#include "support/widget_frames.h"
 
 using namespace qirvano::number_line;
 
@@ -17,16 +14,8 @@ namespace {
 
 const QSize BOARD_SIZE(960, 560);
 
-template <class Board>
-void paint_frames(benchmark::State& state, Board& board) {
-    board.resize(BOARD_SIZE);
-    QImage image(BOARD_SIZE, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter p(&image);
-        board.render(&p);
-        p.end();
-        benchmark::DoNotOptimize(image.bits());
-    }
+void paint_frames(benchmark::State& state, QWidget& board) {
+    qirvano::bench::paint_frames(state, board, BOARD_SIZE);
 }
 
 // The question line with every integer from -20 to 20 lit, the marker flashing on the last.
@@ -74,11 +63,4 @@ BENCHMARK(BM_SignCanvasFinish)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirvano::bench::run_offscreen(argc, argv); }

@@ -3,29 +3,16 @@
 // of a million degrees whose arcs would run to thousands of points without their bound.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-
 #include "lessons/trig_common/compound_angle_board.h"
 #include "lessons/trig_ratios/angle_sketch.h"
 #include "lessons/trig_ratios/ratio_tables.h"
+#include "support/widget_frames.h"
 
 using namespace qirvano;
 using namespace qirvano::trig_ratios;
+using qirvano::bench::paint_frames;
 
 namespace {
-
-void paint_frames(benchmark::State& state, QWidget& widget, QSize size) {
-    widget.resize(size);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter p(&image);
-        widget.render(&p);
-        p.end();
-        benchmark::DoNotOptimize(image.bits());
-    }
-}
 
 void sketch_frame(benchmark::State& state, SketchKind kind, double given, int stage) {
     AngleSketch sketch;
@@ -61,11 +48,4 @@ BENCHMARK(BM_CompoundBoardAllRays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirvano::bench::run_offscreen(argc, argv); }

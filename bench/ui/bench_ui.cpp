@@ -1,10 +1,7 @@
 // Build time of a solution's frame timeline and paint time of one board frame.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
-
+#include "support/widget_frames.h"
 #include "ui/frame_timeline.h"
 #include "ui/step_player.h"
 
@@ -42,23 +39,10 @@ void BM_BoardFramePaint(benchmark::State& state) {
     player.load_solution(sample_solution());
     player.jump_to_step(8);
     player._finish_transition();
-    QImage image(player.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter p(&image);
-        player.render(&p);
-        p.end();
-        benchmark::DoNotOptimize(image.bits());
-    }
+    bench::paint_frames(state, player, player.size());
 }
 BENCHMARK(BM_BoardFramePaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirvano::bench::run_offscreen(argc, argv); }
