@@ -3,27 +3,20 @@
 // nothing running.
 #pragma once
 
-#include <QAbstractAnimation>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <QWidget>
 
-#include "core/config.h"
 #include "lessons/kit/lesson_dialog.h"
-#include "ui/theme_utils.h"
+#include "support/lesson_driving.h"
+#include "support/settings_parent.h"
 
 namespace geometry_test {
 
 // A parent that carries the application's settings, as the main window does.
-class SettingsParent : public QWidget, public qirvano::SettingsHolder {
+class SettingsParent : public qirvano::test_support::SettingsParent {
 public:
-    explicit SettingsParent(bool voice_enabled) {
-        settings.voice_enabled = voice_enabled;
-        settings.voice_name = QStringLiteral("صوت الاختبار");
-    }
-    qirvano::AppSettings settings;
-    const qirvano::AppSettings& app_settings() const override { return settings; }
+    explicit SettingsParent(bool voice_enabled)
+        : qirvano::test_support::SettingsParent(voice_enabled, QStringLiteral("صوت الاختبار")) {}
 };
 
 template <class T>
@@ -35,15 +28,7 @@ T* make_lesson(QWidget* parent) {
 
 // Nothing of the window still runs: no timer, no animation, no narration thread that has not
 // been asked to stop.
-inline bool nothing_runs(QWidget* window) {
-    for (QTimer* t : window->findChildren<QTimer*>())
-        if (t->isActive()) return false;
-    for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>())
-        if (a->state() == QAbstractAnimation::Running) return false;
-    for (QThread* t : window->findChildren<QThread*>())
-        if (t->isRunning() && !t->isInterruptionRequested()) return false;
-    return true;
-}
+using qirvano::test_support::nothing_runs;
 
 // The two roads out of a window that never reach its closeEvent: "إغلاق" (accept) and Esc
 // (reject). A data table of one bool column "escape".

@@ -12,6 +12,7 @@
 
 #include "lessons/kit/lesson_dialog.h"
 #include "lessons/trigonometry/trig_equation.h"
+#include "support/lesson_driving.h"
 
 namespace qirvano::trig::test {
 
@@ -38,18 +39,8 @@ inline void save_shot(QWidget* w, const QString& name) {
 }
 
 // The three roads out of a lesson window, as the rows of a close test name them.
-inline void add_close_rows() {
-    QTest::addColumn<int>("how");
-    QTest::newRow("close()") << 0;
-    QTest::newRow("Esc") << 1;
-    QTest::newRow("accept") << 2;
-}
-
-inline void close_by(QDialog* d, int how) {
-    if (how == 0) d->close();
-    if (how == 1) QTest::keyClick(d, Qt::Key_Escape);
-    if (how == 2) d->accept();
-}
+using test_support::add_close_rows;
+using test_support::close_by;
 
 // No timer is active and no animation runs among the window's descendants.
 inline bool nothing_running(QWidget* d) {
