@@ -5,11 +5,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <functional>
 
 #include "board_test_support.h"
@@ -20,6 +18,7 @@
 #include "lessons/geometry/linear_graph_dialog.h"
 #include "lessons/geometry/surface_area_dialog.h"
 #include "lessons/lesson_windows.h"
+#include "support/catalogue.h"
 #include "support/lesson_narration.h"
 #include "support/offscreen_screen.h"
 #include "support/typing.h"
@@ -30,16 +29,12 @@
 
 using namespace qirvano;
 using namespace qirvano::geometry;
+using test_support::screen_name;
 using test_support::type_keys;
 
 namespace {
 
 using PupilSteps = std::function<void(QDialog*, test_support::LessonNarration&)>;
-
-QString screen_name() {
-    const QString size = qEnvironmentVariable("QIRVANO_SCREEN");
-    return size.isEmpty() ? QStringLiteral("default") : size;
-}
 
 QPushButton* close_button(QDialog* d) {
     for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -132,23 +127,8 @@ private slots:
         test_support::LessonNarration fakes;
         MainWindow window{AppSettings{}};
         window.show();
-        QPointer<QDialog> seen;
-        QStringList boxes;
         bool checked = false;
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, &window, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                boxes << box->text();
-                box->done(0);
-                return;
-            }
-            auto* dialog = qobject_cast<QDialog*>(modal);
-            if (!dialog || dialog == seen || !dialog->isVisible()) return;
-            seen = dialog;
-            poll.stop();
-            QCoreApplication::processEvents();  // the host's fit to the screen
+        const auto check_window = [&](QDialog* dialog) {
             [&] {
                 QCOMPARE(dialog->windowTitle(), window_title);
                 QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
@@ -164,18 +144,15 @@ private slots:
             QVERIFY(close);
             close->click();
             checked = geometry_test::nothing_runs(dialog);
-        });
-        poll.start();
-        LessonCard* card = window.lesson_cards().value(title).first;
-        QVERIFY(card);
-        card->setVisible(true);
-        emit card->clicked(title);  // runs the window modally until its close
-        poll.stop();
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
-        QVERIFY(seen);
+        };
+        test_support::CardOpening opened =
+            test_support::open_from_card(window, title, check_window);
+        QVERIFY(opened.card_found);
+        QVERIFY2(opened.boxes.isEmpty(), qPrintable(opened.boxes.join(u'\n')));
+        QVERIFY(opened.window);
         QVERIFY(checked);
         // The host deletes the closed window once no thread of it runs.
-        QTRY_VERIFY(seen.isNull());
+        QTRY_VERIFY(opened.window.isNull());
     }
 };
 
