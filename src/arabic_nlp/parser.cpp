@@ -331,9 +331,7 @@ QString normalize_text(const QString& input) {
         const char16_t c = t[i].unicode();
         if ((c >= 0x064B && c <= 0x0652) || c == 0x0670 || c == 0x0640) continue;
         // Invisible direction and joining marks carry no mathematics.
-        if ((c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-            (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF)
-            continue;
+        if (text::is_invisible_control(c)) continue;
         if (c == u'،' || c == u'؛' || c == u'؟' ||
             (c == u'!' && (i + 1 >= t.size() || t[i + 1] != u'='))) {
             cleaned += u' ';

@@ -61,6 +61,14 @@ QString replace_matches(const QString& text, const QRegularExpression& pattern, 
 // already replaced; at one position the first key of the table that matches wins.
 QString replace_all_ordered(const QString& text, const QList<QPair<QString, QString>>& table);
 
+// The invisible controls that carry no mathematics: the direction marks and embeddings
+// (U+200E, U+200F, U+061C, U+202A-U+202E), the isolates (U+2066-U+2069), the zero-width
+// space, non-joiner and joiner (U+200B-U+200D) and the byte-order mark.
+inline bool is_invisible_control(char16_t c) {
+    return c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
 // The Arabic block of every text rule: U+0600 to U+06FF.
 inline bool is_arabic_block(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
 

@@ -12,7 +12,6 @@
 
 #include "arabic_nlp/numbers.h"
 #include "core/text_helpers.h"
-#include "utils/superscripts.h"
 
 namespace qirvano::arabic_speech {
 
@@ -119,6 +118,8 @@ const QHash<QString, QString>& operator_words() {
                              {u"⁰"_qs, u"أس صفر"_qs},
                              {u"¹"_qs, u"أس واحد"_qs},
                              {u"√"_qs, u"جذر"_qs},
+                             {u"⁻"_qs, u"سالب"_qs},
+                             {u"−"_qs, u"ناقص"_qs},
                              {u">"_qs, u"أكبر من"_qs},
                              {u"<"_qs, u"أصغر من"_qs}};
         QHash<QString, QString> out;
@@ -181,6 +182,49 @@ QString plain_replacements(QString text, const Table& table) {
 QString integer_words(long long value) {
     if (value >= 0 && value < 100) return arabic_nlp::words_below_hundred(static_cast<int>(value));
     return QString::number(value);
+}
+
+constexpr char16_t EXPONENT_OPEN = 0xE000;
+constexpr char16_t EXPONENT_CLOSE = 0xE001;
+
+// An exponent of any length and sign as it is heard: "تربيع", "تكعيب", "أس اثنا عشر",
+// "أس سالب اثنين". Digits of any script.
+QString exponent_words(const QString& sign, const QString& digits) {
+    QString western = text::western_digits(digits);
+    while (western.size() > 1 && western.startsWith(u'0')) western.remove(0, 1);
+    const bool negative = !sign.isEmpty();
+    QString words;
+    if (!negative && western == u"2"_qs) {
+        words = u"تربيع"_qs;
+    } else if (!negative && western == u"3"_qs) {
+        words = u"تكعيب"_qs;
+    } else {
+        // Numbers of three digits and more are read by their digits, as everywhere else.
+        QString value = western.size() > 2 ? western : integer_words(western.toLongLong());
+        if (negative && western == u"2"_qs) value = u"اثنين"_qs;
+        words = negative ? u"أس سالب "_qs + value : u"أس "_qs + value;
+    }
+    // Fenced until the end: the later rules for coefficients ("ثلاثة في" -> "3 في") must not
+    // take an exponent for a coefficient.
+    return padded(QChar(EXPONENT_OPEN) + words + QChar(EXPONENT_CLOSE));
+}
+
+// Every exponent written with "**", "^" (bracketed or not, signed or not) or as superscripts
+// spoken whole, so that no voice meets a caret or a superscript sign.
+QString spoken_exponents(const QString& text) {
+    static const QRegularExpression written =
+        rx(uR"((?:\*\*|\^)\s*(?:\(\s*([-−]?)\s*(\p{Nd}+)\s*\)|([-−]?)(\p{Nd}+)))"_qs);
+    static const QRegularExpression superscript = rx(uR"((⁻?)([⁰¹²³⁴⁵⁶⁷⁸⁹]+))"_qs);
+    static const QString kSuper = u"⁰¹²³⁴⁵⁶⁷⁸⁹"_qs;
+    QString out = replace_matches(text, written, [](const QRegularExpressionMatch& m) {
+        return m.capturedLength(2) > 0 ? exponent_words(m.captured(1), m.captured(2))
+                                       : exponent_words(m.captured(3), m.captured(4));
+    });
+    return replace_matches(out, superscript, [](const QRegularExpressionMatch& m) {
+        QString digits;
+        for (QChar c : m.capturedView(2)) digits += QChar(char16_t(u'0' + kSuper.indexOf(c)));
+        return exponent_words(m.captured(1), digits);
+    });
 }
 
 // A whole double: words below 100, otherwise its exact decimal digits.
@@ -289,13 +333,13 @@ QString math_to_arabic_speech(const QString& input) {
         return h;
     }();
     static const QRegularExpression operator_symbol =
-        rx(uR"(\*\*|>=|<=|[-+=÷/*×·.,^²³⁴⁵⁶⁷⁸⁹⁰¹√><()])"_qs);
+        rx(uR"(\*\*|>=|<=|[-−+=÷/*×·.,^²³⁴⁵⁶⁷⁸⁹⁰¹⁻√><()])"_qs);
     static const QRegularExpression blanks = rx(uR"(\s+)"_qs);
 
     QString text = plain_replacements(input, word_pronunciation());
     for (const auto& [key, word] : math_keywords()) text.replace(key, padded(word));
     text.replace(squared_bracket, u"\\1، الكُلُّ تربيع"_qs);
-    text = utils_detail::exponents_to_superscripts(text);
+    text = spoken_exponents(text);
     text.replace(u")("_qs, u")*("_qs);
     text.replace(value_before_bracket, u"\\1*("_qs);
     text.replace(coefficient_star, u"\\1 \\2"_qs);
@@ -316,6 +360,7 @@ QString math_to_arabic_speech(const QString& input) {
     text = replace_matches(text, word_before_fi, [](const QRegularExpressionMatch& m) {
         return fi_digits.value(m.captured(1));
     });
+    text.remove(QChar(EXPONENT_OPEN)).remove(QChar(EXPONENT_CLOSE));
     text.replace(blanks, u" "_qs);
     return text.trimmed();
 }

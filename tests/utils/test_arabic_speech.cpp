@@ -27,7 +27,7 @@ private slots:
         QTest::newRow("squared bracket superscript")
             << u"(س-3)²"_qs << u"سينْ ناقص ثلاثة ، الكُلُّ تربيع"_qs;
         QTest::newRow("power 23 is not squared")
-            << u"(x+1)**23"_qs << u"سينْ زائد واحد تربيع تكعيب"_qs;
+            << u"(x+1)**23"_qs << u"سينْ زائد واحد أس ثلاثة وعشرون"_qs;
         QTest::newRow("bracket product")
             << u"(س+1)(س+2)"_qs << u"سينْ زائد واحد في سينْ زائد اثنان"_qs;
         QTest::newRow("letter before bracket") << u"f(x)"_qs << u"فاءْ في سينْ"_qs;
