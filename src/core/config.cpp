@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -19,6 +18,7 @@
 #include "core/logging_config.h"
 #include "core/paths.h"
 #include "core/text_helpers.h"
+#include "core/whole_file.h"
 #include "platform/credential_store.h"
 
 namespace qirvano {
@@ -328,15 +328,15 @@ void AppSettings::save() const {
         if (r.status == platform::CredentialStatus::Unavailable) warn_store_unavailable(r.error);
     }
 
-    // Written beside the old file and renamed over it: a crash mid-save leaves the old file.
-    QSaveFile file(paths::settings_file());
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " +
-                                 file.errorString().toStdString());
-    file.write(file_text(*this, plain));
-    if (!file.commit())
-        throw std::runtime_error("cannot write " + file.fileName().toStdString() + ": " +
-                                 file.errorString().toStdString());
+    // Written beside the old file and renamed over it only when whole: a crash mid-save, a
+    // full disk or a folder that refuses writing leaves the old file.
+    try {
+        write_file_whole(paths::settings_file(), file_text(*this, plain));
+    } catch (const FileWriteError& e) {
+        LOGGER.error(QStringLiteral("Settings not saved, %1 kept as it was: %2")
+                         .arg(e.path(), QString::fromUtf8(e.what())));
+        throw;
+    }
 }
 
 }  // namespace qirvano

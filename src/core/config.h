@@ -30,7 +30,9 @@ struct AppSettings {
     // The settings of settings_file(), or all defaults (missing file, bad JSON, a foreign key).
     // Never throws. The API keys come from the credential store unless the file holds them.
     static AppSettings load();
-    // Replaces settings_file() as a whole; throws std::runtime_error when it cannot be written.
+    // Replaces settings_file() as a whole; throws std::runtime_error when it cannot be written
+    // (FileWriteError for the file itself: a full disk or a folder that refuses writing), and
+    // then the old file is left as it was.
     // The API keys go to the system credential store; the file holds them as empty texts.
     void save() const;
     // The file's text: every field in declaration order, indented by two, keys left empty.

@@ -13,6 +13,7 @@
 #include <typeinfo>
 
 #include "core/paths.h"
+#include "core/whole_file.h"
 
 namespace qirvano {
 
@@ -21,6 +22,18 @@ namespace {
 Logger& main_logger() {
     static Logger* instance = new Logger(QStringLiteral("dunevale"));  // lives until exit
     return *instance;
+}
+
+QString failure_words(WriteFailure kind) {
+    switch (kind) {
+        case WriteFailure::DiskFull:
+            return QStringLiteral("the disk is full");
+        case WriteFailure::ReadOnly:
+            return QStringLiteral("the folder refuses writing");
+        case WriteFailure::Other:
+            break;
+    }
+    return QStringLiteral("write failed");
 }
 
 }  // namespace
@@ -68,15 +81,67 @@ void Logger::shutdown() {
 }
 
 void Logger::ensure_setup_locked() {
-    if (set_up_) return;
+    if (set_up_ && (file_ || !file_failing_)) return;
+    // A file that could not be opened is tried again with each line, so the log comes back
+    // once the disk takes writes again.
+    const bool first = !set_up_;
     set_up_ = true;
     const QString dir = paths::log_dir();
     QDir().mkpath(dir);
     file_ = new QFile(dir + QStringLiteral("/app.log"));
-    if (!file_->open(QIODevice::Append | QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot open log file %s\n", qPrintable(file_->fileName()));
+    // Unbuffered: each line reaches the file, or fails, in its own write.
+    if (!file_->open(QIODevice::Append | QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (first || !file_failing_) {
+            file_failing_ = true;
+            notice_locked(QStringLiteral("cannot open log file %1 (%2: %3); lines go to the "
+                                         "console only")
+                              .arg(file_->fileName(),
+                                   failure_words(judge_write_failure(file_->fileName(), 0)),
+                                   file_->errorString()));
+        }
         delete file_;
         file_ = nullptr;
+    }
+}
+
+void Logger::write_file_line_locked(const QByteArray& line) {
+    const qint64 before = file_->size();
+    qint64 done = 0;
+    while (done < line.size()) {
+        const qint64 n = file_->write(line.constData() + done, line.size() - done);
+        if (n <= 0) break;
+        done += n;
+    }
+    if (done == line.size()) {
+        if (file_failing_) {
+            file_failing_ = false;
+            notice_locked(QStringLiteral("log file %1 is written again").arg(file_->fileName()));
+        }
+        return;
+    }
+    // A line cut short by a full disk is taken back, so the file holds whole lines only.
+    const QString why = file_->errorString();
+    // (Only when no other process appended meanwhile.)
+    if (done > 0 && file_->size() == before + done) file_->resize(before);
+    file_->unsetError();
+    if (!file_failing_) {
+        file_failing_ = true;
+        notice_locked(QStringLiteral("cannot write log file %1 (%2: %3); lines go to the "
+                                     "console only")
+                          .arg(file_->fileName(),
+                               failure_words(judge_write_failure(file_->fileName(), line.size())),
+                               why));
+    }
+}
+
+// Words about the log file itself, which cannot go into it: to the console's error side.
+void Logger::notice_locked(const QString& text) {
+    const QByteArray line = (QStringLiteral("WARNING  ") + text + QLatin1Char('\n')).toUtf8();
+    if (console_sink_) {
+        console_sink_(line);
+    } else {
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fflush(stderr);
     }
 }
 
@@ -89,10 +154,7 @@ void Logger::log(LogLevel level, const QString& message) {
                                      .toUtf8();
     std::lock_guard lock(mutex_);
     ensure_setup_locked();
-    if (file_) {
-        file_->write(file_line);
-        file_->flush();
-    }
+    if (file_) write_file_line_locked(file_line);
     if (static_cast<int>(level) >= static_cast<int>(LogLevel::Info)) {
         const QByteArray console_line =
             (padded + QLatin1Char(' ') + message + QLatin1Char('\n')).toUtf8();

@@ -42,11 +42,14 @@ public:
 
 private:
     void ensure_setup_locked();
+    void write_file_line_locked(const QByteArray& line);
+    void notice_locked(const QString& text);
 
     QString name_;
     std::mutex mutex_;
     bool set_up_ = false;
     QFile* file_ = nullptr;
+    bool file_failing_ = false;  // the last line could not be written (said once on stderr)
     void (*console_sink_)(const QByteArray&) = nullptr;
 };
 

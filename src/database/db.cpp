@@ -160,10 +160,13 @@ void check_integrity(sqlite3* db, const QString& path) {
                             true);
 }
 
-// The file, or its folder, refuses writing: the history can still be read.
+// The file, or its folder, refuses writing, or the disk has no room for the journal files
+// (a full disk answers "disk I/O error" when the shared-memory index cannot grow): the
+// history can still be read.
 bool is_write_refusal(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_FULL || primary == SQLITE_IOERR;
 }
 
 }  // namespace
@@ -349,7 +352,9 @@ std::unique_ptr<Database> open_database(const QString& path) {
     const QString kept = move_aside(path);
     LOGGER.warning(QStringLiteral("Damaged history database kept as %1; starting a fresh one at %2")
                        .arg(kept, path));
-    return logged_open(path);
+    auto fresh = logged_open(path);
+    fresh->damaged_copy_ = kept;
+    return fresh;
 }
 
 Database& get_db() {

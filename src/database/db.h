@@ -28,12 +28,15 @@ private:
 // One row: column name to value (integers as qint64, texts as QString, NULL as a null value).
 using Row = QVariantMap;
 
+class Database;
+std::unique_ptr<Database> open_database(const QString& path);
+
 class Database {
 public:
     // Opens (creating when missing) the file at path, default paths::db_path(), with its
     // folder; applies the connection settings and creates the tables and the index. A file
-    // that exists but cannot be written (nor its folder) opens read-only. Throws
-    // DatabaseError.
+    // that exists but cannot be written (the file or its folder refuses writing, or the disk
+    // is full) opens read-only. Throws DatabaseError.
     explicit Database(const QString& path = {});
     ~Database();
     Database(const Database&) = delete;
@@ -44,6 +47,8 @@ public:
     // change throws DatabaseError. why_read_only() holds SQLite's refusal.
     bool read_only() const { return read_only_; }
     const QString& why_read_only() const { return why_read_only_; }
+    // Where open_database kept the damaged file this fresh one replaced; empty otherwise.
+    const QString& damaged_copy() const { return damaged_copy_; }
 
     qint64 save_solution(const QString& raw_text, const QString& language,
                          const QString& problem_type, const QString& expression,
@@ -68,6 +73,9 @@ private:
     sqlite3* db_ = nullptr;
     bool read_only_ = false;
     QString why_read_only_;
+    QString damaged_copy_;
+
+    friend std::unique_ptr<Database> open_database(const QString& path);
 };
 
 // Opens the file like the constructor; when the file is damaged, it is moved aside (kept,

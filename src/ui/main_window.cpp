@@ -56,6 +56,8 @@ const QString NO_STEPS_TO_EXPORT =
     QStringLiteral("لا توجد خطوات شرح جاهزة للتصدير. اعرض الحل أولًا ثم أعد المحاولة.");
 const QString EXPORT_FAILED =
     QStringLiteral("تعذر إنشاء الفيديو. أعد عرض الحل ثم حاول التصدير مرة أخرى.");
+const QString HISTORY_DAMAGED =
+    QStringLiteral("⚠️ كان سجل المسائل السابق تالفًا، فحُفظ جانبًا وبدأ سجل جديد.");
 const QString EXPORT_BUSY = QStringLiteral("🎬 جاري إنشاء الفيديو…");
 
 struct KeySpec {
@@ -489,6 +491,24 @@ QWidget* MainWindow::_build_sidebar() {
 
 void MainWindow::_load_history() {
     _history->clear();
+
+    // The pupil's earlier problems are gone from the list: say why, above everything else.
+    if (_db && !_db->damaged_copy().isEmpty()) {
+        auto* damaged_item = new QListWidgetItem(_history);
+        damaged_item->setFlags(Qt::NoItemFlags);
+        auto* damaged = new QLabel(HISTORY_DAMAGED);
+        damaged->setObjectName(QStringLiteral("HistoryDamagedNote"));
+        damaged->setWordWrap(true);
+        damaged->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        damaged->setStyleSheet(QStringLiteral(
+            "color:#FFD166;font-size:13px;font-weight:700;padding:8px;"
+            "background:rgba(255,209,102,0.10);border:1px solid rgba(255,209,102,0.45);"
+            "border-radius:9px;"));
+        // Room for the sentence's lines in the narrowest sidebar.
+        damaged->setMinimumHeight(100);
+        damaged_item->setSizeHint(QSize(0, 100 + 24));  // the list pads each row by 12
+        _history->setItemWidget(damaged_item, damaged);
+    }
 
     auto* note_item = new QListWidgetItem(_history);
     note_item->setFlags(Qt::NoItemFlags);
@@ -1054,10 +1074,13 @@ void MainWindow::_on_export_video() {
         _player->render_mp4(path);
     } catch (const std::exception& e) {
         LOGGER.warning(QStringLiteral("Export failed: %1").arg(what_of(e)));
-        const QString message = QStringLiteral("⚠️ ") + EXPORT_FAILED;
+        // A disk that refused the video is named, so the pupil knows what to mend.
+        const auto* refused = dynamic_cast<const ExportWriteError*>(&e);
+        const QString text = refused ? refused->pupil_text() : EXPORT_FAILED;
+        const QString message = QStringLiteral("⚠️ ") + text;
         _status_label->setText(message);
         statusBar()->showMessage(message);
-        QMessageBox::warning(this, QStringLiteral("فشل التصدير"), EXPORT_FAILED);
+        QMessageBox::warning(this, QStringLiteral("فشل التصدير"), text);
         path.clear();
     }
     if (!path.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "ui/mp4_export.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -18,8 +19,9 @@
 #include "core/logging_config.h"
 #include "core/paths.h"
 #include "core/text_helpers.h"
-#include "ui/media_duration.h"
+#include "core/whole_file.h"
 #include "ui/board_fx.h"
+#include "ui/media_duration.h"
 #include "ui/step_player.h"
 #include "voice/tts.h"
 
@@ -33,19 +35,61 @@ const QString NO_FRAMES_MESSAGE =
 // Repaints and other queued work go on; the pupil's clicks and keys wait for the export.
 void keep_painting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
+// Where the export writes, as the pupil is told about it.
+enum class ExportFolder { Temporary, Exports };
+
+[[noreturn]] void throw_write_error(ExportFolder folder, WriteFailure kind,
+                                    const QString& log_text) {
+    const QString where = folder == ExportFolder::Exports
+                              ? QStringLiteral("في مجلد الفيديوهات المصدّرة")
+                              : QStringLiteral("في المجلد المؤقت لتحضير الفيديو");
+    QString why;
+    switch (kind) {
+        case WriteFailure::DiskFull:
+            why = QStringLiteral("لأن القرص ممتلئ. أفرغ بعض المساحة ثم أعد التصدير.");
+            break;
+        case WriteFailure::ReadOnly:
+            why = QStringLiteral("لأن المجلد لا يقبل الكتابة.");
+            break;
+        case WriteFailure::Other:
+            why = QStringLiteral("لخطأ في الكتابة. حاول التصدير مرة أخرى.");
+            break;
+    }
+    throw ExportWriteError(log_text,
+                           QStringLiteral("تعذّر حفظ الفيديو ") + where + QLatin1Char(' ') + why);
+}
+
 // Puts a finished file at the destination in one step: a failure leaves no partial file there.
 void place_file(const QString& source, const QString& destination) {
-    const QString part = destination + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part)) {
-        QFile::remove(part);
-        throw ValueError(QStringLiteral("Cannot write the video to ") + destination);
+    try {
+        copy_file_whole(source, destination);
+    } catch (const FileWriteError& e) {
+        throw_write_error(ExportFolder::Exports, e.kind(), QString::fromUtf8(e.what()));
     }
-    if (QFileInfo::exists(destination)) QFile::remove(destination);
-    if (!QFile::rename(part, destination)) {
-        QFile::remove(part);
-        throw ValueError(QStringLiteral("Cannot write the video to ") + destination);
+}
+
+// A frame picture in the temporary folder, whole or not at all.
+void save_frame(const QImage& image, const QString& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw ValueError(QStringLiteral("Cannot encode the frame image ") + path);
+    try {
+        write_file_whole(path, png);
+    } catch (const FileWriteError& e) {
+        throw_write_error(ExportFolder::Temporary, e.kind(), QString::fromUtf8(e.what()));
     }
+}
+
+// ffmpeg failed writing into the temporary folder: a full or refusing disk is said as such.
+void check_encoder_room(const QString& output, const QByteArray& error_output) {
+    const bool no_room = error_output.contains("No space left on device");
+    const WriteFailure kind = no_room ? WriteFailure::DiskFull : judge_write_failure(output, 0);
+    if (kind != WriteFailure::Other)
+        throw_write_error(ExportFolder::Temporary, kind,
+                          QStringLiteral("ffmpeg cannot write %1: %2")
+                              .arg(output, QString::fromUtf8(error_output)));
 }
 
 QString seconds_text(double seconds, int decimals) {
@@ -180,7 +224,11 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
 
     // Removed when the export ends, on every path.
     QTemporaryDir temp(QDir::temp().filePath(QStringLiteral("qirvano_export_XXXXXX")));
-    if (!temp.isValid()) throw ValueError(QStringLiteral("Cannot create a temporary folder"));
+    if (!temp.isValid())
+        throw_write_error(ExportFolder::Temporary,
+                          judge_write_failure(QDir::temp().filePath(QStringLiteral("x")), 0),
+                          QStringLiteral("Cannot create a temporary folder in %1: %2")
+                              .arg(QDir::tempPath(), temp.errorString()));
 
     // Playback pauses for the export, so that showing frames plays no narration and nothing
     // moves the player while frames are captured. Afterwards the player stands, paused, on
@@ -275,8 +323,7 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
         const int h = std::max(2, image.height() & ~1);
         if (image.width() != w || image.height() != h) image = image.copy(0, 0, w, h);
         const QString path = temp.filePath(QStringLiteral("f%1.png").arg(i, 4, 10, QChar(u'0')));
-        if (!image.save(path, "PNG"))
-            throw ValueError(QStringLiteral("Cannot write the frame image ") + path);
+        save_frame(image, path);
         images.append(path);
         report(ExportStage::Frames, i + 1, frame_count);
     }
@@ -289,6 +336,7 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
     if (!encoded.started)
         throw ValueError(QStringLiteral("The ffmpeg program could not be started: ") +
                          QString::fromUtf8(encoded.error_output));
+    if (encoded.exit_code != 0) check_encoder_room(silent, encoded.error_output);
     if (encoded.exit_code != 0)
         throw ValueError(QStringLiteral("ffmpeg failed: ") +
                          QString::fromUtf8(encoded.error_output));

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/errors.h"
+
 namespace qirvano {
 
 class StepPlayer;
@@ -22,6 +24,18 @@ class VoiceEngine;
 }
 
 inline constexpr double MIN_CLIP_SECONDS = 1.0;
+
+// An export that could not be written: message() is for the log, pupil_text() tells the
+// pupil in Arabic which folder refused the video and why.
+class ExportWriteError : public ValueError {
+public:
+    ExportWriteError(const QString& log_text, const QString& pupil_text)
+        : ValueError(log_text), pupil_text_(pupil_text) {}
+    const QString& pupil_text() const { return pupil_text_; }
+
+private:
+    QString pupil_text_;
+};
 
 // Images per frame: interval ÷ 1000 × fps, rounded half to even, at least 1.
 QList<int> export_image_counts(const QList<int>& intervals_ms, int fps);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/errors.h"
+#include "core/whole_file.h"
 #include "voice/cache.h"
 #include "voice/piper.h"
 #include "voice/synthesizer.h"
@@ -27,12 +28,22 @@ bool is_loopback(const QString& host) {
     return !address.isNull() && address.isLoopback();
 }
 
+QString write_failure_text(const QString& path, const QFile& file, qint64 needed) {
+    const WriteFailure kind = judge_write_failure(path, needed);
+    return QStringLiteral("cannot write %1: %2 (%3)")
+        .arg(path,
+             kind == WriteFailure::DiskFull   ? QStringLiteral("the disk is full")
+             : kind == WriteFailure::ReadOnly ? QStringLiteral("the folder refuses writing")
+                                              : QStringLiteral("write failed"),
+             file.errorString());
+}
+
 // One file into tmp_path; throws on any failure, leaving tmp_path for the caller to remove.
 void fetch(QNetworkAccessManager& manager, const QUrl& url, const QString& tmp_path,
            const VoiceConfig& config) {
     QFile out(tmp_path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw failure(QStringLiteral("cannot write ") + tmp_path);
+        throw failure(write_failure_text(tmp_path, out, 0));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -71,7 +82,8 @@ void fetch(QNetworkAccessManager& manager, const QUrl& url, const QString& tmp_p
             stop(QStringLiteral("file larger than %1 bytes").arg(config.download_max_bytes));
             return;
         }
-        if (out.write(chunk) != chunk.size()) stop(QStringLiteral("cannot write ") + tmp_path);
+        // Each piece is pushed to the disk at once: a full disk stops the download there.
+        if (!write_through(out, chunk)) stop(write_failure_text(tmp_path, out, chunk.size()));
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     limit.start(config.download_timeout_s * 1000);
@@ -88,9 +100,16 @@ void fetch(QNetworkAccessManager& manager, const QUrl& url, const QString& tmp_p
         const QByteArray rest = reply->readAll();
         if (received + rest.size() > config.download_max_bytes)
             error = QStringLiteral("file larger than %1 bytes").arg(config.download_max_bytes);
-        else if (out.write(rest) != rest.size())
-            error = QStringLiteral("cannot write ") + tmp_path;
+        else if (!write_through(out, rest))
+            error = write_failure_text(tmp_path, out, rest.size());
+        else
+            received += rest.size();
     }
+    if (error.isEmpty() && out.size() != received)
+        error = QStringLiteral("cannot write %1: %2 of %3 bytes reached the disk")
+                    .arg(tmp_path)
+                    .arg(out.size())
+                    .arg(received);
     reply->disconnect(&loop);
     reply->deleteLater();
     out.close();

@@ -2,8 +2,10 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include "../support/small_disk.h"
 #include "core/config.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
@@ -328,6 +330,52 @@ private slots:
         QCOMPARE(read_settings(), DEFAULT_FILE);
         // No temporary file is left beside it.
         QCOMPARE(QDir(paths::config_dir()).entryList(QDir::Files), QStringList{"settings.json"});
+    }
+
+    // The settings file of a pupil whose disk is full, or read-only, at start-up (when the
+    // window saves the settings it read) stays byte for byte, and the log says so.
+    void settings_on_a_disk_that_takes_no_writes_data() {
+        QTest::addColumn<bool>("read_only_disk");
+        QTest::newRow("full disk") << false;
+        QTest::newRow("read-only disk") << true;
+    }
+    void settings_on_a_disk_that_takes_no_writes() {
+        QFETCH(bool, read_only_disk);
+        test_support::SmallDisk disk;
+        REQUIRE_SMALL_DISK(disk);
+        const QByteArray saved = qgetenv("LOCALAPPDATA");
+        const auto back = qScopeGuard([&saved] {
+            qputenv("LOCALAPPDATA", saved);
+            paths::reset_for_tests();
+        });
+        qputenv("LOCALAPPDATA", disk.path().toUtf8());
+        paths::reset_for_tests();
+        AppSettings mine;
+        mine.theme = QStringLiteral("light");
+        mine.ui_scale = 1.25;
+        mine.save();
+        const QByteArray before = read_settings();
+        QVERIFY(before.contains("\"light\""));
+        if (read_only_disk)
+            QVERIFY(disk.set_read_only(true));
+        else
+            disk.fill();
+
+        AppSettings started = AppSettings::load();
+        QCOMPARE(started, mine);
+        started.theme = QStringLiteral("dark");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, started.save());
+        QCOMPARE(read_settings(), before);
+        QCOMPARE(AppSettings::load(), mine);
+        QCOMPARE(QDir(paths::config_dir()).entryList(QDir::Files), QStringList{"settings.json"});
+        QVERIFY(console_lines.join().contains("Settings not saved"));
+        QVERIFY(console_lines.join().contains(read_only_disk ? "the folder refuses writing"
+                                                             : "the disk is full"));
+
+        if (read_only_disk) QVERIFY(disk.set_read_only(false));
+        disk.empty_filler();
+        started.save();
+        QCOMPARE(AppSettings::load(), started);
     }
 
     void unwritable_config_folder_is_reported() {

@@ -1,10 +1,12 @@
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "../support/small_disk.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
 
@@ -83,6 +85,65 @@ private slots:
         LOGGER.setup();
         LOGGER.info(QStringLiteral("second"));
         QCOMPARE(file_lines().size(), 2);
+    }
+
+    // A log on a disk that fills up, or turns read-only, keeps the whole lines it had and
+    // takes back a line cut short; a later line that fits is written whole. The console
+    // says once that the file is not written, and again when it is written again.
+    void log_on_a_disk_that_takes_no_writes_data() {
+        QTest::addColumn<int>("room_left");  // -1: the disk turns read-only
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("full disk, room for a short line only")
+            << 3000 << QStringList{QStringLiteral("before"), QStringLiteral("short")};
+        QTest::newRow("read-only disk") << -1 << QStringList{QStringLiteral("before")};
+    }
+    void log_on_a_disk_that_takes_no_writes() {
+        QFETCH(int, room_left);
+        QFETCH(QStringList, kept);
+        test_support::SmallDisk disk;
+        REQUIRE_SMALL_DISK(disk);
+        const QByteArray saved = qgetenv("LOCALAPPDATA");
+        const auto back = qScopeGuard([&saved] {
+            qputenv("LOCALAPPDATA", saved);
+            paths::reset_for_tests();
+            LOGGER.setup();
+        });
+        qputenv("LOCALAPPDATA", disk.path().toUtf8());
+        paths::reset_for_tests();
+        LOGGER.setup();
+        LOGGER.info(QStringLiteral("before"));
+        if (room_left < 0) {
+            // (A disk turns read-only only while no file on it is open for writing.)
+            LOGGER.shutdown();
+            QVERIFY(disk.set_read_only(true));
+        } else {
+            disk.fill();
+            disk.leave_room(room_left);
+        }
+        console_lines.clear();
+        LOGGER.info(QString(20000, QLatin1Char('x')));
+        LOGGER.info(QStringLiteral("short"));
+        QStringList messages;
+        for (const QString& line : file_lines()) {
+            const QRegularExpressionMatch m = FILE_LINE.match(line);
+            QVERIFY2(m.hasMatch(), qPrintable(line.left(80)));
+            messages << m.captured(2);
+        }
+        QCOMPARE(messages, kept);
+        const QByteArray console = console_lines.join();
+        QCOMPARE(console.count(room_left < 0 ? "cannot open log file" : "cannot write log file"),
+                 1);
+        QVERIFY(
+            console.contains(room_left < 0 ? "the folder refuses writing" : "the disk is full"));
+        // The lines themselves still reach the console.
+        QVERIFY(console.contains("short"));
+
+        if (room_left < 0) QVERIFY(disk.set_read_only(false));
+        disk.empty_filler();
+        LOGGER.info(QStringLiteral("after"));
+        QVERIFY(file_lines().last().endsWith(QStringLiteral("| after")));
+        QCOMPARE(file_lines().size(), kept.size() + 1);
+        QVERIFY(console_lines.join().contains("is written again"));
     }
 
     void exception_follows_on_the_next_line() {

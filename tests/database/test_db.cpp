@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "../support/small_disk.h"
 #include "../support/unprivileged.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
@@ -178,6 +179,10 @@ private slots:
 
         const QStringList kept = QDir(tmp.path() + "/data").entryList({"history.db.damaged-*"});
         QCOMPARE(kept.size(), 1);
+        // The window tells the pupil where the earlier history went.
+        QCOMPARE(db->damaged_copy(), tmp.path() + "/data/" + kept.first());
+        db.reset();
+        QVERIFY(open_database(file())->damaged_copy().isEmpty());
         QFile f(tmp.path() + "/data/" + kept.first());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), damaged_bytes);
@@ -259,6 +264,75 @@ private slots:
         QFile log(paths::log_dir() + "/app.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("the history cannot be written in this run"));
+    }
+
+    // A disk that is full, or that refuses writing, takes nothing away from the history the
+    // pupil had: its rows are shown, every change is refused, the file stays as it was and
+    // nothing is taken for damage.
+    void history_on_a_disk_that_takes_no_writes_data() {
+        QTest::addColumn<bool>("read_only_disk");
+        QTest::newRow("full disk") << false;
+        QTest::newRow("read-only disk") << true;
+    }
+    void history_on_a_disk_that_takes_no_writes() {
+        QFETCH(bool, read_only_disk);
+        test_support::SmallDisk disk;
+        REQUIRE_SMALL_DISK(disk);
+        const QString path = disk.file_path("data/history.db");
+        {
+            Database db(path);
+            add_row(db, "older");
+            add_row(db, "newer");
+        }
+        const auto bytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        if (read_only_disk)
+            QVERIFY(disk.set_read_only(true));
+        else
+            disk.fill();
+
+        std::unique_ptr<Database> db = open_database(path);
+        QVERIFY(db->read_only());
+        QVERIFY(!db->why_read_only().isEmpty());
+        const QList<Row> rows = db->get_recent();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value("raw_text").toString(), QStringLiteral("newer"));
+        QCOMPARE(db->get_by_id(rows[1].value("id").toLongLong())->value("raw_text").toString(),
+                 QStringLiteral("older"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, add_row(*db, "refused"));
+        db.reset();
+        QCOMPARE(bytes(), before);
+        QVERIFY(QDir(disk.file_path("data")).entryList({"history.db.damaged-*"}).isEmpty());
+        QFile log(paths::log_dir() + "/app.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("the history cannot be written in this run"));
+
+        if (read_only_disk) QVERIFY(disk.set_read_only(false));
+        disk.empty_filler();
+        QCOMPARE(Database(path).get_recent().size(), 2);
+    }
+
+    // A disk that fills up while the history is open refuses the new row and keeps the rows
+    // written before it.
+    void disk_filling_up_refuses_the_new_row_only() {
+        test_support::SmallDisk disk;
+        REQUIRE_SMALL_DISK(disk);
+        const QString path = disk.file_path("data/history.db");
+        Database db(path);
+        add_row(db, "kept");
+        disk.fill();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.save_solution(QString(300000, QChar(u'س')), "ar",
+                                                                 "algebra", "x", "{}", "[]", "2"));
+        QCOMPARE(db.get_recent().size(), 1);
+        db.close();
+        disk.empty_filler();
+        std::unique_ptr<Database> again = open_database(path);
+        QVERIFY(!again->read_only());
+        QCOMPARE(again->get_recent().size(), 1);
+        QCOMPARE(again->get_recent()[0].value("raw_text").toString(), QStringLiteral("kept"));
     }
 
     void module_wide_instance_is_one_object() {

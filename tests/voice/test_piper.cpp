@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "../support/small_disk.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "voice/cache.h"
@@ -398,6 +399,48 @@ private slots:
         QCOMPARE(QFileInfo::exists(config(target.path(), id)), ok);
         QVERIFY(leftovers(target.path()).isEmpty());
         if (ok) QVERIFY(PiperVoice::load(model(target.path(), id), config(target.path(), id)));
+    }
+
+    // A new copy of a voice that meets a full or read-only disk leaves the copy the pupil
+    // had, byte for byte, and says why.
+    void download_onto_a_disk_that_takes_no_writes_data() {
+        QTest::addColumn<bool>("read_only_disk");
+        QTest::newRow("full disk") << false;
+        QTest::newRow("read-only disk") << true;
+    }
+    void download_onto_a_disk_that_takes_no_writes() {
+        QFETCH(bool, read_only_disk);
+        ::test_support::SmallDisk disk;
+        REQUIRE_SMALL_DISK(disk);
+        FileServer server;
+        const QString id = "ar_JO-kareem-low";
+        const QString prefix = "/voices/ar/ar_JO/kareem/low/" + id;
+        server.files[prefix + ".onnx"] = read_all(model(plain_, id));
+        server.files[prefix + ".onnx.json"] = read_all(config(plain_, id));
+        const QString folder = disk.path();
+        for (const QString& path : {model(folder, id), config(folder, id)}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the voice the pupil had");
+        }
+        if (read_only_disk)
+            QVERIFY(disk.set_read_only(true));
+        else
+            disk.fill();
+        VoiceConfig c;
+        c.piper_base_url = server.base();
+        QString reason;
+        try {
+            download_piper_voice(id, folder, c);
+        } catch (const std::exception& e) {
+            reason = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(
+            reason.contains(read_only_disk ? "the folder refuses writing" : "the disk is full"),
+            qPrintable(reason));
+        QCOMPARE(read_all(model(folder, id)), QByteArray("the voice the pupil had"));
+        QCOMPARE(read_all(config(folder, id)), QByteArray("the voice the pupil had"));
+        QVERIFY(leftovers(folder).isEmpty());
     }
 
     void download_needs_https() {
