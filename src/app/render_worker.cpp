@@ -23,6 +23,11 @@ RenderWorker::RenderWorker(AnimationPlan plan, QString language, QString quality
       output_name_(std::move(output_name)),
       renderer_(default_plan_renderer()) {}
 
+RenderWorker::~RenderWorker() {
+    requestInterruption();
+    wait();
+}
+
 void RenderWorker::run() {
     try {
         emit progress(QStringLiteral("جاري إنشاء الأنيميشن…"));

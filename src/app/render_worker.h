@@ -26,6 +26,9 @@ public:
     RenderWorker(AnimationPlan plan, QString language = QStringLiteral("ar"),
                  QString quality = QStringLiteral("low"),
                  std::optional<QString> output_name = std::nullopt, QObject* parent = nullptr);
+    // Asks a running render to stop and waits for it, so the worker may be dropped at any
+    // moment (its parent closing, the program quitting); the stopped render leaves no file.
+    ~RenderWorker() override;
 
     // Replaces the renderer before start().
     void set_renderer(PlanRenderer renderer) { renderer_ = std::move(renderer); }

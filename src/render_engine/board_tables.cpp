@@ -29,7 +29,7 @@ int resolved_fps(const Quality& quality, std::optional<int> fps_override) {
 }
 
 double _row_y(int index) {
-    return ROW_START_Y - ROW_SPACING * std::clamp(index, 0, STANDING_ROWS - 1);
+    return ROW_START_Y - ROW_SPACING * std::max(index, 0);
 }
 
 const QList<std::pair<QString, QString>>& OP_SYMBOLS() {

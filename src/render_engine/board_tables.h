@@ -13,7 +13,7 @@ namespace qirvano::render_engine {
 
 // Bumped whenever the drawing changes, so a stored "current_solution" video is not reused
 // for a plan it would now draw differently.
-inline const QString SCENE_VERSION = QStringLiteral("v3");
+inline const QString SCENE_VERSION = QStringLiteral("v4");
 inline const QString BACKGROUND = QStringLiteral("#0B1026");
 
 struct Quality {
@@ -52,11 +52,14 @@ inline constexpr double FORMULA_BOTTOM_BUFF = 0.75;
 inline constexpr double FORMULA_SIZE = 0.55;
 inline constexpr double ROW_START_Y = 1.0;
 inline constexpr double ROW_SPACING = 0.55;
-// At most this many rows stand; from the next one on the rows move up one place.
-inline constexpr int STANDING_ROWS = 7;
+// The lowest any row reaches: the formula place begins below it.
+inline constexpr double ROWS_BOTTOM = -2.6;
+// The least room between a row's badge and its equation, and between two rows.
+inline constexpr double BADGE_GAP = 0.2;
+inline constexpr double ROW_CLEARANCE = 0.05;
 
-// The y of row i (from 0). Rows from the eighth on take the last place, the older rows
-// having moved up one place each to make room.
+// The y of row i (from 0) while the column has room for every row at full size; a longer
+// solution shrinks the whole column so that its first and last rows both stay in view.
 double _row_y(int index);
 
 // The badge symbol of an operation word, empty when it has none.

@@ -168,6 +168,12 @@ void FrameEncoder::write_frames() {
                                    : QStringLiteral("ffmpeg stopped taking frames")));
             break;
         }
+        // At this log level ffmpeg speaks only of errors, and after a failed write (a full
+        // drive) it would go on encoding to the end: its first word ends the encode.
+        if (const QByteArray said = process.readAllStandardError().trimmed(); !said.isEmpty()) {
+            fail(QString::fromUtf8(said));
+            break;
+        }
         std::lock_guard lock(mutex_);
         if (failure_) break;
     }

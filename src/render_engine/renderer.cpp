@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QDateTime>
+#include <chrono>
 #include <exception>
 #include <mutex>
 
@@ -27,9 +29,43 @@ namespace qirvano::render_engine {
 namespace {
 
 // Renders share the render folder's names and the machine's encoder: one at a time.
-std::mutex& render_mutex() {
-    static std::mutex m;
+std::timed_mutex& render_mutex() {
+    static std::timed_mutex m;
     return m;
+}
+
+// Takes the render lock; a thread asked to stop while another render holds it gives up.
+bool lock_render(std::unique_lock<std::timed_mutex>& lock) {
+    QThread* thread = QThread::currentThread();
+    while (!lock.try_lock_for(std::chrono::milliseconds(50)))
+        if (thread->isInterruptionRequested()) return false;
+    return true;
+}
+
+// Enough bytes that a folder on a nearly full drive fails the probe rather than the encode.
+constexpr qint64 PROBE_BYTES = 64 * 1024;
+
+// Why nothing can be written into the folder, or empty when a file can be made, filled and
+// flushed there. A read-only or full drive is found before any frame is drawn.
+QString unwritable_reason(const QString& folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("write_probe_XXXXXX")));
+    if (!probe.open()) return probe.errorString();
+    const QByteArray block(PROBE_BYTES, '\0');
+    if (probe.write(block) != block.size() || !probe.flush()) return probe.errorString();
+    return {};
+}
+
+// Work files of a render cut short by a crash carry the temporary name; a live render
+// writes its file every moment, so only files untouched for this long are left over.
+constexpr qint64 LEFTOVER_AGE_S = 15 * 60;
+
+void remove_leftover_work_files(const QString& work_dir) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QFileInfoList files = QDir(work_dir).entryInfoList(
+        {QStringLiteral("render_??????.mp4")}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& file : files)
+        if (file.lastModified().toUTC().secsTo(now) > LEFTOVER_AGE_S)
+            QFile::remove(file.absoluteFilePath());
 }
 
 QString md5_hex(const QString& text, int digits) {
@@ -74,8 +110,9 @@ std::optional<QString> render_locked(const AnimationPlan& plan, const QString& l
     // GUI application object (not its event loop).
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         throw ValueError(QStringLiteral("Text cannot be drawn without a QGuiApplication"));
-    const QString render_dir = paths::render_dir();
-    const QString work_dir = paths::animation_media_dir();
+    const QString render_dir = setup.render_dir.isEmpty() ? paths::render_dir() : setup.render_dir;
+    const QString work_dir =
+        setup.work_dir.isEmpty() ? paths::animation_media_dir() : setup.work_dir;
     make_folder(render_dir);
     make_folder(work_dir);
 
@@ -96,6 +133,13 @@ std::optional<QString> render_locked(const AnimationPlan& plan, const QString& l
         LOGGER.info(QStringLiteral("Reusing cached animation %1").arg(destination));
         return destination;
     }
+    for (const QString& folder : {render_dir, work_dir}) {
+        if (const QString why = unwritable_reason(folder); !why.isEmpty()) {
+            LOGGER.error(QStringLiteral("Cannot write the video into %1: %2").arg(folder, why));
+            return std::nullopt;
+        }
+    }
+    remove_leftover_work_files(work_dir);
 
     const Scene scene = build_scene_class(plan, language).construct();
 
@@ -156,7 +200,11 @@ std::optional<QString> render_plan(const AnimationPlan& plan, const QString& lan
                                    const QString& quality, std::optional<int> fps,
                                    const std::optional<QString>& output_name,
                                    const RenderSetup& setup) {
-    std::lock_guard lock(render_mutex());
+    std::unique_lock lock(render_mutex(), std::defer_lock);
+    if (!lock_render(lock)) {
+        LOGGER.info(QStringLiteral("Render stopped before it began"));
+        return std::nullopt;
+    }
     try {
         return render_locked(plan, language, quality, fps, output_name, setup);
     } catch (const std::exception& e) {

@@ -19,6 +19,9 @@ inline const QString CURRENT_SOLUTION = QStringLiteral("current_solution");
 struct RenderSetup {
     QString ffmpeg_program;  // empty: "ffmpeg" on the search path
     std::function<void(const QStringList& arguments)> encoder_started;
+    // Other folders for the finished video and the work files (empty: the program's own).
+    QString render_dir;
+    QString work_dir;
 };
 
 // The path of the plan's video in the render folder, or none after a logged failure. The

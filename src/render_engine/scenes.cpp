@@ -1,7 +1,8 @@
 #include "render_engine/scenes.h"
 
 #include <algorithm>
-#include <deque>
+#include <cmath>
+#include <vector>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -28,15 +29,14 @@ constexpr double EQUATION_TO_ROW = 0.6;
 constexpr double FRAME_BUFF = 0.15;
 constexpr double FRAME_DRAW = 0.4;
 constexpr double FRAME_LINE_WIDTH = 0.04;
-// The least room between a framed final row and the row above it.
-constexpr double ROW_CLEARANCE = 0.05;
 constexpr double NOTE_FADE_IN = 0.6;
 constexpr double NOTE_RISE = 0.1;
 constexpr double NOTE_LONGEST_PAUSE = 1.5;
 // The fade-out of a replaced note or badge.
 constexpr double FADE_OUT = 1.0;
 constexpr double FORMULA_WRITE = 0.8;
-constexpr double ROWS_MOVE_UP = 0.5;
+// The rows taking their new places when the column makes room.
+constexpr double ROWS_RELAYOUT = 0.5;
 constexpr double SHORTEST_PAUSE = 0.1;
 constexpr double FAILED_COMMAND_PAUSE = 0.3;
 constexpr double CLOSING_PAUSE = 0.8;
@@ -46,11 +46,36 @@ const QColor WHITE(QStringLiteral("#FFFFFF"));
 // A plan's time as the scene reads it: negative or not finite counts as 0.
 double seconds_of(double value) { return to_seconds(to_micros(value)); }
 
+constexpr double LEFT_EDGE = -FRAME_WIDTH / 2 + SIDE_MARGIN;
+constexpr double RIGHT_EDGE = FRAME_WIDTH / 2 - SIDE_MARGIN;
+// How far a final row's frame reaches beyond its equation, at the equation's full size.
+constexpr double FRAME_REACH = FRAME_BUFF + FRAME_LINE_WIDTH / 2;
+
 struct Row {
     Scene::Id badge = -1;
     Scene::Id equation = -1;
     Scene::Id frame = -1;
+    bool final_row = false;
+    // The scales at which badge and equation stand when the column has room for them.
+    double badge_scale = 1.0;
+    double equation_scale = 1.0;
+    // The equation's scale when its frame was drawn: the frame scales with it from there.
+    double framed_at = 1.0;
 };
+
+// Where one row's parts stand.
+struct RowPlace {
+    double y = 0.0;
+    double badge_x = OP_X;
+    double badge_scale = 1.0;
+    double equation_x = EQ_X;
+    double equation_scale = 1.0;
+};
+
+bool boxes_meet(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+           b.top() < a.bottom();
+}
 
 // The board while one plan plays.
 class Board {
@@ -86,7 +111,7 @@ public:
             pause(wait);
         } else if (name == QLatin1String("VERIFY")) {
             current_equation_ = c.value;
-            show_op_badge(QStringLiteral("verify"), {});
+            if (!after_the_final_row()) show_op_badge(QStringLiteral("verify"), {});
             pause(wait);
         } else if (name == QLatin1String("FINAL_ANSWER")) {
             current_equation_ = c.value;
@@ -166,8 +191,31 @@ private:
     void morph_preview(const QString& value, double seconds) {
         const Scene::Id next = make_math(value, PREVIEW_SIZE, QStringLiteral("preview"));
         put(next, scene.centre(*preview_));
+        // A wider equation would run into the waiting badge: the badge steps aside while
+        // the equation changes.
+        if (pending_badge_) {
+            const QPointF clear = badge_place_clear_of(*pending_badge_, scene.box(next));
+            if (clear != scene.centre(*pending_badge_)) {
+                Pose to = scene.object(*pending_badge_).pose;
+                to.centre = clear;
+                scene.begin_change(*pending_badge_, to);
+            }
+        }
         scene.morph(*preview_, next, seconds);
         preview_ = next;
+    }
+
+    // The badge place, or beside or above the preview when the preview reaches it.
+    QPointF badge_place_clear_of(Scene::Id badge, const QRectF& preview) const {
+        const QRectF own = scene.box(badge);
+        const QPointF offset = own.center() - scene.centre(badge);
+        auto box_at = [&](QPointF centre) {
+            return QRectF(centre + offset - QPointF(own.width(), own.height()) / 2, own.size());
+        };
+        if (!boxes_meet(box_at(BADGE_PLACE), preview)) return BADGE_PLACE;
+        const double beside = preview.left() - BADGE_GAP - own.width() / 2;
+        if (beside - own.width() / 2 >= LEFT_EDGE) return {beside, BADGE_PLACE.y()};
+        return {BADGE_PLACE.x(), preview.bottom() + BADGE_GAP + own.height() / 2};
     }
 
     void show_op_badge(const QString& operation, const QString& operand) {
@@ -182,6 +230,7 @@ private:
         const Scene::Id badge =
             make_grad(label, BADGE_SIZE, op_gradient(operation), QStringLiteral("badge"));
         put(badge, BADGE_PLACE);
+        if (preview_) scene.place(badge, badge_place_clear_of(badge, scene.box(*preview_)));
         scene.write(badge, BADGE_WRITE);
         scene.scale_by(badge, BADGE_POP_UP, BADGE_POP);
         scene.scale_by(badge, BADGE_POP_DOWN, BADGE_POP);
@@ -207,100 +256,181 @@ private:
         scene.write(formula, FORMULA_WRITE);
     }
 
-    // The oldest standing row fades out while the others move up one place.
-    void make_room_for_a_row() {
-        const Row oldest = rows_.front();
-        rows_.pop_front();
-        for (const Scene::Id id : {oldest.badge, oldest.equation, oldest.frame}) {
-            if (id < 0) continue;
-            Pose gone = scene.object(id).pose;
-            gone.opacity = 0.0;
-            scene.begin_hide(id, gone);
-        }
-        for (const Row& row : rows_)
-            for (const Scene::Id id : {row.badge, row.equation, row.frame}) {
-                if (id < 0) continue;
-                Pose up = scene.object(id).pose;
-                up.centre.ry() += ROW_SPACING;
-                scene.begin_change(id, up);
+    // The places of every row: badge on the left, the equation to its right and never
+    // under it, each row clear of the next. When the rows at full size would reach below
+    // the board's bottom, the whole column shrinks, so the first row and the last stay in
+    // view; a row too wide for the frame shrinks on its own.
+    std::vector<RowPlace> column_places(const std::vector<Row>& rows) const {
+        struct Measure {
+            double badge_w = 0, badge_h = 0, eq_w = 0, eq_h = 0;
+            double half_h() const { return std::max(badge_h, eq_h) / 2; }
+        };
+        std::vector<Measure> m(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            if (r.badge >= 0) {
+                const QRectF b = scene.object(r.badge).local_box();
+                m[i].badge_w = b.width() * r.badge_scale;
+                m[i].badge_h = b.height() * r.badge_scale;
             }
-        scene.play(ROWS_MOVE_UP);
+            const QRectF e = scene.object(r.equation).local_box();
+            const double reach = r.final_row ? 2 * FRAME_REACH : 0.0;
+            m[i].eq_w = e.width() * r.equation_scale + reach;
+            m[i].eq_h = e.height() * r.equation_scale + reach;
+        }
+        // Centre-to-centre drops at full size, then the one factor that keeps the last row
+        // above the bottom.
+        std::vector<double> drop(rows.size(), 0.0);
+        double total = 0.0;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            drop[i] = std::max(ROW_SPACING, m[i - 1].half_h() + m[i].half_h() + ROW_CLEARANCE);
+            total += drop[i];
+        }
+        double factor = 1.0;
+        if (!rows.empty()) {
+            const double reach = total + m.back().half_h();
+            if (reach > 0 && ROW_START_Y - reach < ROWS_BOTTOM)
+                factor = (ROW_START_Y - ROWS_BOTTOM) / reach;
+        }
+
+        std::vector<RowPlace> places(rows.size());
+        double y = ROW_START_Y;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            y -= drop[i] * factor;
+            RowPlace& p = places[i];
+            p.y = y;
+            p.badge_scale = rows[i].badge_scale * factor;
+            double left = LEFT_EDGE;  // where the equation may begin
+            if (rows[i].badge >= 0) {
+                const double w = m[i].badge_w * factor;
+                p.badge_x = std::max(OP_X, LEFT_EDGE + w / 2);
+                left = p.badge_x + w / 2 + BADGE_GAP;
+            }
+            double w = m[i].eq_w * factor;
+            double row_factor = 1.0;
+            if (w > RIGHT_EDGE - left) {
+                row_factor = (RIGHT_EDGE - left) / w;
+                w = RIGHT_EDGE - left;
+            }
+            // At its own place when that leaves room, else as near to it as the badge and
+            // the right edge allow.
+            p.equation_x = std::clamp(EQ_X, left + w / 2, RIGHT_EDGE - w / 2);
+            p.equation_scale = rows[i].equation_scale * factor * row_factor;
+        }
+        return places;
     }
 
-    // The y at which a framed final row keeps clear of the row above it: the final answer
-    // is larger than the other rows and its frame reaches past the spacing of the places.
-    double clear_of_row_above(double y, double half_height) const {
-        if (rows_.empty()) return y;
-        double lowest = std::numeric_limits<double>::infinity();
-        for (const Scene::Id id : {rows_.back().badge, rows_.back().equation, rows_.back().frame})
-            if (id >= 0) lowest = std::min(lowest, scene.box(id).top());
-        return std::min(y, lowest - ROW_CLEARANCE - half_height);
+    // Begins the moves of the standing rows whose place changed; true when any did.
+    bool begin_row_moves(const std::vector<RowPlace>& places, std::size_t count) {
+        bool any = false;
+        auto change = [&](Scene::Id id, QPointF centre, double scale) {
+            Pose to = scene.object(id).pose;
+            if (std::abs(to.centre.x() - centre.x()) < 1e-9 &&
+                std::abs(to.centre.y() - centre.y()) < 1e-9 && std::abs(to.sx - scale) < 1e-9)
+                return;
+            to.centre = centre;
+            to.sx = to.sy = scale;
+            scene.begin_change(id, to);
+            any = true;
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const Row& row = rows_[i];
+            const RowPlace& p = places[i];
+            if (row.badge >= 0) change(row.badge, {p.badge_x, p.y}, p.badge_scale);
+            change(row.equation, {p.equation_x, p.y}, p.equation_scale);
+            if (row.frame >= 0)
+                change(row.frame, {p.equation_x, p.y}, p.equation_scale / row.framed_at);
+        }
+        return any;
     }
 
     void commit_row(const QString& operation, const QString& operand) {
-        if (static_cast<int>(rows_.size()) >= STANDING_ROWS) make_room_for_a_row();
         const int index = row_count_;
         const QString prefix = QStringLiteral("row %1 ").arg(index);
         const bool final_row = operation == QLatin1String("final");
         const double size = final_row ? FINAL_ROW_EQ_SIZE : ROW_EQ_SIZE;
         const auto gradient = op_gradient(operation);
         Row row;
+        row.final_row = final_row;
 
         // The row's equation: the standing preview moves in, or the current equation is
         // written fresh.
         const bool moves_in = preview_.has_value();
-        double factor = 1.0;
         if (moves_in) {
             row.equation = *preview_;
             preview_.reset();
             scene.set_role(row.equation, prefix + QStringLiteral("equation"));
-            factor = fitting_factor(row.equation, EQ_X, size / PREVIEW_SIZE);
+            row.equation_scale = scene.scale(row.equation) * size / PREVIEW_SIZE;
         } else {
             const QString role = prefix + QStringLiteral("equation");
             row.equation = final_row ? make_grad(current_equation_, size, gradient, role)
                                      : make_math(current_equation_, size, role);
-            scene.set_scale(row.equation, fitting_factor(row.equation, EQ_X, 1.0));
         }
-        double y = _row_y(index);
-        if (final_row)
-            y = clear_of_row_above(y, scene.box(row.equation).height() * factor / 2 + FRAME_BUFF +
-                                          FRAME_LINE_WIDTH / 2);
 
-        if (pending_badge_) {
-            scene.set_role(*pending_badge_, prefix + QStringLiteral("badge"));
-            scene.move_scale(*pending_badge_, {OP_X, y}, BADGE_ROW_SCALE, BADGE_TO_ROW);
+        const bool badge_moves_in = pending_badge_.has_value();
+        if (badge_moves_in) {
             row.badge = *pending_badge_;
             pending_badge_.reset();
+            scene.set_role(row.badge, prefix + QStringLiteral("badge"));
+            row.badge_scale = scene.scale(row.badge) * BADGE_ROW_SCALE;
         } else if (const QString label = badge_label(operation, operand); !label.isEmpty()) {
             row.badge = make_grad(label, BADGE_SIZE, gradient, prefix + QStringLiteral("badge"));
-            put(row.badge, {OP_X, y});
-            scene.write(row.badge, BADGE_WRITE);
+        }
+
+        rows_.push_back(row);
+        const std::vector<RowPlace> places = column_places(rows_);
+        if (begin_row_moves(places, rows_.size() - 1)) scene.play(ROWS_RELAYOUT);
+        const RowPlace& at = places.back();
+
+        if (row.badge >= 0) {
+            Pose to = scene.object(row.badge).pose;
+            to.centre = {at.badge_x, at.y};
+            to.sx = to.sy = at.badge_scale;
+            if (badge_moves_in) {
+                scene.begin_change(row.badge, to);
+                scene.play(BADGE_TO_ROW);
+            } else {
+                scene.set_scale(row.badge, at.badge_scale);
+                scene.place(row.badge, to.centre);
+                scene.write(row.badge, BADGE_WRITE);
+            }
         }
 
         if (moves_in) {
-            scene.move_scale(row.equation, {EQ_X, y}, factor, EQUATION_TO_ROW);
+            Pose to = scene.object(row.equation).pose;
+            to.centre = {at.equation_x, at.y};
+            to.sx = to.sy = at.equation_scale;
+            scene.begin_change(row.equation, to);
+            scene.play(EQUATION_TO_ROW);
         } else {
-            scene.place(row.equation, {EQ_X, y});
+            scene.set_scale(row.equation, at.equation_scale);
+            scene.place(row.equation, {at.equation_x, at.y});
             scene.write(row.equation, EQUATION_TO_ROW);
         }
 
         if (final_row) {
+            const double buff = FRAME_BUFF * at.equation_scale / row.equation_scale;
             const QRectF around =
-                scene.box(row.equation).adjusted(-FRAME_BUFF, -FRAME_BUFF, FRAME_BUFF, FRAME_BUFF);
-            row.frame = scene.add_outline(around, gradient.first, FRAME_LINE_WIDTH,
-                                          prefix + QStringLiteral("frame"));
-            scene.draw_on(row.frame, FRAME_DRAW);
+                scene.box(row.equation).adjusted(-buff, -buff, buff, buff);
+            rows_.back().frame = scene.add_outline(around, gradient.first, FRAME_LINE_WIDTH,
+                                                   prefix + QStringLiteral("frame"));
+            rows_.back().framed_at = at.equation_scale;
+            scene.draw_on(rows_.back().frame, FRAME_DRAW);
         }
-        rows_.push_back(row);
         ++row_count_;
     }
+
+    // The check that follows the final answer never waits at the badge place for a row
+    // that will not come: the final row always has a badge ("✓", or the operation that
+    // moved in with it), and that badge stands for the check.
+    bool after_the_final_row() const { return !rows_.empty() && rows_.back().final_row; }
 
     const TextShaper& shaper_;
     std::optional<Scene::Id> note_;
     std::optional<Scene::Id> preview_;
     std::optional<Scene::Id> pending_badge_;
     QString current_equation_;
-    std::deque<Row> rows_;
+    std::vector<Row> rows_;
     int row_count_ = 0;
 };
 

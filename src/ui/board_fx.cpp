@@ -66,56 +66,124 @@ void AnimatedBoard::_on_pulse_value(const QVariant& value) {
     update();
 }
 
+namespace {
+
+// The card's rectangle inside a widget rectangle, and its rounded outline.
+QRectF card_rect(const QRect& widget) { return QRectF(widget).adjusted(1, 1, -1, -1); }
+constexpr double CARD_RADIUS = 20;
+
+// The pulse's brightest glow and sweep: the layers are drawn at these and faded per frame.
+const BoardPulseLook& brightest() {
+    static const BoardPulseLook look = board_pulse_look(1.0);
+    return look;
+}
+
+// Where the sweep band's middle stands at a pulse, as a share of the card's width.
+double sweep_share(double p) { return 0.16 + 0.68 * p; }
+
+QImage blank_layer(QSize size, double ratio) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
+void AnimatedBoard::_ensure_layers() {
+    const double ratio = devicePixelRatioF();
+    const QSize wanted = (QSizeF(size()) * ratio).toSize();
+    const bool resized = _static_layer.size() != wanted ||
+                         !qFuzzyCompare(_static_layer.devicePixelRatio(), ratio);
+    if (!resized && _layers_accent == _accent) return;
+    ++_layer_builds;
+    const QRectF r = card_rect(rect());
+    const double w = r.width();
+    QPainterPath shape;
+    shape.addRoundedRect(r, CARD_RADIUS, CARD_RADIUS);
+
+    if (resized) {
+        _static_layer = blank_layer(size(), ratio);
+        QPainter p(&_static_layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(shape);
+        QLinearGradient bg(r.topLeft(), r.bottomLeft());
+        bg.setColorAt(0.0, QColor(QString::fromLatin1(BG_TOP)));
+        bg.setColorAt(0.45, QColor(QString::fromLatin1(BG_MID)));
+        bg.setColorAt(1.0, QColor(QString::fromLatin1(BG_BOT)));
+        p.fillRect(r, bg);
+
+        p.setPen(QPen(_col(QString::fromLatin1(GRID), 34), 1));
+        for (double x = r.left() + 44; x < r.right(); x += 44)
+            p.drawLine(
+                QLineF(std::floor(x), std::floor(r.top()), std::floor(x), std::floor(r.bottom())));
+        for (double y = r.top() + 44; y < r.bottom(); y += 44)
+            p.drawLine(
+                QLineF(std::floor(r.left()), std::floor(y), std::floor(r.right()), std::floor(y)));
+
+        QRadialGradient corner(r.bottomRight(), std::max(0.5 * w, 1.0));
+        corner.setColorAt(0.0, _col(QStringLiteral("#2A4A8A"), 40));
+        corner.setColorAt(1.0, _col(QStringLiteral("#2A4A8A"), 0));
+        p.fillRect(r, corner);
+
+        p.setPen(QPen(QColor(255, 255, 255, 22), 1));
+        p.drawLine(QLineF(std::floor(r.left() + 20), std::floor(r.top() + 1),
+                          std::floor(r.right() - 20), std::floor(r.top() + 1)));
+    }
+
+    _glow_layer = blank_layer(size(), ratio);
+    {
+        QPainter p(&_glow_layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(shape);
+        QRadialGradient glow(QPointF(r.left() + 0.18 * w, r.top()), std::max(0.55 * w, 1.0));
+        glow.setColorAt(0.0, _col(_accent, brightest().glow_alpha));
+        glow.setColorAt(1.0, _col(_accent, 0));
+        p.fillRect(r, glow);
+    }
+
+    // The band at the pulse's start, on a layer wide enough to slide across the whole card.
+    const double travel = 0.68 * w;
+    _sweep_layer = blank_layer(QSize(static_cast<int>(std::ceil(width() + travel)), height()),
+                               ratio);
+    {
+        QPainter p(&_sweep_layer);
+        p.translate(travel, 0);
+        const double s = r.left() + w * sweep_share(0.0);
+        QLinearGradient sweep(QPointF(s - 0.22 * w, r.top()), QPointF(s + 0.22 * w, r.bottom()));
+        sweep.setColorAt(0.0, _col(_accent, 0));
+        sweep.setColorAt(0.48, _col(_accent, brightest().sweep_alpha));
+        sweep.setColorAt(1.0, _col(_accent, 0));
+        p.fillRect(QRectF(-travel, 0, width() + travel, height()), sweep);
+    }
+    _layers_accent = _accent;
+}
+
 void AnimatedBoard::paintEvent(QPaintEvent*) {
+    _ensure_layers();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF r = card_rect(rect());
     const double w = r.width();
     const BoardPulseLook look = board_pulse_look(_p);
-    QPainterPath shape;
-    shape.addRoundedRect(r, 20, 20);
 
-    p.save();
-    p.setClipPath(shape);
-    QLinearGradient bg(r.topLeft(), r.bottomLeft());
-    bg.setColorAt(0.0, QColor(QString::fromLatin1(BG_TOP)));
-    bg.setColorAt(0.45, QColor(QString::fromLatin1(BG_MID)));
-    bg.setColorAt(1.0, QColor(QString::fromLatin1(BG_BOT)));
-    p.fillRect(r, bg);
+    p.drawImage(QPointF(0, 0), _static_layer);
+    p.setOpacity(look.glow_alpha / static_cast<double>(brightest().glow_alpha));
+    p.drawImage(QPointF(0, 0), _glow_layer);
 
-    p.setPen(QPen(_col(QString::fromLatin1(GRID), 34), 1));
-    for (double x = r.left() + 44; x < r.right(); x += 44)
-        p.drawLine(
-            QLineF(std::floor(x), std::floor(r.top()), std::floor(x), std::floor(r.bottom())));
-    for (double y = r.top() + 44; y < r.bottom(); y += 44)
-        p.drawLine(
-            QLineF(std::floor(r.left()), std::floor(y), std::floor(r.right()), std::floor(y)));
+    // The band slides; the card's straight edges clip it (rectangles clip at no cost), and
+    // the rounded corners, where the band is faint, stay without it.
+    const QRect inner = r.toAlignedRect();
+    const int c = static_cast<int>(CARD_RADIUS);
+    p.setClipRegion(QRegion(inner.adjusted(c, 0, -c, 0)) + QRegion(inner.adjusted(0, c, 0, -c)));
+    p.setOpacity(look.sweep_alpha / static_cast<double>(brightest().sweep_alpha));
+    p.drawImage(QPointF(-0.68 * w + w * (sweep_share(_p) - sweep_share(0.0)), 0), _sweep_layer);
+    p.setClipping(false);
+    p.setOpacity(1.0);
 
-    QRadialGradient glow(QPointF(r.left() + 0.18 * w, r.top()), std::max(0.55 * w, 1.0));
-    glow.setColorAt(0.0, _col(_accent, look.glow_alpha));
-    glow.setColorAt(1.0, _col(_accent, 0));
-    p.fillRect(r, glow);
-
-    const double s = r.left() + w * (0.16 + 0.68 * _p);
-    QLinearGradient sweep(QPointF(s - 0.22 * w, r.top()), QPointF(s + 0.22 * w, r.bottom()));
-    sweep.setColorAt(0.0, _col(_accent, 0));
-    sweep.setColorAt(0.48, _col(_accent, look.sweep_alpha));
-    sweep.setColorAt(1.0, _col(_accent, 0));
-    p.fillRect(r, sweep);
-
-    QRadialGradient corner(r.bottomRight(), std::max(0.5 * w, 1.0));
-    corner.setColorAt(0.0, _col(QStringLiteral("#2A4A8A"), 40));
-    corner.setColorAt(1.0, _col(QStringLiteral("#2A4A8A"), 0));
-    p.fillRect(r, corner);
-
-    p.setPen(QPen(QColor(255, 255, 255, 22), 1));
-    p.drawLine(QLineF(std::floor(r.left() + 20), std::floor(r.top() + 1),
-                      std::floor(r.right() - 20), std::floor(r.top() + 1)));
-    p.restore();
-
+    p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(_col(_accent, look.border_alpha), 1.6));
-    p.drawRoundedRect(r, 20, 20);
+    p.drawRoundedRect(r, CARD_RADIUS, CARD_RADIUS);
 
     const double rr = look.dot_radius;
     p.setPen(Qt::NoPen);

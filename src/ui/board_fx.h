@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QVariantAnimation>
@@ -49,13 +50,26 @@ public:
     // Feeds one animation value as the running animation would.
     void _on_pulse_value(const QVariant& value);
 
+    // How often the layers that do not move were drawn (once per size and accent).
+    int layer_builds() const { return _layer_builds; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The card's layers as images of the board's size: what never moves (gradient, grid,
+    // corner light, top edge), the accent glow at its brightest and the sweep band at its
+    // first place. A frame only blends them, the glow and sweep at the pulse's strength.
+    void _ensure_layers();
+
     QColor _accent;
     double _p = 0.0;
     QVariantAnimation* _anim;
+    QImage _static_layer;
+    QImage _glow_layer;
+    QImage _sweep_layer;
+    QColor _layers_accent;
+    int _layer_builds = 0;
 };
 
 // Pill geometry of the strip: diameter, gap and each pill's left edge (first pill rightmost).

@@ -78,6 +78,30 @@ private slots:
             QDir(paths::animation_media_dir()).entryList({"*.mp4"}, QDir::Files);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     }
+
+    void worker_dropped_while_rendering_leaves_nothing() {
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) QSKIP("ffmpeg is needed");
+        AnimationPlan plan;
+        AnimationCommand pause;
+        pause.command = QStringLiteral("PAUSE");
+        pause.duration = 3600.0;
+        plan.commands << pause;
+        plan.total_duration = 3600.0;
+
+        // The window that owns the worker closes while the video is being made.
+        auto* owner = new QObject;
+        auto* worker = new RenderWorker(plan, "ar", "ultra_low", QStringLiteral("dropped"), owner);
+        bool began = false;
+        connect(worker, &RenderWorker::progress, owner, [&] { began = true; });
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(began, 60000);
+        delete owner;
+
+        QVERIFY(!QFileInfo::exists(paths::render_dir() + "/dropped.mp4"));
+        const QStringList left =
+            QDir(paths::animation_media_dir()).entryList({"*.mp4"}, QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+    }
 };
 
 QTEST_MAIN(TestRenderWorker)

@@ -99,8 +99,8 @@ private slots:
         QTest::newRow("second row") << 1 << 0.45;
         QTest::newRow("fourth row") << 3 << -0.65;
         QTest::newRow("seventh row, the last place") << 6 << -2.3;
-        QTest::newRow("eighth row takes the last place") << 7 << -2.3;
-        QTest::newRow("thirteenth row too") << 12 << -2.3;
+        QTest::newRow("eighth row, one spacing lower") << 7 << -2.85;
+        QTest::newRow("thirteenth row") << 12 << -5.6;
     }
     void row_places() {
         QFETCH(int, row);

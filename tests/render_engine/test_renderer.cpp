@@ -1,6 +1,7 @@
 // Real renders through ffmpeg: the encoded file per quality, decoded frames of the solution
 // board, reuse of "current_solution", and the failures that must give no path.
 #include <QDir>
+#include <QTemporaryDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
@@ -137,7 +138,7 @@ private slots:
         QVERIFY2(path, captured_log.constData());
         const auto facts = probe_video(*path);
         QVERIFY(facts);
-        QCOMPARE(facts->frames, qint64(std::ceil(21.72 * fps)));
+        QCOMPARE(facts->frames, qint64(std::ceil(21.08 * fps)));
 
         const Scene scene = build_scene_class(plan).construct();
         const QSize size(1280, 720);
@@ -309,6 +310,58 @@ private slots:
         QVERIFY(!it.hasNext());
         QDir(work + "/videos").removeRecursively();
         QFile::remove(work + "/GeneratedSolutionScene.mp4");
+    }
+
+    void unwritable_folder_is_found_before_encoding_data() {
+        QTest::addColumn<bool>("render_folder");
+        QTest::newRow("render folder") << true;
+        QTest::newRow("work folder") << false;
+    }
+    void unwritable_folder_is_found_before_encoding() {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a folder that nobody, not even the superuser, can write into");
+#endif
+        QFETCH(bool, render_folder);
+        // Files cannot be made in /proc even by the superuser: it stands for a read-only drive.
+        EncodeCounter counter;
+        RenderSetup setup = counter.setup();
+        (render_folder ? setup.render_dir : setup.work_dir) = QStringLiteral("/proc");
+        QCOMPARE(render_plan(one_second_plan(), "ar", "ultra_low", std::nullopt,
+                             QString("read_only"), setup),
+                 std::nullopt);
+        QCOMPARE(counter.starts.load(), 0);
+        QVERIFY2(captured_log.contains("Cannot write the video into /proc"),
+                 captured_log.constData());
+    }
+
+    void first_write_error_ends_the_encode() {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a shell script as the encoder");
+#endif
+        // An encoder whose drive fills at once: it says so, then goes on taking frames to the
+        // end as ffmpeg does, and leaves a half-written file.
+        QTemporaryDir dir;
+        const QString fake = dir.filePath("ffmpeg");
+        QFile script(fake);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "for last; do :; done\n"
+                     "printf 'half' > \"$last\"\n"
+                     "echo 'av_interleaved_write_frame(): No space left on device' >&2\n"
+                     "cat > /dev/null\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        RenderSetup setup;
+        setup.ffmpeg_program = fake;
+        QCOMPARE(render_plan(plan_of({command("PAUSE", {}, {}, 30.0)}), "ar", "ultra_low",
+                             std::nullopt, QString("full_drive"), setup),
+                 std::nullopt);
+        QVERIFY2(captured_log.contains("ffmpeg failed: av_interleaved_write_frame(): No space "
+                                       "left on device"),
+                 captured_log.constData());
+        QVERIFY(!QFileInfo::exists(QDir(paths::render_dir()).filePath("full_drive.mp4")));
+        QDirIterator left(paths::animation_media_dir(), {"render_*"}, QDir::Files);
+        QVERIFY(!left.hasNext());
     }
 
     void missing_ffmpeg_gives_no_path() {

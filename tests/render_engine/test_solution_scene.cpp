@@ -65,8 +65,9 @@ private slots:
         QTest::newRow("a note alone: fade-in 0.6, pause 1.5, closing")
             << plan_of({command("SHOW_NOTE", "text", u"لدينا المعادلة"_qs, 1.8)})
             << qint64(2'900'000);
+        // The check after the final row writes no badge of its own.
         QTest::newRow("three-step linear solution")
-            << three_step_linear_plan() << qint64(21'720'000);
+            << three_step_linear_plan() << qint64(21'080'000);
         QTest::newRow("a replaced note fades out for 1 s first")
             << plan_of(
                    {command("SHOW_NOTE", "text", "a", 1.8), command("SHOW_NOTE", "text", "b", 1.8)})
@@ -164,11 +165,9 @@ private slots:
         // The moved preview keeps its place's size: 0.6 / 0.85 of the preview.
         QVERIFY(near(scene.scale(scene.find("row 1 equation")), 0.6 / 0.85));
 
-        // The last VERIFY leaves its badge pending at the badge place.
-        const Scene::Id pending = scene.find("badge");
-        QCOMPARE(scene.object(pending).shape.text, u"✓"_qs);
-        QVERIFY(near(scene.centre(pending).x(), -3.2) && near(scene.centre(pending).y(), 2.3));
-        QVERIFY(near(scene.scale(pending), 1.15 * 0.87));
+        // The check after the final row leaves no badge waiting: the final row's "✓" is it.
+        QCOMPARE(scene.find("badge"), -1);
+        QCOMPARE(scene.object(scene.find("row 3 badge")).shape.text, u"✓"_qs);
     }
 
     void preview_stands_under_the_title() {
@@ -232,27 +231,27 @@ private slots:
         QCOMPARE(scene.object(badges[1]).role, QStringLiteral("row 0 badge"));
     }
 
-    void rows_past_the_seventh_move_up() {
+    void long_solution_keeps_every_row_in_view() {
         QList<AnimationCommand> commands;
         for (int i = 0; i < 11; ++i) {
             commands << command("TRANSFORM", "eq", QStringLiteral("x = %1").arg(i));
             commands << command("STEP_ROW", "step", "simplify", 0.7);
         }
         const Scene scene = play(plan_of(commands));
-        const QList<Scene::Id> equations = standing(scene, "row ");
         QList<double> ys;
-        for (const Scene::Id id : equations) {
-            QVERIFY2(inside_frame(scene.box(id)), qPrintable(scene.object(id).role));
-            if (scene.object(id).role.endsWith("equation")) ys << scene.centre(id).y();
+        for (int i = 0; i < 11; ++i) {
+            const Scene::Id eq = scene.find(QStringLiteral("row %1 equation").arg(i));
+            QCOMPARE(scene.object(eq).hidden, std::numeric_limits<Micros>::max());
+            QVERIFY2(inside_frame(scene.box(eq)), qPrintable(QString::number(i)));
+            QVERIFY(scene.box(eq).top() >= ROWS_BOTTOM - 1e-9);
+            ys << scene.centre(eq).y();
         }
-        QCOMPARE(ys.size(), STANDING_ROWS);
-        for (int i = 0; i < ys.size(); ++i) QVERIFY(near(ys[i], 1.0 - 0.55 * i, 1e-9));
-        // The newest row is the last one written, in the last place.
+        // The first row keeps its place; the column shrank evenly to hold the rest.
+        QVERIFY(near(ys.first(), 1.0));
+        for (int i = 1; i < ys.size(); ++i)
+            QVERIFY(near(ys[i - 1] - ys[i], ys[0] - ys[1], 1e-9) && ys[i] < ys[i - 1]);
+        QVERIFY(scene.scale(scene.find("row 10 equation")) < 0.6 / 0.85);
         QCOMPARE(scene.object(scene.find("row 10 equation")).shape.text, QStringLiteral("x = 10"));
-        QVERIFY(near(scene.centre(scene.find("row 10 equation")).y(), -2.3));
-        QVERIFY(scene.object(scene.find("row 3 equation")).hidden < scene.clock());
-        QCOMPARE(scene.object(scene.find("row 4 equation")).hidden,
-                 std::numeric_limits<Micros>::max());
     }
 
     void long_texts_fit_the_frame_data() {

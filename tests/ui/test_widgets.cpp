@@ -5,6 +5,10 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 
 #include "core/errors.h"
 #include "ui/board_fx.h"
@@ -12,6 +16,63 @@
 #include "ui/widgets.h"
 
 using namespace qirvano;
+
+namespace {
+
+// The card painted layer by layer straight onto the picture, as it looked before its
+// layers were kept: the kept layers must give the same picture at every pulse.
+QImage card_drawn_directly(QSize size, QColor accent, double pulse) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+    const double w = r.width();
+    const BoardPulseLook look = board_pulse_look(pulse);
+    QPainterPath shape;
+    shape.addRoundedRect(r, 20, 20);
+    p.setClipPath(shape);
+    QLinearGradient bg(r.topLeft(), r.bottomLeft());
+    bg.setColorAt(0.0, QColor(BG_TOP));
+    bg.setColorAt(0.45, QColor(BG_MID));
+    bg.setColorAt(1.0, QColor(BG_BOT));
+    p.fillRect(r, bg);
+    p.setPen(QPen(_col(QString(GRID), 34), 1));
+    for (double x = r.left() + 44; x < r.right(); x += 44)
+        p.drawLine(QLineF(std::floor(x), std::floor(r.top()), std::floor(x), std::floor(r.bottom())));
+    for (double y = r.top() + 44; y < r.bottom(); y += 44)
+        p.drawLine(QLineF(std::floor(r.left()), std::floor(y), std::floor(r.right()), std::floor(y)));
+    QRadialGradient glow(QPointF(r.left() + 0.18 * w, r.top()), 0.55 * w);
+    glow.setColorAt(0.0, _col(accent, look.glow_alpha));
+    glow.setColorAt(1.0, _col(accent, 0));
+    p.fillRect(r, glow);
+    const double s = r.left() + w * (0.16 + 0.68 * pulse);
+    QLinearGradient sweep(QPointF(s - 0.22 * w, r.top()), QPointF(s + 0.22 * w, r.bottom()));
+    sweep.setColorAt(0.0, _col(accent, 0));
+    sweep.setColorAt(0.48, _col(accent, look.sweep_alpha));
+    sweep.setColorAt(1.0, _col(accent, 0));
+    p.fillRect(r, sweep);
+    QRadialGradient corner(r.bottomRight(), 0.5 * w);
+    corner.setColorAt(0.0, _col(QString("#2A4A8A"), 40));
+    corner.setColorAt(1.0, _col(QString("#2A4A8A"), 0));
+    p.fillRect(r, corner);
+    return image;
+}
+
+// The largest difference of one colour channel over the card, away from its rounded corners
+// and its border.
+int card_difference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 24; y < a.height() - 24; ++y)
+        for (int x = 24; x < a.width() - 24; ++x) {
+            const QColor c = a.pixelColor(x, y), d = b.pixelColor(x, y);
+            worst = std::max({worst, std::abs(c.red() - d.red()), std::abs(c.green() - d.green()),
+                              std::abs(c.blue() - d.blue())});
+        }
+    return worst;
+}
+
+}  // namespace
 
 class TestWidgets : public QObject {
     Q_OBJECT
@@ -166,6 +227,50 @@ private slots:
         board.stop_pulse();
         QVERIFY(!board.pulsing());
         QCOMPARE(board.pulse(), 0.0);
+    }
+
+    void board_keeps_its_still_layers_data() {
+        QTest::addColumn<double>("pulse");
+        QTest::newRow("at rest") << 0.0;
+        QTest::newRow("a quarter") << 0.25;
+        QTest::newRow("at its brightest") << 1.0;
+    }
+    void board_keeps_its_still_layers() {
+        QFETCH(double, pulse);
+        AnimatedBoard board;
+        board.resize(640, 420);
+        board.set_accent(QString("#FF5D73"));
+        auto frame = [&] {
+            QImage image(board.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            board.render(&p, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        // The pulse runs: every frame shows the card as drawn layer by layer, and the still
+        // layers are drawn once.
+        for (const double v : {0.1, 0.3, 0.45}) {
+            board._on_pulse_value(v / 2.0);
+            QVERIFY(card_difference(frame(), card_drawn_directly(board.size(), board.accent(),
+                                                                 board.pulse())) <= 3);
+        }
+        board._on_pulse_value(pulse / 2.0);
+        const QImage shown = frame();
+        QVERIFY2(card_difference(shown, card_drawn_directly(board.size(), board.accent(),
+                                                            pulse)) <= 3,
+                 qPrintable(QString::number(card_difference(
+                     shown, card_drawn_directly(board.size(), board.accent(), pulse)))));
+        QCOMPARE(board.layer_builds(), 1);
+        // A new size or a new accent draws them again, once.
+        board.resize(700, 420);
+        frame();
+        frame();
+        QCOMPARE(board.layer_builds(), 2);
+        board.set_accent(QString("#69F0AE"));
+        frame();
+        QCOMPARE(board.layer_builds(), 3);
+        QVERIFY(card_difference(frame(), card_drawn_directly(board.size(), board.accent(),
+                                                             pulse)) <= 3);
     }
 
     void strip_geometry_data() {
