@@ -1,6 +1,6 @@
 // The algebra library in worker processes against the same library in this process, in one
 // run: one call; the solve mix of the pipeline benchmark, per solve and per call; and the
-// mix solved on 1, 2, 4 and 8 threads at once. A summary of the figures follows the
+// mix solved on 1, 2, 4, 8 and 12 threads at once. A summary of the figures follows the
 // benchmarks.
 #include <benchmark/benchmark.h>
 
@@ -130,7 +130,7 @@ void print_summary() {
     std::printf("\n%-12s %8s %14s %10s\n", "threads", "", "solves per s", "x one");
     for (Mode mode : {kWorkers, kInProcess}) {
         const double one = throughput(mode, 1);
-        for (int threads : {1, 2, 4, 8}) {
+        for (int threads : {1, 2, 4, 8, 12}) {
             const double rate = threads == 1 ? one : throughput(mode, threads);
             std::printf("%-12s %8d %14.0f %10.2f\n", MODE_NAMES[mode], threads, rate, rate / one);
         }
@@ -142,11 +142,11 @@ void print_summary() {
 int main(int argc, char** argv) {
     // The bad inputs of the mix log warnings; they would bury the figures.
     LOGGER.set_console_sink([](const QByteArray&) {});
-    // Workers start on first use; eight of them are started here so no timing includes one.
+    // Workers start on first use; twelve of them are started here so no timing includes one.
     use(kWorkers);
     {
         std::vector<std::thread> warm;
-        for (int t = 0; t < 8; ++t) warm.emplace_back(solve_mix);
+        for (int t = 0; t < 12; ++t) warm.emplace_back(solve_mix);
         for (std::thread& th : warm) th.join();
     }
     use(kInProcess);
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
             ->Threads(1)
             ->Threads(2)
             ->Threads(4)
-            ->Threads(8);
+            ->Threads(8)
+            ->Threads(12);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,9 +1,13 @@
 // Requests built from the calls, sent to the worker pool (or the in-process executor), and
-// their answers taken apart; the library's log reaches the program's log here.
+// their answers taken apart; the library's log reaches the program's log here. Within one
+// solve a request asked again (the solvers check the same step more than once) is answered
+// from the solve's own answers, never from another solve's.
 #include "math_engine/engine.h"
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <unordered_map>
 
 #include "core/errors.h"
 #include "core/logging_config.h"
@@ -19,8 +23,41 @@ namespace {
 std::atomic<int> g_time_limit_ms{5000};
 std::atomic<Executor> g_executor{nullptr};
 
+// The answers of the solve this thread is in, by request; bounded, as a solve that keeps
+// asking new questions gains nothing from keeping them all.
+constexpr size_t kMaxKeptAnswers = 256;
+constexpr size_t kMaxKeptRequestBytes = 4096;
+thread_local std::unordered_map<std::string, mp::Answer> t_answers;
+
+void end_solve() {
+    t_answers.clear();
+    EnginePool::end_solve();
+}
+
+std::vector<Node> answer_values(mp::Answer answer) {
+    if (!answer.log.empty())
+        LOGGER.debug(QStringLiteral("giac: ") + QString::fromStdString(answer.log));
+    if (!answer.ok) {
+        // A call the library stopped because the solve's time ran out ends the solve.
+        solve_budget::check();
+        throw ValueError(QString::fromStdString(answer.error));
+    }
+    return std::move(answer.values);
+}
+
 std::vector<Node> run(mp::Request request) {
+    static const bool hooked = (solve_budget::set_end_hook(&end_solve), true);
+    (void)hooked;
     solve_budget::check();
+    std::string key;
+    if (solve_budget::in_solve()) {
+        key = mp::encode(request);
+        if (key.size() > kMaxKeptRequestBytes) {
+            key.clear();
+        } else if (const auto it = t_answers.find(key); it != t_answers.end()) {
+            return it->second.values;
+        }
+    }
     const int limit = g_time_limit_ms.load();
     mp::Answer answer;
     if (Executor executor = g_executor.load()) {
@@ -35,14 +72,13 @@ std::vector<Node> run(mp::Request request) {
     } else {
         answer = EnginePool::instance().call(std::move(request), limit);
     }
-    if (!answer.log.empty())
-        LOGGER.debug(QStringLiteral("giac: ") + QString::fromStdString(answer.log));
-    if (!answer.ok) {
-        // A call the library stopped because the solve's time ran out ends the solve.
-        solve_budget::check();
-        throw ValueError(QString::fromStdString(answer.error));
+    // Only answers: a failure may be the time running out, which another try need not meet.
+    if (!key.empty() && answer.ok && t_answers.size() < kMaxKeptAnswers) {
+        mp::Answer kept;
+        kept.values = answer.values;
+        t_answers.emplace(std::move(key), std::move(kept));
     }
-    return std::move(answer.values);
+    return answer_values(std::move(answer));
 }
 
 mp::Request request(mp::Operation op, std::vector<Node> args, int number = 0) {

@@ -1,16 +1,20 @@
-// Worker processes behind a mutex that guards only the list of idle ones: a caller takes a
+// Worker processes behind a mutex that guards only the lists of workers: a caller takes a
 // worker (or starts one), talks to it without any lock, and gives it back, so no call waits
-// behind another. The wait for an answer is cut into short slices to see the deadline and
-// the solve's cancel flag.
+// behind another; nothing slow (a process's state, a pipe) is looked at under the lock. A
+// thread inside a solve keeps its worker from one call to the next and gives it back when the
+// solve ends. The wait for an answer first watches the socket without sleeping for about a
+// millisecond, as most answers come sooner and waking a sleeping thread costs more than
+// that watch; past it the wait is cut into short slices to see the deadline and the solve's
+// cancel flag.
 #include "math_engine/engine_pool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "core/errors.h"
@@ -38,6 +42,11 @@ constexpr int kMaxKeptWorkers = 16;
 constexpr auto kStopGrace = std::chrono::milliseconds(200);
 // How often a waiting call looks at its solve's cancel flag.
 constexpr auto kSlice = std::chrono::milliseconds(20);
+// How long a call watches for its answer without sleeping, and how long a worker watches for
+// the next request of a solve. Both only while few calls run at once: with more, the cores
+// are better left to the work.
+constexpr auto kSpin = std::chrono::microseconds(1000);
+constexpr int kLingerUs = 400;
 
 QString worker_name() {
 #ifdef _WIN32
@@ -47,10 +56,25 @@ QString worker_name() {
 #endif
 }
 
-int kept_workers() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, kMinWorkers, kMaxKeptWorkers);
+int cores() {
+    static const int n = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return n;
 }
+
+int kept_workers() { return std::clamp(cores(), kMinWorkers, kMaxKeptWorkers); }
+
+// Calls waiting for their answers now, in every thread.
+std::atomic<int> g_waiting{0};
+
+bool few_waiting() { return g_waiting.load(std::memory_order_relaxed) <= std::max(1, cores() / 2); }
+
+class Waiting {
+public:
+    Waiting() { g_waiting.fetch_add(1, std::memory_order_relaxed); }
+    ~Waiting() { g_waiting.fetch_sub(1, std::memory_order_relaxed); }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+};
 
 // Logs what a worker wrote on its standard error, line by line, as the library's own.
 void log_errors(std::string& text, bool all) {
@@ -72,22 +96,47 @@ void log_errors(std::string& text, bool all) {
 
 }  // namespace
 
+namespace {
+
+// One worker process; in_call is read by busy_worker_ids() without the caller's help.
+struct Worker {
+    std::unique_ptr<ChildProcess> child;
+    long long id = 0;
+    std::atomic<bool> in_call{false};
+};
+
+// The worker this thread keeps for the solve it is in.
+thread_local std::unique_ptr<Worker> t_kept;
+
+}  // namespace
+
 struct EnginePool::Impl {
     mutable std::mutex mutex;
     QString program;
     QString program_error;
-    std::vector<std::unique_ptr<ChildProcess>> idle;
-    std::set<long long> busy;
+    std::vector<std::unique_ptr<Worker>> idle;
+    std::vector<Worker*> out;  // taken by a caller, at work or kept for a solve
 
-    int live_locked() const { return static_cast<int>(idle.size() + busy.size()); }
+    int live_locked() const { return static_cast<int>(idle.size() + out.size()); }
 
-    std::unique_ptr<ChildProcess> start_one() {
+    void forget_locked(const Worker* w) {
+        const auto it = std::find(out.begin(), out.end(), w);
+        if (it != out.end()) out.erase(it);
+    }
+
+    std::unique_ptr<Worker> start_one() {
         if (program.isEmpty()) return nullptr;
         std::string error;
         auto child = ChildProcess::start(program.toStdString(), &error);
-        if (!child) LOGGER.error(QStringLiteral("Cannot start the algebra worker: ") +
-                                 QString::fromStdString(error));
-        return child;
+        if (!child) {
+            LOGGER.error(QStringLiteral("Cannot start the algebra worker: ") +
+                         QString::fromStdString(error));
+            return nullptr;
+        }
+        auto w = std::make_unique<Worker>();
+        w->id = child->id();
+        w->child = std::move(child);
+        return w;
     }
 
     // Keeps kMinWorkers alive, counting those at work.
@@ -97,96 +146,107 @@ struct EnginePool::Impl {
                 std::lock_guard lock(mutex);
                 if (live_locked() >= kMinWorkers) return;
             }
-            auto child = start_one();
-            if (!child) return;
+            auto w = start_one();
+            if (!w) return;
             std::lock_guard lock(mutex);
-            idle.push_back(std::move(child));
+            idle.push_back(std::move(w));
         }
     }
 
-    // Moves the idle workers that have ended out of the list. Workers seldom die alone
-    // (killed together, out of memory): when one is found dead the others are looked at too,
-    // so all are replaced before anyone needs them.
-    void take_ended_locked(std::vector<std::unique_ptr<ChildProcess>>& ended) {
-        for (auto it = idle.begin(); it != idle.end();) {
-            if ((*it)->running()) {
-                ++it;
-            } else {
-                ended.push_back(std::move(*it));
-                it = idle.erase(it);
-            }
-        }
+    static void log_ended(std::unique_ptr<Worker> gone) {
+        std::string err;
+        gone->child->drain_errors(err);
+        log_errors(err, true);
+        LOGGER.warning(QStringLiteral("An algebra worker had ended; it is replaced"));
     }
 
-    static void log_ended(std::vector<std::unique_ptr<ChildProcess>>& ended) {
-        for (auto& gone : ended) {
-            std::string err;
-            gone->drain_errors(err);
-            log_errors(err, true);
-            LOGGER.warning(QStringLiteral("An algebra worker had ended; it is replaced"));
-        }
-        ended.clear();
-    }
-
-    std::unique_ptr<ChildProcess> acquire() {
-        std::unique_ptr<ChildProcess> child;
-        std::vector<std::unique_ptr<ChildProcess>> ended;
+    // Idle workers that have ended, taken out of the list. Workers seldom die alone (killed
+    // together, out of memory): when one is found dead the others are looked at too, so all
+    // are replaced before anyone needs them.
+    void take_ended_idle() {
+        std::vector<std::unique_ptr<Worker>> looked;
         {
             std::lock_guard lock(mutex);
-            while (!idle.empty()) {
-                child = std::move(idle.back());
-                idle.pop_back();
-                if (child->running()) break;
-                ended.push_back(std::move(child));
-                take_ended_locked(ended);
-            }
-            if (child) busy.insert(child->id());
+            looked.swap(idle);
         }
-        log_ended(ended);
-        if (!child) {
-            child = start_one();
-            if (!child)
+        std::vector<std::unique_ptr<Worker>> alive;
+        for (auto& w : looked) {
+            if (w->child->running())
+                alive.push_back(std::move(w));
+            else
+                log_ended(std::move(w));
+        }
+        std::lock_guard lock(mutex);
+        for (auto& w : alive) idle.push_back(std::move(w));
+    }
+
+    std::unique_ptr<Worker> acquire() {
+        std::unique_ptr<Worker> w;
+        bool short_of_workers = false;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (!idle.empty()) {
+                    w = std::move(idle.back());
+                    idle.pop_back();
+                    out.push_back(w.get());
+                }
+                short_of_workers = live_locked() < kMinWorkers;
+            }
+            if (!w || w->child->running()) break;
+            {
+                std::lock_guard lock(mutex);
+                forget_locked(w.get());
+            }
+            log_ended(std::move(w));
+            take_ended_idle();
+        }
+        if (!w) {
+            w = start_one();
+            if (!w)
                 throw ValueError(QStringLiteral("the algebra engine cannot be started: ") +
                                  (program_error.isEmpty() ? program : program_error));
             std::lock_guard lock(mutex);
-            busy.insert(child->id());
+            out.push_back(w.get());
+            short_of_workers = live_locked() < kMinWorkers;
         }
-        top_up();
-        return child;
+        if (short_of_workers) top_up();
+        return w;
     }
 
-    void give_back(std::unique_ptr<ChildProcess> child) {
-        std::unique_ptr<ChildProcess> surplus;
+    void give_back(std::unique_ptr<Worker> w) {
+        std::unique_ptr<Worker> surplus;
         {
             std::lock_guard lock(mutex);
-            busy.erase(child->id());
+            forget_locked(w.get());
             if (live_locked() < kept_workers())
-                idle.push_back(std::move(child));
+                idle.push_back(std::move(w));
             else
-                surplus = std::move(child);
+                surplus = std::move(w);
         }
         // Ended outside the lock; a surplus worker is idle, so this is immediate.
         surplus.reset();
     }
 
     // Ends a worker that is stuck, cancelled or broken, and starts its replacement.
-    void discard(std::unique_ptr<ChildProcess> child) {
-        const long long id = child->id();
-        child->kill();
-        std::string err;
-        child->drain_errors(err);
-        log_errors(err, true);
-        child.reset();
-        std::vector<std::unique_ptr<ChildProcess>> ended;
+    void discard(std::unique_ptr<Worker> w) {
         {
             std::lock_guard lock(mutex);
-            busy.erase(id);
-            take_ended_locked(ended);
+            forget_locked(w.get());
         }
-        log_ended(ended);
+        w->child->kill();
+        std::string err;
+        w->child->drain_errors(err);
+        log_errors(err, true);
+        w.reset();
+        take_ended_idle();
         top_up();
     }
 };
+
+void EnginePool::end_solve() {
+    if (t_kept) instance().impl_->give_back(std::move(t_kept));
+}
 
 EnginePool& EnginePool::instance() {
     static EnginePool* pool = new EnginePool;
@@ -221,14 +281,18 @@ QString EnginePool::program() const { return impl_->program; }
 
 std::vector<long long> EnginePool::worker_ids() const {
     std::lock_guard lock(impl_->mutex);
-    std::vector<long long> out(impl_->busy.begin(), impl_->busy.end());
-    for (const auto& child : impl_->idle) out.push_back(child->id());
-    return out;
+    std::vector<long long> ids;
+    for (const Worker* w : impl_->out) ids.push_back(w->id);
+    for (const auto& w : impl_->idle) ids.push_back(w->id);
+    return ids;
 }
 
 std::vector<long long> EnginePool::busy_worker_ids() const {
     std::lock_guard lock(impl_->mutex);
-    return std::vector<long long>(impl_->busy.begin(), impl_->busy.end());
+    std::vector<long long> ids;
+    for (const Worker* w : impl_->out)
+        if (w->in_call.load()) ids.push_back(w->id);
+    return ids;
 }
 
 mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
@@ -238,36 +302,66 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
     const auto solve_end = solve_budget::deadline();
     const bool solve_bounds = solve_end && *solve_end < call_end;
     const auto end = solve_bounds ? *solve_end : call_end;
+    const bool in_solve = solve_budget::in_solve();
     request.time_limit_ms =
         static_cast<int>(std::max<long long>(1, duration_cast<milliseconds>(end - start).count()));
+    request.linger_us = in_solve && few_waiting() ? kLingerUs : 0;
     const std::string message = mp::frame(mp::encode(request));
     const char* what = mp::operation_name(request.op);
 
     // A worker that dies during a call gets one replacement, within the same time; a second
     // death is the request's own doing.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::unique_ptr<ChildProcess> child = impl_->acquire();
+        std::unique_ptr<Worker> w = std::move(t_kept);
+        if (!w) w = impl_->acquire();
+        // Done with this worker: kept for the solve's next call, or back to the pool.
+        auto finish = [&](std::unique_ptr<Worker> done) {
+            done->in_call.store(false);
+            if (in_solve)
+                t_kept = std::move(done);
+            else
+                impl_->give_back(std::move(done));
+        };
+        auto drop = [&](std::unique_ptr<Worker> broken) {
+            broken->in_call.store(false);
+            impl_->discard(std::move(broken));
+        };
+        w->in_call.store(true);
+        const Waiting waiting;
         std::string out, err;
-        bool closed = !child->write(message);
+        bool closed = !w->child->write(message);
+        const bool spin = few_waiting();
+        const auto spin_end = SolveClock::now() + kSpin;
         while (!closed) {
             const auto now = SolveClock::now();
-            if (solve_budget::cancel_requested()) {
-                impl_->discard(std::move(child));
-                solve_budget::stop_for_cancel();
+            const bool spinning = spin && now < spin_end;
+            if (!spinning) {
+                if (solve_budget::cancel_requested()) {
+                    drop(std::move(w));
+                    solve_budget::stop_for_cancel();
+                }
+                if (now >= end + kStopGrace) {
+                    LOGGER.warning(QStringLiteral("An algebra worker ran past its time (%1); it "
+                                                  "is ended and replaced")
+                                       .arg(QString::fromUtf8(what)));
+                    drop(std::move(w));
+                    if (solve_bounds) solve_budget::stop_for_deadline();
+                    throw ValueError(QStringLiteral("%1: computation interrupted after %2 ms")
+                                         .arg(QString::fromUtf8(what))
+                                         .arg(limit_ms));
+                }
             }
-            if (now >= end + kStopGrace) {
-                LOGGER.warning(QStringLiteral("An algebra worker ran past its time (%1); it is "
-                                              "ended and replaced")
-                                   .arg(QString::fromUtf8(what)));
-                impl_->discard(std::move(child));
-                if (solve_bounds) solve_budget::stop_for_deadline();
-                throw ValueError(QStringLiteral("%1: computation interrupted after %2 ms")
-                                     .arg(QString::fromUtf8(what))
-                                     .arg(limit_ms));
+            const auto wait =
+                spinning ? milliseconds(0)
+                         : std::min<milliseconds>(kSlice, duration_cast<milliseconds>(
+                                                              end + kStopGrace - now) +
+                                                              milliseconds(1));
+            const ChildProcess::Read got =
+                w->child->read(out, err, static_cast<int>(wait.count()));
+            if (got == ChildProcess::Read::Timeout) {
+                if (spinning) std::this_thread::yield();
+                continue;
             }
-            const auto wait = std::min<milliseconds>(
-                kSlice, duration_cast<milliseconds>(end + kStopGrace - now) + milliseconds(1));
-            const ChildProcess::Read got = child->read(out, err, static_cast<int>(wait.count()));
             log_errors(err, false);
             std::string answer_text;
             bool whole = false;
@@ -284,13 +378,12 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
                 try {
                     answer = mp::decode_answer(answer_text);
                 } catch (const std::invalid_argument&) {
-                    impl_->discard(std::move(child));
+                    drop(std::move(w));
                     throw ValueError(QString::fromUtf8(what) +
                                      QStringLiteral(": the algebra engine gave a broken answer"));
                 }
-                child->drain_errors(err);
-                log_errors(err, true);
-                impl_->give_back(std::move(child));
+                if (!err.empty()) log_errors(err, true);
+                finish(std::move(w));
                 return answer;
             }
             if (got == ChildProcess::Read::Closed) closed = true;
@@ -299,7 +392,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
         LOGGER.warning(QStringLiteral("An algebra worker ended during a call (%1); it is "
                                       "replaced")
                            .arg(QString::fromUtf8(what)));
-        impl_->discard(std::move(child));
+        drop(std::move(w));
     }
     throw ValueError(QString::fromUtf8(what) + QStringLiteral(": the algebra engine stopped"));
 }

@@ -1,6 +1,8 @@
 // The algebra worker processes: started when first needed, at least two and up to one per
 // core kept ready, each serving one call at a time. A call waits only for its own worker; one
 // that outlives its bound, or whose solve is cancelled, has its worker ended and replaced.
+// Within a solve scope the thread keeps the worker of its first call for the solve's later
+// calls, and gives it back when the solve ends.
 #pragma once
 
 #include <QString>
@@ -20,6 +22,9 @@ public:
     // whichever is less. Throws ValueError when the call outlives limit_ms or no worker can
     // run it, SolveTimedOut or SolveCancelled when the solve is over.
     math_protocol::Answer call(math_protocol::Request request, int limit_ms);
+
+    // Gives back the worker the calling thread kept for its solve, if any (the solve ended).
+    static void end_solve();
 
     // Process ids of the live workers, those at work included.
     std::vector<long long> worker_ids() const;

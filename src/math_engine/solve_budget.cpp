@@ -1,11 +1,14 @@
 // The chain of solve scopes of each thread and the checks made against it.
 #include "math_engine/solve_budget.h"
 
+#include <atomic>
+
 namespace qirvano::math {
 
 namespace {
 
 thread_local SolveScope* t_innermost = nullptr;
+std::atomic<solve_budget::EndHook> g_end_hook{nullptr};
 
 }  // namespace
 
@@ -42,7 +45,11 @@ SolveScope::SolveScope(std::chrono::milliseconds time, std::function<bool()> can
     t_innermost = this;
 }
 
-SolveScope::~SolveScope() { t_innermost = outer_; }
+SolveScope::~SolveScope() {
+    t_innermost = outer_;
+    if (!outer_)
+        if (const solve_budget::EndHook hook = g_end_hook.load()) hook();
+}
 
 namespace solve_budget {
 
@@ -51,6 +58,10 @@ std::optional<SolveClock::time_point> deadline() {
 }
 
 bool cancel_requested() { return SolveBudgetAccess::cancelled(SolveBudgetAccess::innermost()); }
+
+bool in_solve() { return t_innermost != nullptr; }
+
+void set_end_hook(EndHook hook) { g_end_hook.store(hook); }
 
 void stop_for_deadline() {
     SolveBudgetAccess::mark(SolveBudgetAccess::innermost(), true);

@@ -67,6 +67,13 @@ inline void check_every(unsigned& counter, unsigned every = 1024) {
 std::optional<SolveClock::time_point> deadline();
 // True when the solve on this thread has been cancelled (no throw).
 bool cancel_requested();
+// True while the calling thread is inside a solve scope.
+bool in_solve();
+// Called on a thread when its outermost solve scope ends, so the maths layer can let go of
+// what it kept for that one solve (its algebra worker, answers it already has). One hook
+// for the process; it must not throw.
+using EndHook = void (*)();
+void set_end_hook(EndHook hook);
 // Records that the solve's deadline or cancel stopped a computation, and throws for it.
 [[noreturn]] void stop_for_deadline();
 [[noreturn]] void stop_for_cancel();

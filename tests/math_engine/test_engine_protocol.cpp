@@ -42,11 +42,13 @@ private slots:
         r.op = Operation::Limit;
         r.number = -1;
         r.time_limit_ms = 4321;
+        r.linger_us = 250;
         r.args = {every_kind(), sym("x"), Node::integer(0)};
         const Request back = decode_request(encode(r));
         QCOMPARE(back.op, r.op);
         QCOMPARE(back.number, -1);
         QCOMPARE(back.time_limit_ms, 4321);
+        QCOMPARE(back.linger_us, 250);
         QVERIFY(back.args == r.args);
         // Float values by their bits: -0.0 stays negative, the smallest subnormal stays.
         QVERIFY(std::signbit(back.args[0].args[3].value));
@@ -92,14 +94,16 @@ private slots:
     void broken_text_is_refused_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("unknown operation") << QByteArray("99 0 5000 0");
-        QTest::newRow("fewer values than counted") << QByteArray("1 0 5000 2 i1");
-        QTest::newRow("unclosed sum") << QByteArray("1 0 5000 1 (+ i1 i2");
-        QTest::newRow("name longer than the text") << QByteArray("1 0 5000 1 s9:x");
-        QTest::newRow("bad digits") << QByteArray("1 0 5000 1 i12a");
-        QTest::newRow("bad float") << QByteArray("1 0 5000 1 f3ff");
-        QTest::newRow("text after the end") << QByteArray("1 0 5000 1 i1 i2");
-        QTest::newRow("unknown compound") << QByteArray("1 0 5000 1 (? i1)");
+        QTest::newRow("unknown operation") << QByteArray("99 0 5000 0 0");
+        QTest::newRow("fewer values than counted") << QByteArray("1 0 5000 0 2 i1");
+        QTest::newRow("unclosed sum") << QByteArray("1 0 5000 0 1 (+ i1 i2");
+        QTest::newRow("name longer than the text") << QByteArray("1 0 5000 0 1 s9:x");
+        QTest::newRow("bad digits") << QByteArray("1 0 5000 0 1 i12a");
+        QTest::newRow("bad float") << QByteArray("1 0 5000 0 1 f3ff");
+        QTest::newRow("text after the end") << QByteArray("1 0 5000 0 1 i1 i2");
+        QTest::newRow("unknown compound") << QByteArray("1 0 5000 0 1 (? i1)");
+        QTest::newRow("negative linger") << QByteArray("1 0 5000 -1 1 i1");
+        QTest::newRow("no linger") << QByteArray("1 0 5000 1 i1");
     }
     void broken_text_is_refused() {
         QFETCH(QByteArray, text);

@@ -42,6 +42,11 @@ int effective_time_limit_ms() {
 
 // Sets giac::ctrl_c when the call in progress outlives its deadline. Giac polls the flag
 // inside its long loops and unwinds with "Stopped by user interruption."
+//
+// Arming is a store: the watchdog thread looks at the deadline every tick while calls come,
+// so a call never pays for waking it. After a second without calls it parks, and only the
+// first call after that wakes it. Firing lands up to a tick late, well inside the grace the
+// caller gives the library to stop on its own.
 class Watchdog {
 public:
     Watchdog() : thread_([this] { run(); }) {}
@@ -55,43 +60,64 @@ public:
     }
 
     void arm(int ms) {
-        std::lock_guard<std::mutex> g(m_);
-        armed_ = true;
-        fired_ = false;
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        cv_.notify_all();
+        const long long now = now_ns();
+        last_arm_ns_.store(now);
+        deadline_ns_.store(now + static_cast<long long>(ms) * 1000000LL);
+        if (parked_.load()) {
+            std::lock_guard<std::mutex> g(m_);
+            cv_.notify_all();
+        }
     }
 
     // True when the deadline was hit during the call.
     bool disarm() {
+        if (deadline_ns_.exchange(0) != 0) return false;
+        // The watchdog took the deadline: it sets ctrl_c under its lock, so once the lock is
+        // free the flag is set and the caller's reset that follows cannot be overtaken.
         std::lock_guard<std::mutex> g(m_);
-        armed_ = false;
-        return fired_;
+        return true;
     }
 
 private:
+    static constexpr long long kTickNs = 20LL * 1000000LL;
+    static constexpr long long kParkAfterNs = 1000LL * 1000000LL;
+
+    static long long now_ns() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
     void run() {
         std::unique_lock<std::mutex> lk(m_);
         while (!stop_) {
-            if (!armed_) {
-                cv_.wait(lk);
+            const long long now = now_ns();
+            long long deadline = deadline_ns_.load();
+            if (deadline != 0 && now >= deadline &&
+                deadline_ns_.compare_exchange_strong(deadline, 0)) {
+                giac::ctrl_c = true;
                 continue;
             }
-            if (cv_.wait_until(lk, deadline_) == std::cv_status::timeout && armed_ &&
-                std::chrono::steady_clock::now() >= deadline_) {
-                giac::ctrl_c = true;
-                fired_ = true;
-                armed_ = false;
+            if (deadline == 0 && now - last_arm_ns_.load() > kParkAfterNs) {
+                parked_.store(true);
+                // A call armed between the two looks is seen here, or it saw parked_ and
+                // notifies once this thread waits (it takes the lock held until then).
+                if (deadline_ns_.load() == 0) cv_.wait(lk);
+                parked_.store(false);
+                continue;
             }
+            long long sleep_ns = kTickNs;
+            if (deadline != 0) sleep_ns = std::min(sleep_ns, std::max(0LL, deadline - now) + 1);
+            cv_.wait_for(lk, std::chrono::nanoseconds(sleep_ns));
         }
     }
 
     std::mutex m_;
     std::condition_variable cv_;
-    bool armed_ = false;
-    bool fired_ = false;
     bool stop_ = false;
-    std::chrono::steady_clock::time_point deadline_;
+    std::atomic<long long> deadline_ns_{0};  // 0: no call in progress
+    std::atomic<long long> last_arm_ns_{0};
+    std::atomic<bool> parked_{false};
     std::thread thread_;
 };
 

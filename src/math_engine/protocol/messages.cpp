@@ -281,7 +281,8 @@ const char* operation_name(Operation op) {
 
 std::string encode(const Request& r) {
     std::string out = std::to_string(static_cast<int>(r.op)) + ' ' + std::to_string(r.number) +
-                      ' ' + std::to_string(r.time_limit_ms) + ' ' + std::to_string(r.args.size());
+                      ' ' + std::to_string(r.time_limit_ms) + ' ' + std::to_string(r.linger_us) +
+                      ' ' + std::to_string(r.args.size());
     for (const Node& n : r.args) {
         out += ' ';
         put_node(out, n);
@@ -316,6 +317,10 @@ Request decode_request(std::string_view text) {
     r.number = static_cast<int>(c.number());
     c.expect(' ');
     r.time_limit_ms = static_cast<int>(c.number());
+    c.expect(' ');
+    const long long linger = c.number();
+    if (linger < 0 || linger > 1000000) malformed("bad linger");
+    r.linger_us = static_cast<int>(linger);
     c.expect(' ');
     const long long count = c.number();
     if (count < 0 || static_cast<size_t>(count) > text.size()) malformed("bad count");

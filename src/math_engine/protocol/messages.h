@@ -38,6 +38,10 @@ struct Request {
     int number = 0;
     // Wall-clock bound of the computation; the library is asked to stop past it.
     int time_limit_ms = 5000;
+    // How long the worker keeps watching for the next request after answering before it
+    // sleeps: a solve's calls follow each other closely, and a sleeping process is slow to
+    // wake. 0: it sleeps at once.
+    int linger_us = 0;
 };
 
 struct Answer {

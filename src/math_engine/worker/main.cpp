@@ -16,6 +16,7 @@
 #include <io.h>
 #else
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -68,6 +69,23 @@ void end_with_parent() {
 }
 #endif
 
+// Watches standard input for up to linger_us without sleeping: the next request of a solve
+// usually follows within that, and waking a sleeping process costs more than the wait.
+void linger(int linger_us) {
+#ifndef _WIN32
+    if (linger_us <= 0) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(linger_us);
+    pollfd p{0, POLLIN, 0};
+    do {
+        if (::poll(&p, 1, 0) != 0) return;
+        // A loaded machine gets this core back at once.
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < end);
+#else
+    (void)linger_us;
+#endif
+}
+
 // Giac's first call sets up its tables; done before the first request, not during it.
 void warm_up() {
     mp::Request r;
@@ -109,13 +127,17 @@ int main() {
             return 2;
         }
         mp::Answer answer;
+        int linger_us = 0;
         try {
-            answer = qirvano::giac_bridge::execute(mp::decode_request(message));
+            const mp::Request request = mp::decode_request(message);
+            linger_us = request.linger_us;
+            answer = qirvano::giac_bridge::execute(request);
         } catch (const std::exception& e) {
             answer = mp::Answer{};
             answer.ok = false;
             answer.error = e.what();
         }
         if (!write_all(answers, mp::frame(mp::encode(answer)))) return 0;
+        linger(linger_us);
     }
 }
