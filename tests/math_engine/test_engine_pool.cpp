@@ -20,6 +20,7 @@
 #include "math_engine/cas.h"
 #include "math_engine/engine_pool.h"
 #include "math_engine/printer.h"
+#include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 #include "../support/stuck_algebra.h"
 
@@ -79,6 +80,37 @@ private slots:
         QVERIFY(after.size() >= 2);
         for (long long pid : before)
             QVERIFY(std::find(after.begin(), after.end(), pid) == after.end());
+    }
+
+    // A solve keeps its worker from one call to the next; killed between two calls, it is
+    // replaced and the solve's next call still answers.
+    void a_worker_killed_between_the_calls_of_a_solve_is_replaced() {
+        const SolveScope solve(std::chrono::milliseconds(10000));
+        QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+        const std::vector<long long> before = EnginePool::instance().worker_ids();
+        for (long long pid : before) ::kill(static_cast<pid_t>(pid), SIGKILL);
+        for (long long pid : before) QTRY_VERIFY(test::process_ended(pid));
+        QCOMPARE(to_str(cas::factor(parse_expr_robust("x^2 - 9"))), QStringLiteral("(x - 3)*(x + 3)"));
+        QVERIFY(!solve.stopped());
+    }
+
+    // Solves on several threads at once each give their worker back when they end: none is
+    // left marked at work, and the pool holds no more workers than it keeps.
+    void workers_kept_by_solves_come_back() {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([] {
+                for (int round = 0; round < 20; ++round) {
+                    const SolveScope solve(std::chrono::milliseconds(10000));
+                    cas::factor(parse_expr_robust("x^2 - 5x + 6"));
+                    cas::solve(parse_equation("2x + 1 = 7"), X());
+                }
+            });
+        for (std::thread& th : threads) th.join();
+        QVERIFY(EnginePool::instance().busy_worker_ids().empty());
+        const size_t live = EnginePool::instance().worker_ids().size();
+        QVERIFY2(live >= 2 && live <= std::max(2u, std::thread::hardware_concurrency()),
+                 qPrintable(QString::number(live)));
     }
 
     // Giac's warnings and errors reach the log file at debug level, never the console.
