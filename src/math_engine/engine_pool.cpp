@@ -4,8 +4,8 @@
 // thread inside a solve keeps its worker from one call to the next and gives it back when the
 // solve ends. The wait for an answer first watches the socket without sleeping for about a
 // millisecond, as most answers come sooner and waking a sleeping thread costs more than
-// that watch; past it the wait is cut into short slices to see the deadline and the solve's
-// cancel flag.
+// that watch (while few calls run at once and answers lately did come that soon); past it
+// the wait is cut into short slices to see the deadline and the solve's cancel flag.
 #include "math_engine/engine_pool.h"
 
 #include <QCoreApplication>
@@ -43,8 +43,8 @@ constexpr auto kStopGrace = std::chrono::milliseconds(200);
 // How often a waiting call looks at its solve's cancel flag.
 constexpr auto kSlice = std::chrono::milliseconds(20);
 // How long a call watches for its answer without sleeping, and how long a worker watches for
-// the next request of a solve. Both only while few calls run at once: with more, the cores
-// are better left to the work.
+// the next request of a solve. Both only while few calls run at once (with more, the cores
+// are better left to the work) and while answers come that soon.
 constexpr auto kSpin = std::chrono::microseconds(1000);
 constexpr int kLingerUs = 400;
 
@@ -66,7 +66,21 @@ int kept_workers() { return std::clamp(cores(), kMinWorkers, kMaxKeptWorkers); }
 // Calls waiting for their answers now, in every thread.
 std::atomic<int> g_waiting{0};
 
-bool few_waiting() { return g_waiting.load(std::memory_order_relaxed) <= std::max(1, cores() / 2); }
+// How often, lately, an answer came within kSpin of its request (0 to 1000, a moving
+// average). Watching without sleeping only pays while most answers come that soon; on a
+// machine too busy to run the worker at once they do not, and the wait sleeps instead.
+std::atomic<int> g_quick_answers{1000};
+
+void note_answer_time(std::chrono::steady_clock::duration took) {
+    const int target = took <= kSpin ? 1000 : 0;
+    const int now = g_quick_answers.load(std::memory_order_relaxed);
+    g_quick_answers.store(now + (target - now) / 8, std::memory_order_relaxed);
+}
+
+bool worth_spinning() {
+    return g_quick_answers.load(std::memory_order_relaxed) >= 500 &&
+           g_waiting.load(std::memory_order_relaxed) <= std::max(1, cores() / 2);
+}
 
 class Waiting {
 public:
@@ -305,7 +319,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
     const bool in_solve = solve_budget::in_solve();
     request.time_limit_ms =
         static_cast<int>(std::max<long long>(1, duration_cast<milliseconds>(end - start).count()));
-    request.linger_us = in_solve && few_waiting() ? kLingerUs : 0;
+    request.linger_us = in_solve && worth_spinning() ? kLingerUs : 0;
     const std::string message = mp::frame(mp::encode(request));
     const char* what = mp::operation_name(request.op);
 
@@ -330,8 +344,9 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
         const Waiting waiting;
         std::string out, err;
         bool closed = !w->child->write(message);
-        const bool spin = few_waiting();
-        const auto spin_end = SolveClock::now() + kSpin;
+        const bool spin = worth_spinning();
+        const auto sent = SolveClock::now();
+        const auto spin_end = sent + kSpin;
         while (!closed) {
             const auto now = SolveClock::now();
             const bool spinning = spin && now < spin_end;
@@ -383,6 +398,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
                                      QStringLiteral(": the algebra engine gave a broken answer"));
                 }
                 if (!err.empty()) log_errors(err, true);
+                note_answer_time(SolveClock::now() - sent);
                 finish(std::move(w));
                 return answer;
             }
