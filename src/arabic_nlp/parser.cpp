@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numbers>
 #include <optional>
 
 #include "arabic_nlp/digits.h"
@@ -215,6 +216,15 @@ Problem failed(const QString& raw, const QString& message) {
 }
 
 std::optional<double> read_limit(const QString& digits) {
+    // π, 2π, π/2 and 3π/4 as the pupil writes them.
+    static const QRegularExpression with_pi = unicode_regex(
+        QStringLiteral("^(-?)(\\d+(?:\\.\\d+)?)?\\s*(?:π|pi)(?:\\s*/\\s*(\\d+))?$"));
+    if (const auto m = with_pi.match(text::western_digits(digits)); m.hasMatch()) {
+        const double factor = m.captured(2).isEmpty() ? 1.0 : m.captured(2).toDouble();
+        const double divisor = m.captured(3).isEmpty() ? 1.0 : m.captured(3).toDouble();
+        if (divisor == 0) return std::nullopt;
+        return (m.captured(1).isEmpty() ? 1.0 : -1.0) * factor * std::numbers::pi / divisor;
+    }
     const QString western = text::western_digits(digits);
     if (western.count(u'.') > 1 || western == u".") return std::nullopt;
     bool ok = false;
@@ -237,7 +247,8 @@ struct LimitsResult {
 
 LimitsResult integral_limits(const QString& normalized, const QString& stripped) {
     static const QRegularExpression pattern =
-        unicode_regex(QStringLiteral("(?:from|من)\\s+([\\d.]+)\\s*(?:to|إلى|الى|حتى)\\s+([\\d.]+)"),
+        unicode_regex(QStringLiteral("(?:from|من)\\s+(%1)\\s*(?:to|إلى|الى|حتى)\\s+(%1)(?![\\d.])")
+                          .arg(QStringLiteral("-?(?:\\d+(?:\\.\\d+)?)?\\s*(?:π|pi)(?:\\s*/\\s*\\d+)?|-?[\\d.]+")),
                       QRegularExpression::CaseInsensitiveOption);
     LimitsResult result;
     result.stripped = stripped;
@@ -270,6 +281,29 @@ LimitsResult integral_limits(const QString& normalized, const QString& stripped)
     return result;
 }
 
+// Text that is only words ("hello world", "restart"): Latin letters in runs, one of them
+// long enough to be a word rather than variables written side by side, with no digit, sign,
+// bracket or function name that would make the letters mathematics.
+bool only_words(const QString& text) {
+    bool word = false;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const QChar c = i < text.size() ? text[i] : QChar(u' ');
+        if (is_latin(c)) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            const QString letters = text.mid(i - run, run);
+            if (function_names().contains(letters.toLower())) return false;
+            if (run >= 4) word = true;
+        }
+        run = 0;
+        if (i < text.size() && !c.isSpace()) return false;
+    }
+    return word;
+}
+
 // "و" (or "and") between two equations or inequalities separates them; it must not leave
 // the two to be multiplied together.
 bool holds_relation(QStringView part) {
@@ -279,6 +313,25 @@ bool holds_relation(QStringView part) {
         if (c == u'>' && (i == 0 || part[i - 1] != u'-')) return true;
     }
     return false;
+}
+
+// Equations written one after another, split by "،", "؛" or a new line, are a system: those
+// breaks become the comma the system's reader splits at. Elsewhere "،" separates list items
+// and stays a blank.
+QString mark_equation_breaks(const QString& text) {
+    static const QRegularExpression breaks = unicode_regex(QStringLiteral("[،؛\\n]"));
+    const QStringList parts = text.split(breaks);
+    if (std::count_if(parts.begin(), parts.end(),
+                      [](const QString& part) { return part.contains(u'='); }) < 2)
+        return text;
+    QString out = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const bool between = holds_relation(parts[i - 1]) && holds_relation(parts[i]);
+        const QChar mark = text[out.size()];
+        out += between ? QChar(u',') : mark;
+        out += parts[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -324,6 +377,7 @@ QString normalize_text(const QString& input) {
     t.replace(u'≠', u"!="_qs);
     t.replace(u'≥', u">="_qs);
     t.replace(u'≤', u"<="_qs);
+    t = mark_equation_breaks(t);
 
     QString cleaned;
     cleaned.reserve(t.size());
@@ -361,6 +415,37 @@ QString replace_number_words(const QString& text) {
         }
     }
     return out;
+}
+
+QString replace_function_names(const QString& text) {
+    static const QList<QPair<QString, QString>> names = {
+        {u"جتا"_qs, u"cos"_qs}, {u"ظتا"_qs, u"cot"_qs}, {u"قتا"_qs, u"csc"_qs},
+        {u"جا"_qs, u"sin"_qs},  {u"ظا"_qs, u"tan"_qs},  {u"قا"_qs, u"sec"_qs},
+        {u"لوهـ"_qs, u"log"_qs}, {u"لوه"_qs, u"log"_qs}, {u"لو"_qs, u"log"_qs},
+        {u"جذر"_qs, u"sqrt"_qs},
+    };
+    static const QRegularExpression pattern = [] {
+        QStringList alternatives;
+        for (const auto& [arabic, latin] : names) alternatives << QRegularExpression::escape(arabic);
+        // An inverse written as the page writes it (⁻¹, its superscript one already a power) or
+        // as a power of -1; then the operand: a bracket, a number, π or a one-letter variable.
+        return unicode_regex(
+            QStringLiteral(uR"((?<![\x{0621}-\x{064A}A-Za-z])(%1)(⁻\*\*1|\*\*\(?-1\)?)?)"
+                           uR"((?=\s*(?:\(|\d|π|[A-Za-z](?![A-Za-z])|)"
+                           uR"([\x{0621}-\x{064A}](?![\x{0621}-\x{064A}]))))")
+                .arg(alternatives.join(u'|')));
+    }();
+    return replace_matches(text, pattern, [&text](const QRegularExpressionMatch& m) {
+        QString latin;
+        for (const auto& [arabic, name] : names)
+            if (arabic == m.captured(1)) latin = name;
+        if (!m.captured(2).isEmpty()) {
+            if (latin != u"sin" && latin != u"cos" && latin != u"tan") return m.captured(0);
+            latin = u"arc"_qs + latin;
+        }
+        const bool bracket = m.capturedEnd() < text.size() && text[m.capturedEnd()] == u'(';
+        return bracket ? latin : latin + u' ';
+    });
 }
 
 QString replace_operators(const QString& input) {
@@ -638,7 +723,7 @@ Problem ArabicMathParser::parse(const QString& text, const QString& problem_type
         problem.raw_text = raw;
         problem.language = detect_language(raw);
 
-        QString normalized = normalize_text(raw);
+        QString normalized = replace_function_names(normalize_text(raw));
         normalized = replace_number_words(normalized);
         normalized = replace_operators(normalized);
         normalized = _strip_instruction_variables(normalized);
@@ -668,7 +753,8 @@ Problem ArabicMathParser::parse(const QString& text, const QString& problem_type
 
         problem.expression = insert_implicit_multiplication(stripped).trimmed();
         problem.normalized = stripped;
-        if (!holds_mathematics(problem.expression)) return failed(raw, unreadable);
+        if (!holds_mathematics(problem.expression) || only_words(stripped))
+            return failed(raw, unreadable);
 
         if (!hint.isEmpty()) {
             problem.problem_type = QStringLiteral("calculus");

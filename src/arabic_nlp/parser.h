@@ -32,6 +32,10 @@ public:
 QString detect_language(const QString& text);
 QString normalize_text(const QString& text);
 QString replace_number_words(const QString& text);
+// The Arabic names of functions as the page writes them (جا، جتا، ظا، ظتا، قا، قتا، جا⁻¹،
+// لوهـ، جذر) turned into the names the maths layer reads, wherever they stand before an
+// operand: a bracket, a number or a single letter. "لو" or "جذر" before a word is Arabic.
+QString replace_function_names(const QString& text);
 QString replace_operators(const QString& text);
 QString _strip_instruction_variables(const QString& text);
 // Instruction words that only say what to do (حلل, انشر, ق.م.أ, factor ...).

@@ -63,6 +63,15 @@ struct Rules {
     Test integral = calculus_test(QStringLiteral("integral"));
     Test definite = test({}, {}, words({u"from", u"to", u"من", u"إلى", u"الى", u"حتى"}));
     Test limit = calculus_test(QStringLiteral("limit"));
+    // Solids are named by their measures; "كرة" or "مكعب" alone may be a ball or a power.
+    Test solid = test(words({u"cube", u"cuboid", u"cylinder", u"sphere", u"cone", u"pyramid",
+                             u"prism"}),
+                      words({u"مكعب", u"متوازي مستطيلات", u"أسطوانة", u"اسطوانة", u"إسطوانة",
+                             u"كرة", u"مخروط", u"هرم", u"منشور"}));
+    Test solid_measure =
+        test(words({u"volume", u"surface", u"radius", u"height", u"edge", u"side"}),
+             words({u"حجم", u"مساحة", u"نصف قطر", u"قطر", u"ارتفاع", u"ضلع", u"حرف", u"طول"}));
+    Test volume = test(words({u"volume"}), words({u"حجم", u"سعة"}));
     Test sector = test(words({u"sector", u"circular sector"}), words({u"قطاع دائري", u"قطاع"}));
     Test triangle = test(words({u"triangle", u"pythagorean", u"right"}),
                          words({u"مثلث", u"وتر", u"فيثاغورس", u"قائم"}));
@@ -159,6 +168,7 @@ std::pair<QString, QString> ProblemClassifier::classify(const QString& text,
         return {u"calculus"_qs,
                 is(r.definite) ? u"definite_integral"_qs : u"indefinite_integral"_qs};
     if (is(r.limit)) return {u"calculus"_qs, u"limit"_qs};
+    if ((is(r.solid) && is(r.solid_measure)) || is(r.volume)) return {u"geometry"_qs, u"solid"_qs};
     if (is(r.sector)) return {u"geometry"_qs, u"sector"_qs};
     if (is(r.triangle))
         return {u"geometry"_qs, is(r.pythagorean) ? u"pythagorean"_qs : u"triangle"_qs};

@@ -1169,7 +1169,22 @@ Expr expand(const Expr& e) {
             for (long i = 1; i < n; ++i) acc = expand_product(acc, b);
             return acc;
         }
-        if (b.is_add() && x.is_integer() && x.rational_value() < -1 && x.rational_value() >= -64)
+        // Higher powers are multiplied out too whenever the result stays within the term
+        // bound (which also keeps the exponent within a machine integer), by repeated
+        // squaring so that the work grows with the size of the result, not the exponent.
+        if (b.is_add() && x.is_integer() && x.rational_value() > 64) {
+            require_expandable(make_raw(Kind::Pow, {b, x}));
+            long n = x.rational_value().get_num().get_si();
+            Expr result = s_one();
+            Expr square = b;
+            while (n > 0) {
+                if (n & 1) result = expand_product(result, square);
+                n >>= 1;
+                if (n > 0) square = expand_product(square, square);
+            }
+            return result;
+        }
+        if (b.is_add() && x.is_integer() && x.rational_value() < -1)
             return Expr::pow(expand(Expr::pow(b, -x)), s_minus_one());
         return Expr::pow(b, x);
     }

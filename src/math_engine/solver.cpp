@@ -213,6 +213,19 @@ double nearest_sqrt(const mpq_class& q) {
     return s;
 }
 
+// A number past the largest double was read as infinity: it has no exact value, and GMP's
+// conversion of an infinite double stops the whole program.
+const QString kNotFiniteMessage = QStringLiteral("العدد كبير جدا ولا يمكن الحساب به");
+
+void require_finite(double value) {
+    if (!std::isfinite(value)) throw ValueError(kNotFiniteMessage);
+}
+
+Expr finite_exact(double value) {
+    require_finite(value);
+    return Expr::exact(value);
+}
+
 }  // namespace
 
 Expr parse_expr_robust(const QString& text) {
@@ -265,6 +278,7 @@ std::vector<double> extract_numbers(const QString& text) {
 
 StatisticsResult statistics(const std::vector<double>& values) {
     if (values.empty()) throw ValueError(QStringLiteral("mean requires at least one data point"));
+    for (double v : values) require_finite(v);
     StatisticsResult r;
     const std::size_t n = values.size();
     r.n = static_cast<int>(n);
@@ -299,28 +313,28 @@ StatisticsResult statistics(const std::vector<double>& values) {
 }
 
 Expr rectangle_area(double length, double width) {
-    return Expr::exact(length) * Expr::exact(width);
+    return finite_exact(length) * finite_exact(width);
 }
 
 Expr rectangle_perimeter(double length, double width) {
-    return Expr(2) * (Expr::exact(length) + Expr::exact(width));
+    return Expr(2) * (finite_exact(length) + finite_exact(width));
 }
 
 Expr pythagorean_hypotenuse(double a, double b) {
-    Expr x = Expr::exact(a), y = Expr::exact(b);
+    Expr x = finite_exact(a), y = finite_exact(b);
     return sqrt(x * x + y * y);
 }
 
 Expr pythagorean_leg(double hypotenuse, double other) {
-    Expr h = Expr::exact(hypotenuse), o = Expr::exact(other);
+    Expr h = finite_exact(hypotenuse), o = finite_exact(other);
     return sqrt(h * h - o * o);
 }
 
 Expr circle_area(double r) {
-    Expr x = Expr::exact(r);
+    Expr x = finite_exact(r);
     return Expr::pi() * x * x;
 }
 
-Expr circle_circumference(double r) { return Expr(2) * Expr::pi() * Expr::exact(r); }
+Expr circle_circumference(double r) { return Expr(2) * Expr::pi() * finite_exact(r); }
 
 }  // namespace qirvano::math

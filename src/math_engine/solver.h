@@ -40,10 +40,12 @@ struct StatisticsResult {
     double std_dev = 0.0;        // its square root; 0.0 below two values
     int n = 0;
 };
-// Throws ValueError on an empty list.
+// Throws ValueError on an empty list, and with an Arabic message on a value that is not
+// finite (a number too large for a double was read as infinity).
 StatisticsResult statistics(const std::vector<double>& values);
 
-// Exact geometry: the inputs are turned into exact rationals first (2.5 is 5/2).
+// Exact geometry: the inputs are turned into exact rationals first (2.5 is 5/2); an input that
+// is not finite throws ValueError with an Arabic message.
 Expr rectangle_area(double length, double width);
 Expr rectangle_perimeter(double length, double width);
 Expr pythagorean_hypotenuse(double a, double b);

@@ -22,6 +22,10 @@ Solution solve_gcf(const Problem& problem);
 // difference of two squares. The common factor's refusal stands when none of them works.
 Solution factorise_any_way(const Problem& problem);
 
+// Equations joined by commas ("x + y = 10, x - y = 4"): elimination or substitution steps,
+// each value, and a check in every equation; no or infinitely many solutions said in Arabic.
+Solution solve_system_of_equations(const Problem& problem);
+
 // A fraction the pupil asks to simplify (بسط، بسّط، اختصر) with the unknown in its
 // denominator, cancelled with steps that factor and cancel; nothing for any other problem.
 std::optional<Solution> simplify_fraction(const Problem& problem);

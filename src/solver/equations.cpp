@@ -193,6 +193,23 @@ StepList linear_equation_steps(const Problem& problem, const Sym& lhs, const Sym
         const QString vs = sym::str(v);
         const Sym L2 = sym::sub(L, v);
         const Sym R2 = sym::sub(R, v);
+        // A negative term is removed by adding its opposite, and said so: "نضيف 9", never
+        // "نطرح -9".
+        if (reads_negative(v)) {
+            const QString os = sym::str(sym::simplify(sym::neg(v)));
+            const QString explanation =
+                ar ? (right_unknown ? "الخطوة " + ordinal(n) + ": التخلص من الحد " + vs +
+                                          " — نضيف " + os + " إلى الطرفين"
+                                    : "الخطوة " + ordinal(n) + ": التخلص من العدد " + vs +
+                                          " — نضيف " + os + " إلى طرفي المعادلة")
+                   : "Step " + QString::number(n) + ": remove " + vs + " — add " + os +
+                         " to both sides";
+            steps.add("add", "add_both_sides", explanation, eq_text(L, R), eq_text(L2, R2), os,
+                      sym::str(L) + " + " + os + " = " + sym::str(R) + " + " + os, {vs});
+            L = L2;
+            R = R2;
+            continue;
+        }
         const QString explanation =
             ar ? (right_unknown ? "الخطوة " + ordinal(n) + ": التخلص من الحد " + vs + " — نطرح " +
                                       vs + " من الطرفين"

@@ -30,61 +30,293 @@ Solution fixed_check(Solution solution) {
     return solution;
 }
 
-Solution pythagorean(const Problem& p, const std::vector<double>& n) {
-    const QString a = fl(n[0]), b = fl(n[1]);
-    const QString c = ex(math::pythagorean_hypotenuse(n[0], n[1]));
+// What the text asks for. None named means the shape's usual answers (the Part's forms).
+struct Asked {
+    bool area = false;
+    bool perimeter = false;
+    bool hypotenuse = false;
+    bool arc = false;
+    bool volume = false;
+    bool any() const { return area || perimeter || hypotenuse || arc || volume; }
+};
+
+QRegularExpression word_rx(const QString& arabic, const QString& english) {
+    // An Arabic word with one optional glued prefix or a whole English word.
+    return text::unicode_regex(
+        QStringLiteral("(?<![\\x{0621}-\\x{064A}])(?:ال|بال|لل|و|وال|ل|ب)?(?:%1)|(?<![A-Za-z])(?:%2)(?![A-Za-z])")
+            .arg(arabic, english),
+        QRegularExpression::CaseInsensitiveOption);
+}
+
+// The raw text without harakat and tatweel, so that "مِساحة" reads as "مساحة".
+QString plain_text(const QString& raw) {
+    QString t;
+    for (QChar c : raw) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x064B && u <= 0x0652) || u == 0x0670 || u == 0x0640) continue;
+        t += c;
+    }
+    return t;
+}
+
+Asked asked_quantities(const QString& raw) {
+    static const QRegularExpression area = word_rx(QStringLiteral("مساح"), QStringLiteral("area"));
+    static const QRegularExpression perimeter =
+        word_rx(QStringLiteral("محيط"), QStringLiteral("perimeter|circumference"));
+    static const QRegularExpression hypotenuse =
+        word_rx(QStringLiteral("وتر"), QStringLiteral("hypotenuse"));
+    static const QRegularExpression arc = word_rx(QStringLiteral("قوس"), QStringLiteral("arc"));
+    static const QRegularExpression volume =
+        word_rx(QStringLiteral("حجم|سعة"), QStringLiteral("volume|capacity"));
+    const QString t = plain_text(raw);
+    Asked a;
+    a.area = t.contains(area);
+    a.perimeter = t.contains(perimeter);
+    a.hypotenuse = t.contains(hypotenuse);
+    a.arc = t.contains(arc);
+    a.volume = t.contains(volume);
+    return a;
+}
+
+// The solid the text names, with its Arabic name, or nothing.
+QString named_solid(const QString& raw) {
+    struct Solid {
+        const char16_t* pattern;
+        const char* english;
+        const char16_t* name;
+    };
+    static const Solid solids[] = {
+        {u"متوازي (?:ال)?مستطيلات", "cuboid", u"متوازي المستطيلات"},
+        {u"مكعب", "cube", u"المكعب"},
+        {u"[اأإ]سطوان(?:ة|ه)", "cylinder", u"الأسطوانة"},
+        {u"كر(?:ة|ه)", "sphere|ball", u"الكرة"},
+        {u"مخروط", "cone", u"المخروط"},
+        {u"هرم", "pyramid", u"الهرم"},
+        {u"منشور", "prism", u"المنشور"},
+    };
+    static const QList<QPair<QRegularExpression, QString>> patterns = [] {
+        QList<QPair<QRegularExpression, QString>> list;
+        for (const Solid& solid : solids)
+            list.append({text::unicode_regex(
+                             QStringLiteral("(?<![\\x{0621}-\\x{064A}])(?:ال|وال|لل|ل)?(?:%1)"
+                                            "(?![\\x{0621}-\\x{064A}])|(?<![A-Za-z])(?:%2)s?(?![A-Za-z])")
+                                 .arg(QString::fromUtf16(solid.pattern),
+                                      QString::fromLatin1(solid.english)),
+                             QRegularExpression::CaseInsensitiveOption),
+                         QString::fromUtf16(solid.name)});
+        return list;
+    }();
+    const QString t = plain_text(raw);
+    for (const auto& [pattern, name] : patterns)
+        if (t.contains(pattern)) return name;
+    return {};
+}
+
+const QString& supported_shapes() {
+    static const QString text = QStringLiteral(
+        "يحسب البرنامج مساحة ومحيط المستطيل والمربع والدائرة والمثلث، ووتر المثلث القائم، "
+        "ومساحة القطاع الدائري وطول قوسه.");
+    return text;
+}
+
+Solution not_supported(const Problem& p, const QString& what) {
+    return error_solution(p, GEOMETRY,
+                          "لا يدعم البرنامج بعد " + what + "؛ " + supported_shapes());
+}
+
+// The quantities asked for that the shape does not have, by name ("الحجم", "الوتر" …).
+QString unknown_quantity(const Asked& asked, bool area, bool perimeter, bool hypotenuse, bool arc) {
+    if (asked.volume) return QStringLiteral("الحجم");
+    if (asked.hypotenuse && !hypotenuse) return QStringLiteral("الوتر");
+    if (asked.arc && !arc) return QStringLiteral("طول القوس");
+    if (asked.area && !area) return QStringLiteral("المساحة");
+    if (asked.perimeter && !perimeter) return QStringLiteral("المحيط");
+    return {};
+}
+
+// One labelled value of a final text, and the number it must have.
+struct Part {
+    QString label;
+    QString value;
+    double expected = 0;
+};
+
+QString joined(const Problem& p, const QList<Part>& parts) {
+    QStringList out;
+    for (const Part& part : parts)
+        out << (part.label.isEmpty() ? part.value : part.label + " = " + part.value);
+    return out.join(is_arabic(p) ? QStringLiteral("، ") : QStringLiteral(", "));
+}
+
+// Every labelled value of the answer is the number its own formula gives for the inputs,
+// recomputed in floating point apart from the exact route that wrote it.
+std::optional<bool> parts_hold(const QList<Part>& parts, const QString& answer,
+                               double tolerance = 1e-9) {
+    static const QRegularExpression separator = text::unicode_regex(QStringLiteral("،|, "));
+    const QStringList pieces = answer.split(separator);
+    if (pieces.size() != parts.size()) return false;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString value =
+            pieces[i].contains(u'=') ? pieces[i].section(u'=', 1).trimmed() : pieces[i].trimmed();
+        const auto v = checks::value_of(value);
+        if (!v) return std::nullopt;
+        if (!checks::close(*v, parts[i].expected, tolerance)) return false;
+    }
+    return true;
+}
+
+Solution with_check(Solution solution, const QList<Part>& parts, double tolerance = 1e-9) {
+    solution = fixed_check(std::move(solution));
+    checks::apply(solution, parts_hold(parts, solution.final_answer, tolerance),
+                  QStringLiteral("geometry"));
+    return solution;
+}
+
+Solution right_triangle(const Problem& p, double a_value, double b_value, const Asked& asked) {
+    if (const QString missing = unknown_quantity(asked, true, true, true, false); !missing.isEmpty())
+        return not_supported(p, "حساب " + missing + " للمثلث القائم");
+    const QString a = fl(a_value), b = fl(b_value);
+    const math::Expr hypotenuse = math::pythagorean_hypotenuse(a_value, b_value);
+    const QString c = ex(hypotenuse);
+    const double c_value = std::hypot(a_value, b_value);
     const bool ar = is_arabic(p);
+    const bool want_hypotenuse = asked.hypotenuse || !asked.any();
     StepList steps;
     steps.add("start", "draw_shape", ar ? "مثلث قائم الزاوية" : "Right triangle",
               "مثلث بأضلاع " + a + ", " + b);
-    steps.add("show_formula", "show_formula",
-              ar ? "نظرية فيثاغورس: c² = a² + b²" : "Pythagorean theorem: c² = a² + b²",
-              "c² = a² + b²", {}, "c² = " + a + "² + " + b + "² = " + c + "²");
-    steps.add("result", "final_answer", (ar ? "الوتر = " : "Hypotenuse = ") + c, {}, "c = " + c);
-    return solved_solution(p, GEOMETRY, steps, c);
-}
-
-Solution rectangle(const Problem& p, const std::vector<double>& n) {
-    const QString l = fl(n[0]), w = fl(n[1]);
-    const QString area = ex(math::rectangle_area(n[0], n[1]));
-    const QString perimeter = ex(math::rectangle_perimeter(n[0], n[1]));
-    const bool ar = is_arabic(p);
-    const QString final_text = ar ? "المساحة = " + area + "، المحيط = " + perimeter
-                                  : "Area = " + area + ", Perimeter = " + perimeter;
-    StepList steps;
-    steps.add("start", "draw_shape",
-              ar ? "مستطيل طوله " + l + " وعرضه " + w : "Rectangle " + l + "×" + w,
-              "l = " + l + ", w = " + w);
-    steps.add("calculate", "show_formula",
-              (ar ? "المساحة = " : "Area = ") + l + " × " + w + " = " + area,
-              "المساحة = " + l + " × " + w, "المساحة = " + area);
-    steps.add("calculate", "show_formula",
-              (ar ? "المحيط = 2(" : "Perimeter = 2(") + l + " + " + w + ") = " + perimeter,
-              "المحيط = 2(" + l + " + " + w + ")", "المحيط = " + perimeter);
+    if (want_hypotenuse || asked.perimeter)
+        steps.add("show_formula", "show_formula",
+                  ar ? "نظرية فيثاغورس: c² = a² + b²" : "Pythagorean theorem: c² = a² + b²",
+                  "c² = a² + b²", {}, "c² = " + a + "² + " + b + "² = " + c + "²");
+    QList<Part> parts;
+    if (want_hypotenuse && !asked.area && !asked.perimeter) {
+        // The hypotenuse alone is the answer as it always was: the bare value.
+        steps.add("result", "final_answer", (ar ? "الوتر = " : "Hypotenuse = ") + c, {},
+                  "c = " + c);
+        return with_check(solved_solution(p, GEOMETRY, steps, c), {{QString(), c, c_value}});
+    }
+    if (want_hypotenuse) {
+        parts.append({ar ? u"الوتر"_qs : u"Hypotenuse"_qs, c, c_value});
+        steps.add("result", "show_formula", (ar ? "الوتر = " : "Hypotenuse = ") + c, {},
+                  "c = " + c);
+    }
+    if (asked.area) {
+        const QString area = ex(math::rectangle_area(a_value, b_value) / math::Expr(2));
+        parts.append({ar ? u"المساحة"_qs : u"Area"_qs, area, a_value * b_value / 2});
+        steps.add("calculate", "show_formula",
+                  ar ? "مساحة المثلث القائم = ½ × الضلع الأول × الضلع الثاني = ½ × " + a + " × " +
+                           b + " = " + area
+                     : "Area of a right triangle = ½ × leg × leg = ½ × " + a + " × " + b + " = " +
+                           area,
+                  "المساحة = ½ × " + a + " × " + b, "المساحة = " + area);
+    }
+    if (asked.perimeter) {
+        const QString perimeter =
+            ex(math::rectangle_perimeter(a_value, b_value) / math::Expr(2) + hypotenuse);
+        parts.append({ar ? u"المحيط"_qs : u"Perimeter"_qs, perimeter, a_value + b_value + c_value});
+        steps.add("calculate", "show_formula",
+                  (ar ? "المحيط = " : "Perimeter = ") + a + " + " + b + " + " + c + " = " + perimeter,
+                  "المحيط = " + a + " + " + b + " + " + c, "المحيط = " + perimeter);
+    }
+    const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return solved_solution(p, GEOMETRY, steps, final_text);
+    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
-Solution circle(const Problem& p, const std::vector<double>& n) {
-    const QString r = fl(n[0]);
-    const QString area = ex(math::circle_area(n[0]));
-    const QString circumference = ex(math::circle_circumference(n[0]));
+Solution rectangle(const Problem& p, double l_value, double w_value, const Asked& asked,
+                   bool square) {
+    const QString shape = square ? QStringLiteral("للمربع") : QStringLiteral("للمستطيل");
+    if (const QString missing = unknown_quantity(asked, true, true, false, false); !missing.isEmpty())
+        return not_supported(p, "حساب " + missing + " " + shape);
+    const QString l = fl(l_value), w = fl(w_value);
+    const QString area = ex(math::rectangle_area(l_value, w_value));
+    const QString perimeter = ex(math::rectangle_perimeter(l_value, w_value));
     const bool ar = is_arabic(p);
-    const QString final_text = ar ? "المساحة = " + area + "، المحيط = " + circumference
-                                  : "Area = " + area + ", Circumference = " + circumference;
+    const bool want_area = asked.area || !asked.perimeter;
+    const bool want_perimeter = asked.perimeter || !asked.area;
+    QList<Part> parts;
     StepList steps;
+    if (square)
+        steps.add("start", "draw_shape",
+                  ar ? "مربع طول ضلعه " + l : "Square of side " + l, "l = " + l);
+    else
+        steps.add("start", "draw_shape",
+                  ar ? "مستطيل طوله " + l + " وعرضه " + w : "Rectangle " + l + "×" + w,
+                  "l = " + l + ", w = " + w);
+    if (want_area) {
+        parts.append({ar ? u"المساحة"_qs : u"Area"_qs, area, l_value * w_value});
+        steps.add("calculate", "show_formula",
+                  (ar ? "المساحة = " : "Area = ") + l + " × " + w + " = " + area,
+                  "المساحة = " + l + " × " + w, "المساحة = " + area);
+    }
+    if (want_perimeter) {
+        parts.append(
+            {ar ? u"المحيط"_qs : u"Perimeter"_qs, perimeter, 2 * (l_value + w_value)});
+        if (square)
+            steps.add("calculate", "show_formula",
+                      (ar ? "المحيط = 4 × " : "Perimeter = 4 × ") + l + " = " + perimeter,
+                      "المحيط = 4 × " + l, "المحيط = " + perimeter);
+        else
+            steps.add("calculate", "show_formula",
+                      (ar ? "المحيط = 2(" : "Perimeter = 2(") + l + " + " + w + ") = " + perimeter,
+                      "المحيط = 2(" + l + " + " + w + ")", "المحيط = " + perimeter);
+    }
+    const QString final_text = joined(p, parts);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+}
+
+// "قطر" without "نصف" before it (or "diameter") gives the diameter, not the radius.
+bool names_diameter(const QString& raw) {
+    static const QRegularExpression radius =
+        word_rx(QStringLiteral("نصف\\s*(?:ال)?قطر"), QStringLiteral("radius"));
+    static const QRegularExpression diameter =
+        word_rx(QStringLiteral("قطر"), QStringLiteral("diameter"));
+    const QString t = plain_text(raw);
+    return !t.contains(radius) && t.contains(diameter);
+}
+
+Solution circle(const Problem& p, double given, const Asked& asked) {
+    if (const QString missing = unknown_quantity(asked, true, true, false, false); !missing.isEmpty())
+        return not_supported(p, "حساب " + missing + " للدائرة");
+    const bool ar = is_arabic(p);
+    const bool diameter = names_diameter(p.raw_text);
+    const double r_value = diameter ? given / 2 : given;
+    const QString r = fl(r_value);
+    const QString area = ex(math::circle_area(r_value));
+    const QString circumference = ex(math::circle_circumference(r_value));
+    const bool want_area = asked.area || !asked.perimeter;
+    const bool want_perimeter = asked.perimeter || !asked.area;
+    const double pi = std::numbers::pi;
+    QList<Part> parts;
+    StepList steps;
+    if (diameter)
+        steps.add("calculate", "show_formula",
+                  ar ? "نصف القطر = القطر ÷ 2 = " + fl(given) + " ÷ 2 = " + r
+                     : "Radius = diameter ÷ 2 = " + fl(given) + " ÷ 2 = " + r,
+                  "r = " + fl(given) + " ÷ 2", "r = " + r);
     steps.add("start", "draw_shape", (ar ? "دائرة نصف قطرها " : "Circle radius ") + r, "r = " + r);
-    steps.add("calculate", "show_formula",
-              (ar ? "المساحة = π × " : "Area = π × ") + r + "² = " + area, "المساحة = π" + r + "²",
-              "المساحة = " + area);
-    steps.add("calculate", "show_formula",
-              (ar ? "المحيط = 2π × " : "Circumference = 2π × ") + r + " = " + circumference,
-              "المحيط = 2π" + r, "المحيط = " + circumference);
+    if (want_area) {
+        parts.append({ar ? u"المساحة"_qs : u"Area"_qs, area, pi * r_value * r_value});
+        steps.add("calculate", "show_formula",
+                  (ar ? "المساحة = π × " : "Area = π × ") + r + "² = " + area,
+                  "المساحة = π" + r + "²", "المساحة = " + area);
+    }
+    if (want_perimeter) {
+        parts.append({ar ? u"المحيط"_qs : u"Circumference"_qs, circumference, 2 * pi * r_value});
+        steps.add("calculate", "show_formula",
+                  (ar ? "المحيط = 2π × " : "Circumference = 2π × ") + r + " = " + circumference,
+                  "المحيط = 2π" + r, "المحيط = " + circumference);
+    }
+    const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return solved_solution(p, GEOMETRY, steps, final_text);
+    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
-Solution sector(const Problem& p, const std::vector<double>& n) {
+Solution sector(const Problem& p, const std::vector<double>& n, const Asked& asked) {
+    // A sector's "area" and "arc" are its own; its perimeter is not worked here.
+    if (const QString missing = unknown_quantity(asked, true, false, false, true); !missing.isEmpty())
+        return not_supported(p, "حساب " + missing + " للقطاع الدائري");
     const double radius = n[0], degrees = n[1];
     const double theta = degrees * std::numbers::pi / 180.0;
     const double area_v = 0.5 * radius * radius * theta;
@@ -92,8 +324,9 @@ Solution sector(const Problem& p, const std::vector<double>& n) {
     const QString r = print_short(radius), d = print_short(degrees);
     const QString t = print_fixed4(theta), area = print_fixed4(area_v), arc = print_fixed4(arc_v);
     const bool ar = is_arabic(p);
-    const QString final_text = ar ? "مساحة القطاع = " + area + "، طول القوس = " + arc
-                                  : "Sector area = " + area + ", Arc length = " + arc;
+    const bool want_area = asked.area || !asked.arc;
+    const bool want_arc = asked.arc || !asked.area;
+    QList<Part> parts;
     StepList steps;
     steps.add("start", "draw_shape",
               ar ? "قطاع دائري نصف قطره " + r + " وزاويته المركزية " + d + "°"
@@ -103,63 +336,93 @@ Solution sector(const Problem& p, const std::vector<double>& n) {
               ar ? "نحوّل الزاوية من درجات إلى راديان: θ = θ° × π ÷ 180"
                  : "Convert degrees to radians: θ = θ° × π ÷ 180",
               "θ = " + d + " × π ÷ 180", "θ = " + t + " راديان");
-    steps.add("show_formula", "show_formula",
-              ar ? "مساحة القطاع = ½ × r² × θ" : "Sector area = ½ × r² × θ",
-              "المساحة = ½ × " + r + "² × " + t, "المساحة = " + area);
-    steps.add("calculate", "show_formula",
-              (ar ? "طول القوس = r × θ = " : "Arc length = r × θ = ") + arc,
-              "القوس = " + r + " × " + t, "القوس = " + arc);
+    if (want_area) {
+        parts.append({ar ? u"مساحة القطاع"_qs : u"Sector area"_qs, area, area_v});
+        steps.add("show_formula", "show_formula",
+                  ar ? "مساحة القطاع = ½ × r² × θ" : "Sector area = ½ × r² × θ",
+                  "المساحة = ½ × " + r + "² × " + t, "المساحة = " + area);
+    }
+    if (want_arc) {
+        parts.append({ar ? u"طول القوس"_qs : u"Arc length"_qs, arc, arc_v});
+        steps.add("calculate", "show_formula",
+                  (ar ? "طول القوس = r × θ = " : "Arc length = r × θ = ") + arc,
+                  "القوس = " + r + " × " + t, "القوس = " + arc);
+    }
+    const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return solved_solution(p, GEOMETRY, steps, final_text);
+    // The values are written with four decimals.
+    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts, 1e-4);
 }
 
-Solution triangle(const Problem& p, const std::vector<double>& n) {
+Solution triangle(const Problem& p, const std::vector<double>& n, const Asked& asked) {
+    std::vector<double> sides{n[0], n[1], n[2]};
+    std::sort(sides.begin(), sides.end());
+    const bool right =
+        std::fabs(sides[0] * sides[0] + sides[1] * sides[1] - sides[2] * sides[2]) < 1e-9;
+    if (const QString missing = unknown_quantity(asked, right, true, right, false);
+        !missing.isEmpty())
+        return not_supported(p, "حساب " + missing + " لمثلث من أضلاعه الثلاثة إلا إذا كان قائم الزاوية");
     const bool ar = is_arabic(p);
     const QString a = fl(n[0]), b = fl(n[1]), c = fl(n[2]);
     const QString perimeter = fl(n[0] + n[1] + n[2]);
-    std::vector<double> sides{n[0], n[1], n[2]};
-    std::sort(sides.begin(), sides.end());
     StepList steps;
     steps.add("start", "draw_shape",
               (ar ? "مثلث أضلاعه " : "Triangle sides ") + a + ", " + b + ", " + c);
-    if (std::fabs(sides[0] * sides[0] + sides[1] * sides[1] - sides[2] * sides[2]) < 1e-9) {
-        steps.add("", "explain", ar ? "المثلث قائم الزاوية" : "Right triangle");
+    if (right) steps.add("", "explain", ar ? "المثلث قائم الزاوية" : "Right triangle");
+    if (!asked.area && !asked.hypotenuse) {
+        const QString result = ar ? "المحيط = " + perimeter : "Perimeter = " + perimeter;
+        steps.add("result", "final_answer",
+                  ar ? "محيط المثلث = " + perimeter : "Perimeter = " + perimeter, {}, result);
+        return with_check(solved_solution(p, GEOMETRY, steps, result),
+                          {{QStringLiteral("المحيط"), perimeter, n[0] + n[1] + n[2]}});
     }
-    const QString result = ar ? "المحيط = " + perimeter : "Perimeter = " + perimeter;
-    steps.add("result", "final_answer",
-              ar ? "محيط المثلث = " + perimeter : "Perimeter = " + perimeter, {}, result);
-    return solved_solution(p, GEOMETRY, steps, result);
+    QList<Part> parts;
+    if (asked.hypotenuse) {
+        parts.append({ar ? u"الوتر"_qs : u"Hypotenuse"_qs, fl(sides[2]), sides[2]});
+        steps.add("result", "show_formula",
+                  ar ? "الوتر أطول الأضلاع: " + fl(sides[2]) : "The hypotenuse is the longest side: " + fl(sides[2]));
+    }
+    if (asked.area) {
+        const QString legs = fl(sides[0]) + " × " + fl(sides[1]);
+        const QString area = ex(math::rectangle_area(sides[0], sides[1]) / math::Expr(2));
+        parts.append({ar ? u"المساحة"_qs : u"Area"_qs, area, sides[0] * sides[1] / 2});
+        steps.add("calculate", "show_formula",
+                  ar ? "مساحة المثلث القائم = ½ × " + legs + " = " + area
+                     : "Area of a right triangle = ½ × " + legs + " = " + area,
+                  "المساحة = ½ × " + legs, "المساحة = " + area);
+    }
+    if (asked.perimeter) {
+        parts.append({ar ? u"المحيط"_qs : u"Perimeter"_qs, perimeter, n[0] + n[1] + n[2]});
+        steps.add("calculate", "show_formula",
+                  (ar ? "المحيط = " : "Perimeter = ") + a + " + " + b + " + " + c + " = " + perimeter,
+                  "المحيط = " + a + " + " + b + " + " + c, "المحيط = " + perimeter);
+    }
+    const QString final_text = joined(p, parts);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
-// The values of a labelled answer ("المساحة = 25*pi، المحيط = 10*pi", or a bare "5"), in order.
-std::vector<double> answer_values(const QString& answer) {
-    std::vector<double> out;
-    static const QRegularExpression separator = text::unicode_regex(QStringLiteral("،|, "));
-    for (const QString& part : answer.split(separator)) {
-        const QString value = part.contains(u'=') ? part.section(u'=', 1).trimmed() : part.trimmed();
-        if (const auto v = checks::value_of(value)) out.push_back(*v);
-    }
-    return out;
-}
-
-// The shape's answer recomputed from its numbers by the formulas, apart from the solver.
-std::optional<bool> shape_holds(const QString& shape, const std::vector<double>& n,
-                                const QString& answer) {
-    const std::vector<double> v = answer_values(answer);
-    const double pi = std::numbers::pi;
-    auto is = [](double a, double b) { return checks::close(a, b, 1e-9); };
-    if (shape == u"pythagorean" && v.size() == 1) return is(v[0] * v[0], n[0] * n[0] + n[1] * n[1]);
-    if (shape == u"rectangle" && v.size() == 2)
-        return is(v[0], n[0] * n[1]) && is(v[1], 2 * (n[0] + n[1]));
-    if (shape == u"circle" && v.size() == 2)
-        return is(v[0], pi * n[0] * n[0]) && is(v[1], 2 * pi * n[0]);
-    if (shape == u"sector" && v.size() == 2) {
-        const double theta = n[1] * pi / 180;  // written with four decimals
-        return checks::close(v[0], 0.5 * n[0] * n[0] * theta, 1e-4) &&
-               checks::close(v[1], n[0] * theta, 1e-4);
-    }
-    if (shape == u"triangle" && v.size() == 1) return is(v[0], n[0] + n[1] + n[2]);
-    return std::nullopt;
+// A triangle given by its base and height: its area is half their product.
+Solution base_and_height(const Problem& p, double base_value, double height_value,
+                         const Asked& asked) {
+    if (const QString missing = unknown_quantity(asked, true, false, false, false);
+        !missing.isEmpty())
+        return not_supported(p, "حساب " + missing + " لمثلث من قاعدته وارتفاعه");
+    const bool ar = is_arabic(p);
+    const QString b = fl(base_value), h = fl(height_value);
+    const QString area = ex(math::rectangle_area(base_value, height_value) / math::Expr(2));
+    StepList steps;
+    steps.add("start", "draw_shape",
+              ar ? "مثلث قاعدته " + b + " وارتفاعه " + h : "Triangle base " + b + ", height " + h,
+              "b = " + b + ", h = " + h);
+    steps.add("calculate", "show_formula",
+              ar ? "مساحة المثلث = ½ × القاعدة × الارتفاع = ½ × " + b + " × " + h + " = " + area
+                 : "Triangle area = ½ × base × height = ½ × " + b + " × " + h + " = " + area,
+              "المساحة = ½ × " + b + " × " + h, "المساحة = " + area);
+    const QList<Part> parts{{ar ? u"المساحة"_qs : u"Area"_qs, area, base_value * height_value / 2}};
+    const QString final_text = joined(p, parts);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
 // A right angle named in the text ("مثلث قائم", "right triangle").
@@ -167,6 +430,23 @@ bool names_right_angle(const QString& text) {
     static const QRegularExpression right = text::unicode_regex(
         QStringLiteral("قائم|(?<!\\w)right(?!\\w)"), QRegularExpression::CaseInsensitiveOption);
     return text.contains(right);
+}
+
+bool names_base_and_height(const QString& raw) {
+    static const QRegularExpression base =
+        word_rx(QStringLiteral("قاعدت|قاعدة"), QStringLiteral("base"));
+    static const QRegularExpression height =
+        word_rx(QStringLiteral("ارتفاع"), QStringLiteral("height"));
+    const QString t = plain_text(raw);
+    return t.contains(base) && t.contains(height);
+}
+
+bool names_square(const QString& raw) {
+    static const QRegularExpression square = text::unicode_regex(
+        QStringLiteral("(?<![\\x{0621}-\\x{064A}])(?:ال|لل|ل)?مربع(?![\\x{0621}-\\x{064A}])|"
+                       "(?<![A-Za-z])square(?![A-Za-z])"),
+        QRegularExpression::CaseInsensitiveOption);
+    return plain_text(raw).contains(square);
 }
 
 }  // namespace
@@ -208,28 +488,34 @@ Solution SolutionEngine::_solve_geometry(const Problem& problem) const {
     // them, unless the expression holds more (number words turned into digits).
     const std::vector<double> raw = math::extract_numbers(problem.raw_text);
     const std::vector<double> read = math::extract_numbers(problem.expression);
-    const std::vector<double>& n = raw.size() >= read.size() ? raw : read;
-    QString sub = problem.sub_type;
-    // A right triangle given by two sides is the hypotenuse problem.
-    if (sub == u"triangle" && n.size() == 2 && names_right_angle(problem.raw_text))
-        sub = QStringLiteral("pythagorean");
-    struct Shape {
-        const char* name;
-        std::size_t needs;
-        Solution (*solve)(const Problem&, const std::vector<double>&);
-    };
-    static const Shape shapes[] = {
-        {"pythagorean", 2, pythagorean}, {"rectangle", 2, rectangle}, {"circle", 1, circle},
-        {"sector", 2, sector},           {"triangle", 3, triangle},
-    };
-    for (const auto& shape : shapes) {
-        if (sub == QLatin1String(shape.name) && n.size() >= shape.needs) {
-            Solution solution = fixed_check(shape.solve(problem, n));
-            checks::apply(solution, shape_holds(sub, n, solution.final_answer),
-                          QStringLiteral("geometry"));
-            return solution;
-        }
+    const bool square = names_square(problem.raw_text);
+    // "مربع" and "مكعب" are read as powers in the expression; their 2 and 3 are no lengths.
+    const std::vector<double>& n = raw.size() >= read.size() || square ? raw : read;
+    for (double v : n)
+        if (!std::isfinite(v))
+            return error_solution(problem, GEOMETRY,
+                                  QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
+    const Asked asked = asked_quantities(problem.raw_text);
+    if (const QString solid = named_solid(problem.raw_text); !solid.isEmpty())
+        return not_supported(problem, "مسائل المجسمات مثل " + solid + " (الحجم ومساحة السطح)");
+    if (asked.volume) return not_supported(problem, QStringLiteral("حساب الحجم"));
+
+    const QString& sub = problem.sub_type;
+    if (sub == u"pythagorean" && n.size() >= 2) return right_triangle(problem, n[0], n[1], asked);
+    if (sub == u"triangle") {
+        // A right triangle given by two sides is the hypotenuse problem.
+        if (n.size() == 2 && names_right_angle(problem.raw_text))
+            return right_triangle(problem, n[0], n[1], asked);
+        if (n.size() == 2 && names_base_and_height(problem.raw_text))
+            return base_and_height(problem, n[0], n[1], asked);
+        if (n.size() >= 3) return triangle(problem, n, asked);
     }
+    if (sub == u"rectangle") {
+        if (square && !n.empty()) return rectangle(problem, n[0], n[0], asked, true);
+        if (n.size() >= 2) return rectangle(problem, n[0], n[1], asked, false);
+    }
+    if (sub == u"circle" && !n.empty()) return circle(problem, n[0], asked);
+    if (sub == u"sector" && n.size() >= 2) return sector(problem, n, asked);
     return error_solution(problem, GEOMETRY, QStringLiteral("تعذر التعرف على المسألة الهندسية"));
 }
 

@@ -69,6 +69,7 @@ Solution SolutionEngine::_route(const Problem& problem) const {
         if (sub == u"trinomial") return _solve_trinomial(problem);
         if (sub == u"basic_equations") return _solve_basic_equations(problem);
         if (sub == u"multi_step_equations") return _solve_multi_step_equations(problem);
+        if (sub == u"system") return solve_system_of_equations(problem);
         return _solve_algebra(problem);
     }
     if (type == u"calculus") {

@@ -18,10 +18,9 @@ namespace qirvano::voice {
 EspeakSynthesizer::EspeakSynthesizer(QString program, int timeout_ms)
     : program_(std::move(program)), timeout_ms_(timeout_ms) {}
 
-QStringList EspeakSynthesizer::arguments(const QString& sentence, const QString& out_path) {
-    return {QStringLiteral("-v"), QStringLiteral("ar"),
-            QStringLiteral("-w"), out_path,
-            QStringLiteral("--"), sentence};
+QStringList EspeakSynthesizer::arguments(const QString& out_path) {
+    return {QStringLiteral("-v"), QStringLiteral("ar"), QStringLiteral("-w"), out_path,
+            QStringLiteral("--stdin")};
 }
 
 QString EspeakSynthesizer::data_folder() const {
@@ -45,10 +44,12 @@ void EspeakSynthesizer::synthesize(const QString& sentence, const QString&,
         args->startupInfo->wShowWindow = SW_HIDE;
     });
 #endif
-    process.start(program_, arguments(sentence, out_path));
+    process.start(program_, arguments(out_path));
     if (!process.waitForStarted(timeout_ms_))
         throw failure(QStringLiteral("cannot start %1: %2").arg(program_, process.errorString()));
-    // Nothing to read: a run that found no text must not wait for standard input.
+    // The text goes through standard input: an argument has a size limit that the narration
+    // of a long expansion passes, and a text that starts with "-" is never read as an option.
+    process.write(sentence.toUtf8());
     process.closeWriteChannel();
     if (!process.waitForFinished(timeout_ms_)) {
         process.kill();

@@ -22,7 +22,8 @@ QByteArray read_all(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A stand-in program in its own folder: records its data path and arguments beside itself.
+// A stand-in program in its own folder: records its data path, arguments and standard input
+// beside itself.
 QString fake_program(const QTemporaryDir& dir, const QByteArray& tail) {
     const QString path = dir.filePath("espeak-ng");
     QFile f(path);
@@ -32,6 +33,7 @@ QString fake_program(const QTemporaryDir& dir, const QByteArray& tail) {
         "here=$(dirname \"$0\")\n"
         "printf '%s' \"${ESPEAK_DATA_PATH-unset}\" > \"$here/env.txt\"\n"
         "printf '%s\\n' \"$@\" > \"$here/args.txt\"\n"
+        "cat > \"$here/stdin.txt\"\n"
         "head -c 1000 /dev/zero > \"$4\"\n" +
         tail);
     f.close();
@@ -57,9 +59,31 @@ private slots:
         qunsetenv("ESPEAK_DATA_PATH");
     }
 
-    void arguments_put_the_sentence_last() {
-        QCOMPARE(EspeakSynthesizer::arguments("-v en", "/o.wav"),
-                 (QStringList{"-v", "ar", "-w", "/o.wav", "--", "-v en"}));
+    void arguments_never_hold_the_text() {
+        QCOMPARE(EspeakSynthesizer::arguments("/o.wav"),
+                 (QStringList{"-v", "ar", "-w", "/o.wav", "--stdin"}));
+    }
+
+    // The narration of a long expansion is longer than one program argument may be; the text
+    // reaches the program whole, through its standard input.
+    void text_goes_through_standard_input_data() {
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("short") << QStringLiteral("خمسة زائد ثلاثة");
+        QTest::newRow("starts with an option") << QStringLiteral("-v en");
+        QTest::newRow("longer than an argument may be")
+            << QStringLiteral("سينْ أس خمسة وعشرين زائد ").repeated(8000);
+        QTest::newRow("two lines") << QStringLiteral("السطر الأول\nالسطر الثاني");
+    }
+    void text_goes_through_standard_input() {
+        QFETCH(QString, sentence);
+        QTemporaryDir dir;
+        const QString program = fake_program(dir, "exit 0\n");
+        EspeakSynthesizer espeak(program);
+        espeak.synthesize(sentence, {}, dir.filePath("out.wav"));
+        QCOMPARE(QString::fromUtf8(read_all(dir.filePath("stdin.txt"))), sentence);
+        QCOMPARE(QString::fromUtf8(read_all(dir.filePath("args.txt"))),
+                 "-v\nar\n-w\n" + dir.filePath("out.wav") + "\n--stdin\n");
+        QCOMPARE(QFileInfo(dir.filePath("out.wav")).size(), 1000);
     }
 
     void real_program_data() {
@@ -67,6 +91,8 @@ private slots:
         QTest::newRow("arabic") << QStringLiteral("خمسة زائد ثلاثة يساوي ثمانية");
         QTest::newRow("starts with a dash") << QStringLiteral("--version");
         QTest::newRow("dash then words") << QStringLiteral("-س يساوي اثنين");
+        QTest::newRow("longer than an argument may be")
+            << QStringLiteral("س زائد ص ").repeated(9000);
     }
     void real_program() {
         QFETCH(QString, sentence);
