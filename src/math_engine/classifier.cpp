@@ -188,9 +188,11 @@ std::pair<QString, QString> ProblemClassifier::classify(const QString& text,
     const bool latin = has_latin(expression);
     const bool equals = expression.contains(u'=');
     if (latin && equals) {
+        // Two equations are a system whatever their degree.
+        if (expression.count(u'=') > 1) return {u"algebra"_qs, u"system"_qs};
         if (is(r.quadratic)) return {u"algebra"_qs, u"quadratic"_qs};
         if (is(r.cubic)) return {u"algebra"_qs, u"cubic"_qs};
-        if (expression.count(u'=') > 1 || is(r.system)) return {u"algebra"_qs, u"system"_qs};
+        if (is(r.system)) return {u"algebra"_qs, u"system"_qs};
         return {u"algebra"_qs, u"linear_eq"_qs};
     }
     if (latin) return {u"algebra"_qs, u"expression"_qs};

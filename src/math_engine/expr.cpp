@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "math_engine/expr_node.h"
+#include "math_engine/protocol/limits.h"
 #include "math_engine/solve_budget.h"
 #include "math_engine/term_estimate.h"
 
@@ -1170,9 +1171,12 @@ Expr expand(const Expr& e) {
             return acc;
         }
         // Higher powers are multiplied out too whenever the result stays within the term
-        // bound (which also keeps the exponent within a machine integer), by repeated
+        // bound, by repeated
         // squaring so that the work grows with the size of the result, not the exponent.
         if (b.is_add() && x.is_integer() && x.rational_value() > 64) {
+            // An exponent past a machine integer has far more terms than the bound allows.
+            if (!x.rational_value().get_num().fits_slong_p())
+                throw ValueError(QString::fromUtf8(math_protocol::kTooLargeMessage));
             require_expandable(make_raw(Kind::Pow, {b, x}));
             long n = x.rational_value().get_num().get_si();
             Expr result = s_one();

@@ -14,6 +14,7 @@
 #include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 #include "solver/solution_engine.h"
+#include "utils/math_text.h"
 
 namespace qirvano::services {
 
@@ -110,7 +111,13 @@ SolvePackage SolvePipeline::solve_in_time(const QString& text, const QString& hi
         SolvePackage package;
         package.status = QStringLiteral("parsing");
         if (!stages_.parse) throw ValueError(QStringLiteral("تعذر فهم المسألة"));
-        Problem problem = stages_.parse(text, hint);
+        // What the pupil pasted is read as it looks: invisible direction marks go, and a
+        // number in exponent form ("1e3") is one number, never the letter e.
+        const QString cleaned = math_text::clean_input(text);
+        const std::optional<QString> written_out = math_text::expand_exponent_forms(cleaned);
+        if (!written_out)
+            return error_package(QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
+        Problem problem = stages_.parse(*written_out, hint);
         if (!problem.parsed_successfully) {
             package.status = QStringLiteral("error");
             package.message =
@@ -128,7 +135,7 @@ SolvePackage SolvePipeline::solve_in_time(const QString& text, const QString& hi
             problem.sub_type = hint;
             problem.lesson_hint = hint;
         } else if (stages_.classify) {
-            auto [type, sub_type] = stages_.classify(text, problem.expression);
+            auto [type, sub_type] = stages_.classify(*written_out, problem.expression);
             problem.problem_type = type;
             problem.sub_type = sub_type;
         }

@@ -7,6 +7,7 @@
 
 #include "core/text_helpers.h"
 #include "utils/arabic_display.h"
+#include "utils/shown_number.h"
 
 namespace qirvano::screen_text {
 
@@ -85,7 +86,10 @@ QString shown(const QString& input, bool arabic) {
     static const QRegularExpression lone_capital = rx(uR"((?<![A-Za-z])([A-Z])(?![A-Za-z]))");
     static const QRegularExpression comma = rx(uR"(\s*,\s*)");
 
-    QString s = text::replace_matches(input, printed_float, without_trailing_zeros);
+    // Every number by the one display rule (2.6666666666666665 reads 2.666667, 1e+06 reads
+    // 1000000); what the rule leaves as printed keeps no trailing zeros either.
+    QString s = text::replace_matches(math_text::shown_numbers_in(input), printed_float,
+                                      without_trailing_zeros);
     s = book_limits(s);
     s.remove(u'[');
     s.remove(u']');

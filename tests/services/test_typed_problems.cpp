@@ -117,7 +117,21 @@ private slots:
 
         // Geometry and statistics.
         row("circle area", u"مساحة دائرة نصف قطرها ٥"_qs, "", "geometry", "circle", {},
+            u"المساحة = 25*pi"_qs);
+        row("circle, nothing asked", u"دائرة نصف قطرها ٥"_qs, "", "geometry", "circle", {},
             u"المساحة = 25*pi، المحيط = 10*pi"_qs);
+
+        // Functions written with the Arabic names the page itself shows.
+        row("derivative of the sine word", u"مشتقة جا س"_qs, "", "calculus", "derivative",
+            u"sin(x)"_qs, u"cos(x)"_qs);
+        row("derivative of the tangent word", u"مشتقة ظا س"_qs, "", "calculus", "derivative",
+            u"tan(x)"_qs, u"tan(x)**2 + 1"_qs);
+        row("derivative, function word in a sum", u"مشتقة ٣س² - جا س"_qs, "", "calculus",
+            "derivative", u"3*x**2 - sin(x)"_qs, u"6*x - cos(x)"_qs);
+        row("integral of the sine word", u"تكامل جا س"_qs, "", "calculus", "integral",
+            u"sin(x)"_qs, u"-cos(x) + C"_qs);
+        row("limit of the sine word", u"نهاية جا س / س عندما س تؤول إلى ٠"_qs, "", "calculus",
+            "limit", {}, u"1"_qs);
         row("rectangle", u"مستطيل طوله ١٢ وعرضه ٥"_qs, "", "geometry", "rectangle", {},
             u"المساحة = 60، المحيط = 34"_qs);
         row("sector", u"قطاع دائري نصف قطره 6 وزاويته 60"_qs, "", "geometry", "sector", {},
@@ -187,20 +201,6 @@ private slots:
     void refuses_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("derivative of sine word")
-            << u"مشتقة جا س"_qs << u"تعذر تحليل التعبير: جا x"_qs;
-        QTest::newRow("derivative of cosine word")
-            << u"مشتقة جتا س"_qs << u"تعذر تحليل التعبير: جتا x"_qs;
-        QTest::newRow("derivative of tangent word")
-            << u"مشتقة ظا س"_qs << u"تعذر تحليل التعبير: ظا x"_qs;
-        QTest::newRow("derivative, function word in a sum")
-            << u"مشتقة ٣س² - جا س"_qs << u"تعذر تحليل التعبير: 3*x**2 - جا x"_qs;
-        QTest::newRow("integral of sine word")
-            << u"تكامل جا س"_qs << u"تعذر تحليل التعبير: جا x"_qs;
-        QTest::newRow("definite integral of cosine word")
-            << u"تكامل جتا س من ٠ إلى ١"_qs << u"تعذر تحليل التعبير: جتا x"_qs;
-        QTest::newRow("limit of sine word")
-            << u"نهاية جا س / س عندما س تؤول إلى ٠"_qs << u"تعذر تحليل التعبير: جا x / x"_qs;
         QTest::newRow("the factor lesson keeps its own route")
             << u"س^2 + 5س + 6|factor"_qs << u"لا يمكن تحليل هذا المقدار أكثر من ذلك"_qs;
         QTest::newRow("unknown under a root")

@@ -65,11 +65,11 @@ private slots:
                    "divide | -2*x = -4 | -2*x ÷ -2 = -4 ÷ -2 | x = 2 | -2 | الخطوة الثالثة: التخلص من العدد -2 — نقسم طرفي المعادلة على -2 | -2 |  |  | divide_both_sides",
                    "final | x = 2 |  | x = 2 | 2 | إذن حل المعادلة هو: x = 2 |  |  |  | final_answer"}
             << "x = 2";
-        QTest::newRow("negative constant is subtracted as a negative value")
+        QTest::newRow("a negative constant is removed by adding its opposite")
             << "x - 3 = 5" << "" << "ar"
             << QStringList{
                    "start | x - 3 = 5 |  | x - 3 = 5 |  | لدينا المعادلة |  |  |  | write_equation",
-                   "subtract | x - 3 = 5 | x - 3 - -3 = 5 - -3 | x = 8 | -3 | الخطوة الأولى: التخلص من العدد -3 — نطرح -3 من طرفي المعادلة | -3 |  |  | subtract_both_sides",
+                   "add | x - 3 = 5 | x - 3 + 3 = 5 + 3 | x = 8 | 3 | الخطوة الأولى: التخلص من العدد -3 — نضيف 3 إلى طرفي المعادلة | -3 |  |  | add_both_sides",
                    "final | x = 8 |  | x = 8 | 8 | إذن حل المعادلة هو: x = 8 |  |  |  | final_answer"}
             << "x = 8";
         QTest::newRow("x = 4 has start and final only")

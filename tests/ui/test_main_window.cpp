@@ -369,12 +369,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
         QVERIFY(!w.timeline()->items().isEmpty());
         w.input()->clear();
-        test_support::type_keys(w.input(), u"مشتقة جا س"_qs);
+        test_support::type_keys(w.input(), u"مشتقة مرحبا س"_qs);
         w.solve_button()->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
         QCOMPARE(w.current_package()->status, QStringLiteral("error"));
-        QCOMPARE(w.status_label()->text(), u"❌ تعذر تحليل التعبير: مشتقة جا س"_qs);
-        QCOMPARE(w.statusBar()->currentMessage(), u"تعذر تحليل التعبير: مشتقة جا س"_qs);
+        QCOMPARE(w.status_label()->text(), u"❌ تعذر تحليل التعبير: مشتقة مرحبا س"_qs);
+        QCOMPARE(w.statusBar()->currentMessage(), u"تعذر تحليل التعبير: مشتقة مرحبا س"_qs);
         QVERIFY(!w.understanding_card()->isVisibleTo(&w));
         QVERIFY(!w.solution_card()->isVisibleTo(&w));
         QCOMPARE(w.timeline()->items().size(), 0);

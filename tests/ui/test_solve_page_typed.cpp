@@ -83,14 +83,15 @@ private slots:
         row("integral of a reciprocal", u"تكامل 1/س"_qs, u"لوهـ(س) + ث"_qs);
         row("limit", u"نهاية (س^2-1)/(س-1) عندما س->1"_qs, u"2"_qs);
         row("limit at infinity", u"نهاية ١/س عندما س تؤول إلى ∞"_qs, u"0"_qs);
-        row("circle", u"مساحة دائرة نصف قطرها 5"_qs, u"المساحة = 25π، المحيط = 10π"_qs);
+        row("circle", u"دائرة نصف قطرها 5"_qs, u"المساحة = 25π، المحيط = 10π"_qs);
+        row("circle, area asked", u"مساحة دائرة نصف قطرها 5"_qs, u"المساحة = 25π"_qs);
         row("rectangle", u"مستطيل طوله ١٢ وعرضه ٥"_qs, u"المساحة = 60، المحيط = 34"_qs);
         row("right triangle", u"مثلث قائم ساقاه ٦ و ٨ اوجد الوتر"_qs, u"10"_qs);
         row("sector", u"قطاع دائري نصف قطره 6 وزاويته 60"_qs,
             u"مساحة القطاع = 18.8496، طول القوس = 6.2832"_qs);
         row("statistics", u"الوسط الحسابي للأعداد 2، 4، 6"_qs,
-            u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.6666666666666665، "
-            u"الانحراف المعياري = 1.632993161855452، عدد القيم = 3"_qs);
+            u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.666667، "
+            u"الانحراف المعياري = 1.632993، عدد القيم = 3"_qs);
         row("ages", u"عمر الأب ضعف عمر الابن ومجموع عمريهما 30"_qs,
             u"عمر الابن = 10، عمر الأب = 20"_qs);
         row("shopping change", u"اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 20"_qs,
@@ -104,6 +105,14 @@ private slots:
         row("fraction to simplify", u"بسّط (س^2 - 1)/(س - 1)"_qs, u"س + 1"_qs);
         row("fraction to reduce", u"اختصر (س^2 - 1)/(س - 1)"_qs, u"س + 1"_qs);
         row("highest common factor", u"أوجد ق.م.أ للحدود 4س² و 6س"_qs, u"2س"_qs);
+        row("system of two equations", u"س + ص = 10 ، س - ص = 4"_qs, u"س = 7، ص = 3"_qs);
+        row("system joined by wa", u"حل 2س + 3ص = 12 و 3س - 2ص = 5"_qs, u"س = 3، ص = 2"_qs);
+        row("area of a right triangle", u"مساحة مثلث قائم الزاوية ضلعاه 6 و 8"_qs,
+            u"المساحة = 24"_qs);
+        row("derivative of the Arabic sine", u"مشتقة جا(س) × س^2"_qs,
+            u"س²جتا(س) + 2س جا(س)"_qs);
+        row("definite integral up to pi", u"تكامل من 0 إلى π للدالة جا(س)"_qs, u"2"_qs);
+        row("difference of cubes", u"حلل س^3 - 1"_qs, u"(س - 1)(س² + س + 1)"_qs);
     }
     void typed_problems_show_arabic_answers() {
         QFETCH(QString, typed);

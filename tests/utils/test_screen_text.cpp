@@ -18,7 +18,7 @@ private slots:
         QTest::newRow("brackets side by side") << u"(x - 3)*(x + 3)"_qs << u"(س - 3)(س + 3)"_qs;
         QTest::newRow("whole float") << u"9.00000000000000"_qs << u"9"_qs;
         QTest::newRow("trailing zeros") << u"2.50"_qs << u"2.5"_qs;
-        QTest::newRow("float kept") << u"2.33333333333333"_qs << u"2.33333333333333"_qs;
+        QTest::newRow("float rounded to six places") << u"2.33333333333333"_qs << u"2.333333"_qs;
         QTest::newRow("list brackets and Arabic comma") << u"[2.0, 4.0, 6.0]"_qs << u"2، 4، 6"_qs;
         QTest::newRow("roots joined by the Arabic comma") << u"x = 2, 3"_qs << u"س = 2، 3"_qs;
         QTest::newRow("pi stays pi") << u"25*pi"_qs << u"25π"_qs;
@@ -40,8 +40,8 @@ private slots:
                      u"mean = 4.0, median = 4.0, variance = 2.6666666666666665, "
                      u"std_dev = 1.632993161855452, n = 3"_qs,
                      u"statistics"_qs),
-                 u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.6666666666666665، "
-                 u"الانحراف المعياري = 1.632993161855452، عدد القيم = 3"_qs);
+                 u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.666667، "
+                 u"الانحراف المعياري = 1.632993، عدد القيم = 3"_qs);
     }
 
     void one_tick() {

@@ -172,8 +172,8 @@ private slots:
         const QString out = dir.filePath("out.wav");
         synth.synthesize(QStringLiteral("جملة"), "ar", out);
         QCOMPARE(read_all(dir.filePath("env.txt")), set ? data.toUtf8() : QByteArray("unset"));
-        QCOMPARE(read_all(dir.filePath("args.txt")),
-                 ("-v\nar\n-w\n" + out + "\n--\n" + QStringLiteral("جملة") + "\n").toUtf8());
+        QCOMPARE(read_all(dir.filePath("args.txt")), ("-v\nar\n-w\n" + out + "\n--stdin\n").toUtf8());
+        QCOMPARE(QString::fromUtf8(read_all(dir.filePath("stdin.txt"))), QStringLiteral("جملة"));
     }
 };
 
