@@ -1,8 +1,10 @@
 #include "animation/generator.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "animation/commands.h"
+#include "utils/math_text.h"
 
 namespace qirvano::animation {
 
@@ -38,6 +40,87 @@ bool is_simplifying(const QString& op) {
            op == u"calculate";
 }
 
+// "3x - 7 - -7" reads as "3x - 7 + 7": a sign before a negative number is folded into it.
+QString folded_signs(const QString& equation) {
+    static const QRegularExpression minus_negative(
+        QStringLiteral("([-\\x{2212}])\\s*(?:\\(\\s*[-\\x{2212}]\\s*(\\d+(?:\\.\\d+)?)\\s*\\)|"
+                       "[-\\x{2212}]\\s*(\\d+(?:\\.\\d+)?)(?![\\d.]))"));
+    static const QRegularExpression plus_negative(
+        QStringLiteral("\\+\\s*(?:\\(\\s*[-\\x{2212}]\\s*(\\d+(?:\\.\\d+)?)\\s*\\)|"
+                       "[-\\x{2212}]\\s*(\\d+(?:\\.\\d+)?)(?![\\d.]))"));
+    QString out;
+    auto fold = [](const QString& text, const QRegularExpression& rx, const QString& sign,
+                   int first_group) {
+        QString result;
+        qsizetype at = 0;
+        for (auto it = rx.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString number = m.captured(first_group).isEmpty()
+                                       ? m.captured(first_group + 1)
+                                       : m.captured(first_group);
+            result += text.mid(at, m.capturedStart() - at) + sign + u' ' + number;
+            at = m.capturedEnd();
+        }
+        return result + text.mid(at);
+    };
+    out = fold(equation, minus_negative, QStringLiteral("+"), 2);
+    return fold(out, plus_negative, QStringLiteral("-"), 1);
+}
+
+// A negative number as an operand ("-7", "−7", "(-7)"): its magnitude, else empty.
+QString magnitude_of_negative(const QString& operand) {
+    static const QRegularExpression negative(QStringLiteral(
+        "^\\s*\\(?\\s*[-\\x{2212}]\\s*(\\d+(?:\\.\\d+)?)\\s*\\)?\\s*$"));
+    const QRegularExpressionMatch m = negative.match(operand);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Subtracting a negative number is adding its opposite, and adding one is subtracting it:
+// the step is shown and spoken that way, and its equations carry no "- -".
+SolutionStep as_pupils_read_it(SolutionStep step) {
+    if (step.operation == u"subtract" || step.operation == u"add") {
+        if (const QString magnitude = magnitude_of_negative(step.value); !magnitude.isEmpty()) {
+            step.operation = step.operation == u"subtract" ? QStringLiteral("add")
+                                                           : QStringLiteral("subtract");
+            step.value = magnitude;
+        }
+    }
+    step.equation_before = folded_signs(step.equation_before);
+    step.equation_intermediate = folded_signs(step.equation_intermediate);
+    step.equation_after = folded_signs(step.equation_after);
+    return step;
+}
+
+// The statistics solver writes its answer as program names ("mean = 4.0, median = 4.0, ...");
+// the pupil reads the Arabic names and numbers by the display rule. Any other answer stays.
+QString answer_as_read(const QString& answer) {
+    static const QList<std::pair<QString, QString>> names{
+        {QStringLiteral("mean"), QStringLiteral("المتوسط")},
+        {QStringLiteral("median"), QStringLiteral("الوسيط")},
+        {QStringLiteral("mode"), QStringLiteral("المنوال")},
+        {QStringLiteral("variance"), QStringLiteral("التباين")},
+        {QStringLiteral("std_dev"), QStringLiteral("الانحراف المعياري")},
+        {QStringLiteral("range"), QStringLiteral("المدى")},
+        {QStringLiteral("sum"), QStringLiteral("المجموع")},
+        {QStringLiteral("min"), QStringLiteral("أصغر قيمة")},
+        {QStringLiteral("max"), QStringLiteral("أكبر قيمة")},
+        {QStringLiteral("n"), QStringLiteral("عدد القيم")},
+    };
+    static const QRegularExpression item(QStringLiteral("^\\s*([a-z_]+)\\s*=\\s*(.+?)\\s*$"));
+    const QStringList parts = answer.split(u',');
+    QStringList read;
+    for (const QString& part : parts) {
+        const QRegularExpressionMatch m = item.match(part);
+        if (!m.hasMatch()) return answer;
+        QString name;
+        for (const auto& [key, arabic] : names)
+            if (key == m.captured(1)) name = arabic;
+        if (name.isEmpty()) return answer;
+        read << name + QStringLiteral(" = ") + math_text::shown_numbers_in(m.captured(2));
+    }
+    return read.join(QStringLiteral("، "));
+}
+
 }  // namespace
 
 AnimationPlan AnimationGenerator::generate(const Solution& solution) const {
@@ -67,17 +150,26 @@ std::pair<QList<AnimationCommand>, QList<int>> AnimationGenerator::_build(
                0.0, solution.problem));
     boundaries.append(0);
 
+    const QString answer = answer_as_read(solution.final_answer);
     QString last_eq;
     for (const auto& step : solution.steps) {
         boundaries.append(to_millis(elapsed));
-        auto [step_cmds, new_last] = _step_commands(step, last_eq);
+        SolutionStep shown = step;
+        // The closing answer row frames the answer once; a step that states the answer
+        // keeps only its words.
+        if (step.operation == u"final" && !answer.isEmpty()) {
+            shown = SolutionStep();
+            shown.explanation = step.explanation;
+            shown.formula = step.formula;
+        }
+        auto [step_cmds, new_last] = _step_commands(shown, last_eq);
         for (const auto& c : step_cmds) append(c);
         last_eq = new_last;
     }
 
-    if (!solution.final_answer.isEmpty()) {
-        append(cmd(Cmd::FINAL_ANSWER, QStringLiteral("answer"), solution.final_answer,
-                   QStringLiteral("green"), 1.0, 0.0, solution.final_answer));
+    if (!answer.isEmpty()) {
+        append(cmd(Cmd::FINAL_ANSWER, QStringLiteral("answer"), answer, QStringLiteral("green"),
+                   1.0, 0.0, answer));
         append(cmd(Cmd::STEP_ROW, QStringLiteral("step"), QStringLiteral("final"),
                    QStringLiteral("yellow"), 0.7));
     }
@@ -89,7 +181,8 @@ std::pair<QList<AnimationCommand>, QList<int>> AnimationGenerator::_build(
 }
 
 std::pair<QList<AnimationCommand>, QString> AnimationGenerator::_step_commands(
-    const SolutionStep& step, const QString& last_eq) const {
+    const SolutionStep& given, const QString& last_eq) const {
+    const SolutionStep step = as_pupils_read_it(given);
     QList<AnimationCommand> out;
     QString last = last_eq;
     const QString yellow = QStringLiteral("yellow");

@@ -74,7 +74,10 @@ std::pair<QColor, QColor> op_gradient(const QString& operation) {
 }
 
 QString badge_label(const QString& operation, const QString& operand) {
+    // An operation without a symbol has no badge: its operand alone would read as part of
+    // the equation beside it.
     const QString symbol = op_symbol(operation);
+    if (symbol.isEmpty()) return {};
     return operand.isEmpty() ? symbol : symbol + u' ' + operand;
 }
 

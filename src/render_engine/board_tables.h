@@ -13,7 +13,7 @@ namespace qirvano::render_engine {
 
 // Bumped whenever the drawing changes, so a stored "current_solution" video is not reused
 // for a plan it would now draw differently.
-inline const QString SCENE_VERSION = QStringLiteral("v4");
+inline const QString SCENE_VERSION = QStringLiteral("v5");
 inline const QString BACKGROUND = QStringLiteral("#0B1026");
 
 struct Quality {
@@ -71,7 +71,7 @@ const QList<std::pair<QString, QString>>& OP_SYMBOLS();
 const QList<std::pair<QString, std::pair<QString, QString>>>& OP_GRADIENTS();
 
 // The symbol, a space and the operand; the symbol alone without an operand; empty when the
-// operation has no symbol.
+// operation has no symbol, whatever its operand.
 QString badge_label(const QString& operation, const QString& operand);
 
 }  // namespace qirvano::render_engine

@@ -1,7 +1,10 @@
 #include "render_engine/display_text.h"
 
+#include <QRegularExpression>
+
 #include "core/text_helpers.h"
 #include "utils/arabic_display.h"
+#include "utils/math_text.h"
 
 namespace qirvano::render_engine {
 
@@ -31,18 +34,30 @@ bool is_conjunction(const QString& s, qsizetype i) {
     return !is_formula_sign(neighbour(s, i, -1)) && !is_formula_sign(neighbour(s, i, +1));
 }
 
-}  // namespace
-
-const QList<QPair<QChar, QChar>>& _AR_TO_LATIN() {
-    static const QList<QPair<QChar, QChar>> table{
-        {u'س', u'x'}, {u'ص', u'y'}, {u'ع', u'z'}, {u'ل', u'l'}, {u'م', u'm'}, {u'ن', u'n'},
-        {u'ك', u'k'}, {u'ط', u't'}, {u'و', u'w'}, {u'ق', u'q'}, {u'أ', u'a'}, {u'ب', u'b'},
-    };
-    return table;
+// Arabic-Indic and Eastern Arabic-Indic digits as Western digits; "٫" as the decimal point
+// between digits.
+QString western_digits(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if ((c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9))
+            out[i] = QChar(u'0' + out[i].digitValue());
+    }
+    for (qsizetype i = 1; i + 1 < out.size(); ++i)
+        if (out[i] == QChar(0x066B) && out[i - 1].isDigit() && out[i + 1].isDigit()) out[i] = u'.';
+    return out;
 }
 
-QString _display_text(const QString& text) {
+// "جـ", the way Arabic textbooks write the variable c, is one letter.
+QString c_letters(const QString& text) {
+    static const QRegularExpression jeem(QStringLiteral("\\x{062C}\\x{0640}+"));
     QString out = text;
+    out.replace(jeem, QStringLiteral("c"));
+    return out;
+}
+
+QString latin_variables(const QString& text) {
+    QString out = c_letters(text);
     for (const auto& [arabic, latin] : _AR_TO_LATIN()) {
         // Each letter is judged on the text as the previous letters left it.
         const QString before = out;
@@ -56,9 +71,69 @@ QString _display_text(const QString& text) {
     return out;
 }
 
-QString _display_math(const QString& text) {
-    return arabic_display::format_math(text,
+QString script_of(const QString& limit, bool upper) {
+    static const char16_t sup[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    static const char16_t sub[] = u"₀₁₂₃₄₅₆₇₈₉";
+    QString out;
+    for (QChar c : limit) {
+        if (c.isDigit() && c.unicode() < 0x80)
+            out += QChar((upper ? sup : sub)[c.unicode() - u'0']);
+        else if (c == u'-' || c == QChar(0x2212))
+            out += QChar(upper ? 0x207B : 0x208B);
+        else if (c == u'+')
+            out += QChar(upper ? 0x207A : 0x208A);
+        else if (c.isSpace())
+            continue;
+        else
+            out += c;  // a letter or a point has no small form here; it stays as written
+    }
+    return out;
+}
+
+// "∫_{1}^{2}" (or "integrate" written that way) as the sign with its limits below and above.
+QString integral_limits(const QString& text) {
+    static const QRegularExpression limits(
+        QStringLiteral("(∫|integrate)\\s*_\\{([^{}]*)\\}\\s*\\^\\{([^{}]*)\\}"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = limits.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(at, m.capturedStart() - at);
+        out += u'∫' + script_of(m.captured(2), false) + script_of(m.captured(3), true);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+// What every drawn text goes through before its own kind's rules.
+QString one_notation(const QString& text) {
+    return integral_limits(math_text::shown_numbers_in(latin_variables(western_digits(text))));
+}
+
+}  // namespace
+
+const QList<QPair<QChar, QChar>>& _AR_TO_LATIN() {
+    static const QList<QPair<QChar, QChar>> table{
+        {u'س', u'x'}, {u'ص', u'y'}, {u'ع', u'z'}, {u'ل', u'l'}, {u'م', u'm'}, {u'ن', u'n'},
+        {u'ك', u'k'}, {u'ط', u't'}, {u'و', u'w'}, {u'ق', u'q'}, {u'أ', u'a'}, {u'ب', u'b'},
+    };
+    return table;
+}
+
+QString _display_text(const QString& text) {
+    return arabic_display::format_math(one_notation(text),
                                        {.arabic_letters = false, .space_letter_products = false});
+}
+
+QString _display_math(const QString& text) {
+    return arabic_display::format_math(one_notation(text),
+                                       {.arabic_letters = false, .space_letter_products = false});
+}
+
+bool reads_right_to_left(const QString& shown) {
+    for (QChar c : shown)
+        if (c.script() == QChar::Script_Arabic && c.isLetter()) return true;
+    return false;
 }
 
 }  // namespace qirvano::render_engine

@@ -12,13 +12,21 @@ namespace qirvano::render_engine {
 // Arabic variable letter -> the Latin letter the video shows, in replacement order.
 const QList<QPair<QChar, QChar>>& _AR_TO_LATIN();
 
+// One picture, one notation: Western digits for every digit script, Latin letters for the
+// variables, natural notation for the program's ("2*x**3" -> "2x³", "∫_{1}^{2}" -> "∫₁²"),
+// and numbers by the display rule ("12.0" -> "12").
+
 // Titles and notes: every standalone variable letter (no Arabic-block character on either
-// side) becomes its Latin letter, letter by letter in table order. A "و" standing between
-// blanks with no operator, "=" or bracket beside it is the conjunction and stays.
+// side once digits are Western; "جـ" counts as one letter) becomes its Latin letter, letter
+// by letter in table order. A "و" standing between blanks with no operator, "=" or bracket
+// beside it is the conjunction and stays.
 QString _display_text(const QString& text);
 
-// Equations, badges and formulas: natural notation with Latin letters as the only
-// variables ("2*x**3 - 4*x = 0" -> "2x³ - 4x = 0"); Arabic letters stay as they are.
+// Equations, badges and formulas: the same, written as equations ("2*x**3 - 4*x = 0" ->
+// "2x³ - 4x = 0").
 QString _display_math(const QString& text);
+
+// True when a drawn text holds Arabic words and so reads right to left.
+bool reads_right_to_left(const QString& shown);
 
 }  // namespace qirvano::render_engine

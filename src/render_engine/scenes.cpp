@@ -11,6 +11,7 @@
 #include "core/logging_config.h"
 #include "render_engine/board_tables.h"
 #include "render_engine/display_text.h"
+#include "utils/math_text.h"
 
 namespace qirvano::render_engine {
 
@@ -141,10 +142,15 @@ private:
     Scene::Id make(TextKind kind, const QString& text, double size, QColor from, QColor to,
                    const QString& role) {
         const bool plain = kind == TextKind::Plain;
+        const QString shown = plain ? _display_text(text) : _display_math(text);
+        // Titles, notes and rows in Arabic words read right to left; their mathematics keeps
+        // its own order inside them.
+        const bool rtl = plain || reads_right_to_left(shown);
         TextShape shape =
-            shaper_(plain ? _display_text(text) : _display_math(text), font_size_for(kind, size),
-                    plain ? Qt::RightToLeft : Qt::LeftToRight,
+            shaper_(rtl ? math_text::isolated_math(shown) : shown, font_size_for(kind, size),
+                    rtl ? Qt::RightToLeft : Qt::LeftToRight,
                     plain ? plain_text_families() : math_text_families());
+        shape.text = math_text::without_isolates(shape.text);
         return scene.add_text(std::move(shape), from, to, role);
     }
     Scene::Id make_text(const QString& text, double size, const QString& role) {
@@ -175,22 +181,42 @@ private:
 
     void show_title(const QString& value) {
         const Scene::Id title = make_text(value, TITLE_SIZE, QStringLiteral("title"));
+        title_ = title;
         put(title, {0.0, 0.0});
         const double height = scene.box(title).height();
         scene.place(title, {0.0, FRAME_HEIGHT / 2 - TITLE_TOP_BUFF - height / 2});
         scene.write(title, TITLE_WRITE);
     }
 
+    // The preview stands at its place unless it would reach down into the rows (a tall
+    // integral sign) or up into the title: then it stands between them, smaller if it must.
+    void place_preview(Scene::Id preview) {
+        put(preview, {0.0, PREVIEW_Y});
+        double below = -FRAME_HEIGHT / 2, above = FRAME_HEIGHT / 2;
+        for (const Row& row : rows_)
+            for (const Scene::Id id : {row.badge, row.equation, row.frame})
+                if (id >= 0) below = std::max(below, scene.box(id).bottom() + ROW_CLEARANCE);
+        if (title_) above = scene.box(*title_).top() - ROW_CLEARANCE;
+        const QRectF box = scene.box(preview);
+        if (box.top() >= below && box.bottom() <= above) return;
+        const double room = above - below;
+        if (room > 0 && box.height() > room)
+            scene.set_scale(preview, scene.scale(preview) * room / box.height());
+        const double h = scene.box(preview).height();
+        scene.place(preview, {0.0, std::clamp(PREVIEW_Y, below + h / 2,
+                                              std::max(below + h / 2, above - h / 2))});
+    }
+
     void show_preview(const QString& value) {
         const Scene::Id preview = make_math(value, PREVIEW_SIZE, QStringLiteral("preview"));
-        put(preview, {0.0, PREVIEW_Y});
+        place_preview(preview);
         scene.write(preview, PREVIEW_WRITE);
         preview_ = preview;
     }
 
     void morph_preview(const QString& value, double seconds) {
         const Scene::Id next = make_math(value, PREVIEW_SIZE, QStringLiteral("preview"));
-        put(next, scene.centre(*preview_));
+        place_preview(next);
         // A wider equation would run into the waiting badge: the badge steps aside while
         // the equation changes.
         if (pending_badge_) {
@@ -426,6 +452,7 @@ private:
     bool after_the_final_row() const { return !rows_.empty() && rows_.back().final_row; }
 
     const TextShaper& shaper_;
+    std::optional<Scene::Id> title_;
     std::optional<Scene::Id> note_;
     std::optional<Scene::Id> preview_;
     std::optional<Scene::Id> pending_badge_;

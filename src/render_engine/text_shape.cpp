@@ -16,16 +16,21 @@ namespace {
 // not show at 4k.
 constexpr int SHAPING_PIXELS = 256;
 
+bool is_isolate(char16_t c) { return c >= 0x2066 && c <= 0x2069; }
+
 bool is_direction_mark(char16_t c) {
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+           is_isolate(c);
 }
 
-QString without_direction_marks(const QString& text) {
+// Marks and embeddings go; isolates stay when asked, as the text engine honours them
+// without drawing anything.
+QString without_direction_marks(const QString& text, bool keep_isolates) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
-        if (!is_direction_mark(c.unicode())) out += c;
+        if (!is_direction_mark(c.unicode()) || (keep_isolates && is_isolate(c.unicode())))
+            out += c;
     return out;
 }
 
@@ -71,13 +76,14 @@ const QStringList& math_text_families() {
 TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection direction,
                      const QStringList& families) {
     TextShape shape;
-    shape.text = without_direction_marks(text);
+    shape.text = without_direction_marks(text, false);
+    const QString laid_out = without_direction_marks(text, true);
 
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(SHAPING_PIXELS);
     font.setHintingPreference(QFont::PreferNoHinting);
-    QTextLayout layout(shape.text, font);
+    QTextLayout layout(laid_out, font);
     QTextOption option;
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::NoWrap);
@@ -92,9 +98,9 @@ TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection dir
     // Reading order: the glyphs of each character in the text's own order, a glyph shared
     // by several characters (a ligature) placed with the first of them.
     QHash<QString, int> order;
-    for (qsizetype i = 0; i < shape.text.size(); ++i) {
-        if (shape.text[i].isLowSurrogate()) continue;
-        const int length = shape.text[i].isHighSurrogate() ? 2 : 1;
+    for (qsizetype i = 0; i < laid_out.size(); ++i) {
+        if (laid_out[i].isLowSurrogate()) continue;
+        const int length = laid_out[i].isHighSurrogate() ? 2 : 1;
         for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(i), length)) {
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();

@@ -26,15 +26,15 @@ struct Glyph {
 };
 
 struct TextShape {
-    QString text;               // as drawn
+    QString text;               // as drawn, without isolates
     std::vector<Glyph> glyphs;  // scene units, y down, centred on the ink box
     QPainterPath whole;         // every glyph in one path, for drawing the finished text
     QRectF box;                 // the ink box (empty text: an empty box at the origin)
 };
 
 // Shapes a text in one line at a font size (scene units come from em_units). Direction
-// marks are dropped first: the text engine orders the text itself and would draw nothing
-// for them, but a stray one must never show as a box.
+// marks and embeddings are dropped first (a stray one must never show as a box); isolates
+// around mathematics are honoured, keeping it in reading order inside right-to-left text.
 TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection direction,
                      const QStringList& families);
 

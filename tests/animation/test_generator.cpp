@@ -211,6 +211,102 @@ private slots:
         QCOMPARE(adds[0].color, QStringLiteral("#B39DDB"));
         QCOMPARE(adds[1].command, QStringLiteral("MULTIPLY_BOTH_SIDES"));
     }
+
+    // 3x − 7 = 5: the solver subtracts −7; the pupil sees and hears 7 added.
+    void negative_operand_is_its_opposite_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("operand");
+        QTest::addColumn<QString>("intermediate");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("subtracting -7 adds 7")
+            << "subtract" << "-7" << "3*x - 7 - -7 = 5 - -7"
+            << QStringList{"HIGHLIGHT value|7|#4FC3F7|0.8+0", "ADD_BOTH_SIDES |7|#FFFF00|1+0",
+                           "TRANSFORM eq|3*x - 7 + 7 = 5 + 7|#FFFF00|1+0.5",
+                           "TRANSFORM eq|3*x = 12|#FFFF00|1+0.4",
+                           "STEP_ROW step|add|#FFFF00|0.7+0|7"};
+        QTest::newRow("subtracting (−2.5) with the minus sign adds 2.5")
+            << "subtract" << u"(−2.5)"_qs << u"3*x - 7 − (−2.5) = 5 − (−2.5)"_qs
+            << QStringList{"HIGHLIGHT value|2.5|#4FC3F7|0.8+0", "ADD_BOTH_SIDES |2.5|#FFFF00|1+0",
+                           "TRANSFORM eq|3*x - 7 + 2.5 = 5 + 2.5|#FFFF00|1+0.5",
+                           "TRANSFORM eq|3*x = 12|#FFFF00|1+0.4",
+                           "STEP_ROW step|add|#FFFF00|0.7+0|2.5"};
+        QTest::newRow("adding -4 subtracts 4")
+            << "add" << "-4" << "3*x + -4 = 5 + -4"
+            << QStringList{"HIGHLIGHT value|4|#FF5D73|0.8+0", "SUBTRACT_BOTH_SIDES |4|#FFFF00|1+0",
+                           "TRANSFORM eq|3*x - 4 = 5 - 4|#FFFF00|1+0.5",
+                           "TRANSFORM eq|3*x = 12|#FFFF00|1+0.4",
+                           "STEP_ROW step|subtract|#FFFF00|0.7+0|4"};
+        QTest::newRow("a negative term stays") << "subtract" << "-x" << "2*x - -x = 5"
+            << QStringList{"HIGHLIGHT value|-x|#FF5D73|0.8+0",
+                           "SUBTRACT_BOTH_SIDES |-x|#FFFF00|1+0",
+                           "TRANSFORM eq|2*x - -x = 5|#FFFF00|1+0.5",
+                           "TRANSFORM eq|3*x = 12|#FFFF00|1+0.4",
+                           "STEP_ROW step|subtract|#FFFF00|0.7+0|-x"};
+    }
+    void negative_operand_is_its_opposite() {
+        QFETCH(QString, operation);
+        QFETCH(QString, operand);
+        QFETCH(QString, intermediate);
+        QFETCH(QStringList, shown);
+        auto [made, last] = AnimationGenerator()._step_commands(
+            make_step(operation, "", "3*x - 7 = 5", "3*x = 12", operand, {}, intermediate),
+            QStringLiteral("3*x - 7 = 5"));
+        QStringList described;
+        for (const auto& c : made) described << describe(c);
+        QCOMPARE(described, shown);
+        QCOMPARE(last, QStringLiteral("3*x = 12"));
+    }
+
+    // 10x = 3x + 22: a step that states the answer, then the solution's own answer. The
+    // board frames the answer once.
+    void answer_is_framed_once() {
+        Solution s(QStringLiteral("10x = 3x + 22"), QStringLiteral("algebra"));
+        s.steps << make_step("start", "write_equation", "10*x = 3*x + 22");
+        s.steps << make_step("divide", "divide_both_sides", "7*x = 22", "x = 22/7", "7");
+        s.steps << make_step("result", "final_answer", "x = 22/7", "x = 3.142857", "3.142857",
+                             "أي: x = 3.142857");
+        s.steps << make_step("final", "final_answer", "x = 22/7", "x = 3.142857", "22/7",
+                             "إذن حل المعادلة هو: x = 3.142857");
+        s.final_answer = QStringLiteral("x = 22/7");
+        const AnimationPlan plan = AnimationGenerator().generate(s);
+        QStringList rows;
+        for (const auto& c : plan.commands)
+            if (c.command == u"STEP_ROW") rows << c.value;
+        QCOMPARE(rows, (QStringList{"start", "divide", "result", "final"}));
+        // The answer step still says its words.
+        QVERIFY(describe(plan).contains(
+            u"SHOW_NOTE text|إذن حل المعادلة هو: x = 3.142857|#FFFF00|1.8+0"_qs));
+        QCOMPARE(plan.commands[plan.commands.size() - 2].value, QStringLiteral("x = 22/7"));
+
+        // Without an answer of the solution, the stating step keeps its framed row.
+        s.final_answer.clear();
+        rows.clear();
+        for (const auto& c : AnimationGenerator().generate(s).commands)
+            if (c.command == u"STEP_ROW") rows << c.value;
+        QCOMPARE(rows, (QStringList{"start", "divide", "result", "final"}));
+    }
+
+    void answer_as_the_pupil_reads_it_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("statistics in Arabic, numbers by the display rule")
+            << "mean = 4.0, median = 4.0, variance = 2.5, std_dev = 1.5811388300841898, n = 4"
+            << u"المتوسط = 4، الوسيط = 4، التباين = 2.5، الانحراف المعياري = 1.581139، "
+               u"عدد القيم = 4"_qs;
+        QTest::newRow("an equation stays as written") << "x = 5" << "x = 5";
+        QTest::newRow("two roots stay") << "x = 2, 3" << "x = 2, 3";
+        QTest::newRow("an unknown name stays") << "mean = 4.0, spread = 2" << "mean = 4.0, spread = 2";
+    }
+    void answer_as_the_pupil_reads_it() {
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        Solution s(QStringLiteral("المتوسط الحسابي للأعداد 2, 3, 5, 6"), QStringLiteral("statistics"));
+        s.final_answer = answer;
+        const AnimationPlan plan = AnimationGenerator().generate(s);
+        QCOMPARE(plan.commands[1].command, QStringLiteral("FINAL_ANSWER"));
+        QCOMPARE(plan.commands[1].value, shown);
+        QCOMPARE(plan.commands[1].voice_text, shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGenerator)

@@ -130,8 +130,8 @@ private slots:
                                                        << "" << QString();
         QTest::newRow("unknown word: no badge") << "expand"
                                                 << "" << QString();
-        QTest::newRow("unknown word keeps its operand") << "factor"
-                                                        << "2" << u" 2"_qs;
+        QTest::newRow("unknown word with an operand: no badge") << "result"
+                                                                << "3.142857" << QString();
     }
     void badge_labels() {
         QFETCH(QString, operation);
@@ -196,6 +196,19 @@ private slots:
         QTest::newRow("w beside equals") << u"و = 4"_qs << u"w = 4"_qs;
         QTest::newRow("w in brackets") << u"2(و + 1)"_qs << u"2(w + 1)"_qs;
         QTest::newRow("w with a space before a bracket") << u"3 و )"_qs << u"3 w )"_qs;
+        QTest::newRow("power in a title") << u"حل س^2 - 5س + 6 = 0"_qs
+                                          << u"حل x² - 5x + 6 = 0"_qs;
+        QTest::newRow("letter beside an arabic-indic digit")
+            << u"حل المعادلة x² - ٥س + ٦ = ٠"_qs << u"حل المعادلة x² - 5x + 6 = 0"_qs;
+        QTest::newRow("the textbook c") << u"Δ = ب² - ٤أجـ"_qs << u"Δ = b² - 4ac"_qs;
+        QTest::newRow("coefficients in a note")
+            << u"أ = 1، ب = -5، جـ = 6"_qs << u"a = 1، b = -5، c = 6"_qs;
+        QTest::newRow("program notation in a note")
+            << u"مشتقة -3*x**3 = -9*x**2"_qs << u"مشتقة -3x³ = -9x²"_qs;
+        QTest::newRow("whole numbers in a note")
+            << u"x = 12.0، y = 8.0"_qs << u"x = 12، y = 8"_qs;
+        QTest::newRow("integral in words") << u"∫ x**2 dx من 1.0 إلى 2.0"_qs
+                                           << u"∫ x² dx من 1 إلى 2"_qs;
         QTest::newRow("empty") << QString() << QString();
     }
     void title_and_note_text() { QIRVANO_COMPARE_TEXT_ROW(_display_text); }
@@ -205,7 +218,7 @@ private slots:
         QTest::newRow("cubic") << u"2*x**3 - 4*x = 0"_qs << u"2x³ - 4x = 0"_qs;
         QTest::newRow("letter times digit") << u"x*3"_qs << u"x3"_qs;
         QTest::newRow("two letters keep a dot, no space") << u"2*x*y"_qs << u"2x·y"_qs;
-        QTest::newRow("arabic letters are not variables here") << u"3*س"_qs << u"3·س"_qs;
+        QTest::newRow("arabic variable letters are drawn latin") << u"3*س"_qs << u"3x"_qs;
         QTest::newRow("caret power") << u"x^12"_qs << u"x¹²"_qs;
         QTest::newRow("number product") << u"2*3"_qs << u"2·3"_qs;
         QTest::newRow("roots") << u"sqrt(x) + sqrt2"_qs << u"√(x) + √2"_qs;
@@ -213,7 +226,13 @@ private slots:
         QTest::newRow("pi") << u"pi*r**2"_qs << u"π·r²"_qs;
         QTest::newRow("arrow") << u"x->0"_qs << u"x→0"_qs;
         QTest::newRow("comparisons") << u"x>=1, x<=2"_qs << u"x≥1, x≤2"_qs;
-        QTest::newRow("arabic letters stay") << u"س + ص"_qs << u"س + ص"_qs;
+        QTest::newRow("two arabic variables") << u"س + ص"_qs << u"x + y"_qs;
+        QTest::newRow("arabic words stay") << u"المتوسط = 4.0"_qs << u"المتوسط = 4"_qs;
+        QTest::newRow("integral limits drawn as limits")
+            << u"∫_{1.0}^{2.0} x**2 dx"_qs << u"∫₁² x² dx"_qs;
+        QTest::newRow("negative limit") << u"∫_{-1}^{3} x dx"_qs << u"∫₋₁³ x dx"_qs;
+        QTest::newRow("program numbers") << u"x = 2.33333333333333"_qs << u"x = 2.333333"_qs;
+        QTest::newRow("arabic-indic digits") << u"٣س + ٥ = ٢٠"_qs << u"3x + 5 = 20"_qs;
     }
     void equation_text() { QIRVANO_COMPARE_TEXT_ROW(_display_math); }
 

@@ -8,10 +8,12 @@
 
 #include "core/errors.h"
 #include "core/logging_config.h"
+#include "animation/generator.h"
 #include "plans.h"
 #include "render_engine/board_tables.h"
 #include "render_engine/frame_painter.h"
 #include "render_engine/scenes.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::render_engine;
@@ -44,6 +46,171 @@ bool inside_frame(const QRectF& box) {
 }
 
 bool near(double a, double b, double eps = 1e-9) { return std::abs(a - b) <= eps; }
+
+SolutionStep step_of(const QString& op, const QString& before, const QString& after = {},
+                     const QString& value = {}, const QString& explanation = {},
+                     const QString& intermediate = {}, const QString& formula = {}) {
+    SolutionStep s;
+    s.operation = op;
+    s.animation = op == u"start" ? QStringLiteral("write_equation") : QStringLiteral("generic");
+    s.equation_before = before;
+    s.equation_after = after;
+    s.value = value;
+    s.explanation = explanation;
+    s.equation_intermediate = intermediate;
+    s.formula = formula;
+    return s;
+}
+
+// Solutions as the solvers write them for the problems pupils bring.
+Solution linear_with_negatives() {
+    Solution s(u"حل 3س - 7 = 5"_qs, "algebra");
+    s.steps << step_of("start", "3*x - 7 = 5", "3*x - 7 = 5", {}, u"لدينا المعادلة"_qs)
+            << step_of("subtract", "3*x - 7 = 5", "3*x = 12", "-7",
+                       u"الخطوة الأولى: التخلص من العدد -7"_qs, "3*x - 7 - -7 = 5 - -7")
+            << step_of("divide", "3*x = 12", "x = 4", "3", u"نقسم طرفي المعادلة على 3"_qs,
+                       u"3*x ÷ 3 = 12 ÷ 3"_qs)
+            << step_of("final", "x = 4", "x = 4", "4", u"إذن حل المعادلة هو: x = 4"_qs);
+    s.final_answer = "x = 4";
+    s.verification = u"بالتعويض: 3·4 - 7 = 5 ✓"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+Solution wide_fraction_answer() {
+    Solution s(u"حل 10س = 3س + 22"_qs, "algebra");
+    s.steps << step_of("start", "10*x = 3*x + 22", "10*x = 3*x + 22", {}, u"لدينا المعادلة"_qs)
+            << step_of("subtract", "10*x = 3*x + 22", "7*x = 22", "3*x",
+                       u"نطرح 3*x من الطرفين"_qs, "10*x - 3*x = 3*x + 22 - 3*x")
+            << step_of("divide", "7*x = 22", "x = 22/7", "7", u"نقسم على 7"_qs,
+                       u"7*x ÷ 7 = 22 ÷ 7"_qs)
+            << step_of("result", "x = 22/7", "x = 3.142857142857143", "3.142857142857143",
+                       u"أي: x = 3.142857142857143"_qs)
+            << step_of("final", "x = 22/7", "x = 3.142857", "22/7",
+                       u"إذن حل المعادلة هو: x = 3.142857"_qs);
+    s.final_answer = "x = 22/7";
+    s.verification = u"✓ الحل صحيح"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+Solution quadratic() {
+    Solution s(u"حل المعادلة س^2 - ٥س + ٦ = ٠"_qs, "algebra");
+    s.steps << step_of("write_equation", "x**2 - 5*x + 6 = 0", "x**2 - 5*x + 6 = 0", {},
+                       u"المعادلة من الدرجة الثانية"_qs)
+            << step_of("identify", "x**2 - 5*x + 6 = 0", {}, "a=1 b=-5 c=6",
+                       u"أ = 1، ب = -5، جـ = 6"_qs)
+            << step_of("discriminant", "x**2 - 5*x + 6 = 0", {}, "1",
+                       u"المميز Δ = ب² - ٤أجـ = 1"_qs, {}, u"Δ = (-5)**2 - 4*1*6 = 1"_qs)
+            << step_of("result", "x**2 - 5*x + 6 = 0", "x = 2, 3", {}, u"الجذران: [2, 3]"_qs);
+    s.final_answer = "x = 2, 3";
+    s.verification = u"✓ الحل صحيح"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+Solution system_of_two() {
+    Solution s(u"حل س + ص = 20 و س - ص = 4"_qs, "algebra");
+    s.steps << step_of("start", "x + y = 20, x - y = 4", "x + y = 20, x - y = 4", {},
+                       u"لدينا نظام من معادلتين"_qs)
+            << step_of("add", "x + y = 20, x - y = 4", "2*x = 24", "x - y = 4",
+                       u"نجمع المعادلتين"_qs)
+            << step_of("divide", "2*x = 24", "x = 12.0", "2", u"نقسم على 2"_qs)
+            << step_of("substitute", "12.0 + y = 20", "y = 8.0", {},
+                       u"نعوض x = 12.0 في المعادلة الأولى"_qs);
+    s.final_answer = "x = 12.0, y = 8.0";
+    s.verification = u"x = 12.0، y = 8.0 ✓"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+Solution derivative() {
+    Solution s(u"مشتقة -3س^3 + 2س"_qs, "calculus");
+    s.steps << step_of("start", "f(x) = -3*x**3 + 2*x", "f(x) = -3*x**3 + 2*x", {},
+                       u"لدينا الدالة f(x) = -3*x**3 + 2*x"_qs)
+            << step_of("power_rule", "-3*x**3", "-9*x**2", {}, u"مشتقة -3*x**3 = -9*x**2"_qs)
+            << step_of("power_rule", "2*x", "2", {}, u"مشتقة 2*x = 2"_qs)
+            << step_of("simplify", "-9*x**2 + 2", "f'(x) = -9*x**2 + 2", {},
+                       u"f'(x) = -9*x**2 + 2"_qs);
+    s.final_answer = "-9*x**2 + 2";
+    s.verification = u"✓"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+Solution integral() {
+    Solution s(u"احسب التكامل س^2 من 1 إلى 2"_qs, "calculus");
+    s.steps << step_of("start", "∫_{1.0}^{2.0} x**2 dx", {}, {},
+                       u"∫ x**2 dx من 1.0 إلى 2.0"_qs)
+            << step_of("antiderivative", "F(x) = x**3/3", {}, {},
+                       u"نوجد الدالة الأصلية F(x) = x**3/3"_qs)
+            << step_of("substitute", "F(2.0) - F(1.0)", {}, {}, u"نعوض الحدود: F(2.0) - F(1.0)"_qs)
+            << step_of("result", {}, "∫_{1.0}^{2.0} x**2 dx = 2.33333333333333", {},
+                       u"النتيجة: 2.33333333333333"_qs);
+    s.final_answer = "2.33333333333333";
+    s.verification = u"✓ تم حساب التكامل المحدد"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+Solution statistics() {
+    Solution s(u"المتوسط الحسابي للأعداد 2, 3, 5, 6"_qs, "statistics");
+    s.steps << step_of("start", {}, {}, {}, u"البيانات: [2.0, 3.0, 5.0, 6.0]"_qs);
+    for (const QString& line : {u"المتوسط = 4.0"_qs, u"الوسيط = 4.0"_qs, u"لا يوجد منوال"_qs,
+                                u"التباين = 2.5"_qs, u"الانحراف المعياري = 1.5811388300841898"_qs})
+        s.steps << step_of("result", {}, line, {}, line);
+    s.final_answer =
+        "mean = 4.0, median = 4.0, variance = 2.5, std_dev = 1.5811388300841898, n = 4";
+    s.verification = u"✓"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+// Nine steps of a derivative: the function differentiated must still stand at the end.
+Solution nine_steps() {
+    Solution s(u"مشتقة س^8 + س^7 + س^6 + س^5 + س^4 + س^3 + س^2"_qs, "calculus");
+    s.steps << step_of("start", "f(x) = x**8 + x**7 + x**6 + x**5 + x**4 + x**3 + x**2",
+                       "f(x) = x**8 + x**7 + x**6 + x**5 + x**4 + x**3 + x**2", {},
+                       u"لدينا الدالة"_qs);
+    for (int n = 8; n >= 2; --n)
+        s.steps << step_of("power_rule", QStringLiteral("x**%1").arg(n),
+                           QStringLiteral("%1*x**%2").arg(n).arg(n - 1), {},
+                           QStringLiteral("مشتقة x**%1 = %1*x**%2").arg(n).arg(n - 1));
+    s.steps << step_of("simplify", "8*x**7 + 7*x**6 + 6*x**5 + 5*x**4 + 4*x**3 + 3*x**2 + 2*x",
+                       "f'(x) = 8*x**7 + 7*x**6 + 6*x**5 + 5*x**4 + 4*x**3 + 3*x**2 + 2*x", {},
+                       u"نجمع النتائج"_qs);
+    s.final_answer = "8*x**7 + 7*x**6 + 6*x**5 + 5*x**4 + 4*x**3 + 3*x**2 + 2*x";
+    s.verification = u"✓"_qs;
+    s.verification_ok = true;
+    return s;
+}
+
+// An object's box at a moment, y up.
+QRectF box_at(const SceneObject& o, double t) {
+    const Pose p = o.pose_at(t);
+    const QRectF local = o.local_box();
+    return QRectF(QPointF(p.centre.x() + local.left() * p.sx, p.centre.y() - local.bottom() * p.sy),
+                  QPointF(p.centre.x() + local.right() * p.sx, p.centre.y() - local.top() * p.sy));
+}
+
+bool meet(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+           b.top() < a.bottom();
+}
+
+// What a picture must never show: program notation, or two notations side by side.
+QString notation_fault(const QString& text) {
+    for (const char* bad : {"*", "_{", "^{"})
+        if (text.contains(QLatin1String(bad))) return QStringLiteral("holds ") + bad;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar a = text[i], b = text[i + 1];
+        auto indic = [](QChar c) { return c.unicode() >= 0x0660 && c.unicode() <= 0x0669; };
+        auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
+        if ((indic(a) && latin(b)) || (latin(a) && indic(b)))
+            return QStringLiteral("a Latin letter beside an Arabic-Indic digit");
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -108,7 +275,7 @@ private slots:
                      command("PAUSE", {}, {}, 2.0), command("SHOW_NOTE", "text", "fine", 1.8)}));
         scene.set_text_shaper([](const QString& text, int size, Qt::LayoutDirection direction,
                                  const QStringList& families) {
-            if (text == QLatin1String("boom"))
+            if (math_text::without_isolates(text) == QLatin1String("boom"))
                 throw ValueError(QStringLiteral("no glyphs for boom"));
             return shape_text(text, size, direction, families);
         });
@@ -229,6 +396,91 @@ private slots:
         QVERIFY(scene.object(badges[0]).hidden < scene.clock());
         QCOMPARE(scene.object(badges[1]).shape.text, u"+ 2"_qs);
         QCOMPARE(scene.object(badges[1]).role, QStringLiteral("row 0 badge"));
+    }
+
+    void every_step_leaves_a_readable_board_data() {
+        QTest::addColumn<Solution>("solution");
+        QTest::newRow("linear with negatives") << linear_with_negatives();
+        QTest::newRow("wide fraction answer") << wide_fraction_answer();
+        QTest::newRow("quadratic") << quadratic();
+        QTest::newRow("system of two equations") << system_of_two();
+        QTest::newRow("derivative") << derivative();
+        QTest::newRow("integral") << integral();
+        QTest::newRow("statistics") << statistics();
+        QTest::newRow("nine steps") << nine_steps();
+        QTest::newRow("the worked three-step example")
+            << [] {
+                   Solution s(u"حل المعادلة 3س + 5 = 20"_qs, "algebra");
+                   s.steps << step_of("start", "3*x + 5 = 20", {}, {}, u"لدينا المعادلة"_qs)
+                           << step_of("subtract", "3*x + 5 = 20", "3*x = 15", "5", u"نطرح 5"_qs)
+                           << step_of("divide", "3*x = 15", "x = 5", "3", u"نقسم على 3"_qs);
+                   s.final_answer = "x = 5";
+                   s.verification = u"بالتعويض: 3·5 + 5 = 20 ✓"_qs;
+                   s.verification_ok = true;
+                   return s;
+               }();
+    }
+    void every_step_leaves_a_readable_board() {
+        QFETCH(Solution, solution);
+        const auto [plan, boundaries] = animation::AnimationGenerator().generate_with_boundaries(solution);
+        // The plan up to the start of each step, the whole plan last: each is played to its
+        // end and the board looked at when everything has come to rest.
+        QList<int> ends;
+        double elapsed = 0.0;
+        int next = 1;
+        for (int i = 0; i < plan.commands.size(); ++i) {
+            while (next < boundaries.size() &&
+                   std::floor(elapsed * 1000.0 + 1e-6) >= boundaries[next]) {
+                ends << i;
+                ++next;
+            }
+            elapsed += plan.commands[i].duration + plan.commands[i].wait;
+        }
+        ends << int(plan.commands.size());
+        for (const int end : ends) {
+            const Scene scene = play(plan_of(plan.commands.mid(0, end)));
+            const double t = double(scene.clock()) - 1.0;
+            QList<QRectF> badges, equations;
+            QList<QString> equation_roles;
+            for (const SceneObject& o : scene.objects()) {
+                const QString where = QStringLiteral("after %1 commands, %2 \"%3\"")
+                                          .arg(end).arg(o.role, o.shape.text);
+                const QString fault = notation_fault(o.shape.text);
+                QVERIFY2(fault.isEmpty(), qPrintable(where + u": "_qs + fault));
+                if (!o.visible_at(t) || o.pose_at(t).opacity <= 0.0) continue;
+                const QRectF box = box_at(o, t);
+                if (o.role.startsWith("row ")) {
+                    QVERIFY2(inside_frame(box), qPrintable(where));
+                    QVERIFY2(box.top() >= ROWS_BOTTOM - 1e-9, qPrintable(where));
+                }
+                if (o.role.endsWith("badge")) badges << box;
+                if (o.role.endsWith("equation") || o.role == "preview") {
+                    equations << box;
+                    equation_roles << o.role;
+                }
+            }
+            for (const QRectF& badge : badges)
+                for (int k = 0; k < equations.size(); ++k)
+                    QVERIFY2(!meet(badge, equations[k]),
+                             qPrintable(QStringLiteral("after %1 commands a badge meets %2")
+                                            .arg(end).arg(equation_roles[k])));
+            for (int a = 0; a < equations.size(); ++a)
+                for (int b = a + 1; b < equations.size(); ++b)
+                    QVERIFY2(!meet(equations[a], equations[b]),
+                             qPrintable(equation_roles[a] + u" meets "_qs + equation_roles[b]));
+        }
+        // At the end the first row (the problem's equation, when it has one) and the framed
+        // answer both stand, and no badge waits at the badge place.
+        const Scene whole = play(plan);
+        QCOMPARE(whole.find("badge"), -1);
+        const Scene::Id frame = whole.find(QStringLiteral("row %1 frame").arg(
+            [&] { int n = 0; while (whole.find(QStringLiteral("row %1 equation").arg(n)) >= 0) ++n; return n - 1; }()));
+        QVERIFY(frame >= 0);
+        int framed = 0;
+        for (const SceneObject& o : whole.objects()) framed += o.outline;
+        QCOMPARE(framed, 1);
+        QCOMPARE(whole.object(whole.find("row 0 equation")).hidden,
+                 std::numeric_limits<Micros>::max());
     }
 
     void long_solution_keeps_every_row_in_view() {
