@@ -72,22 +72,38 @@ struct MixFigures {
     double median_ms = 0;
     double worst_ms = 0;
     double mean_ms = 0;
+    double median_mix_ms = 0;  // of the whole mix, round by round
 };
 
-MixFigures time_mix(Mode mode, int rounds) {
-    use(mode);
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round)
-        for (const bench::PipelineCase& c : bench::SOLVE_MIX) {
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(bench::solve_once(c));
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
+MixFigures figures(std::vector<double> solves, std::vector<double> mixes) {
     MixFigures f;
-    f.worst_ms = *std::max_element(times.begin(), times.end());
-    for (double t : times) f.mean_ms += t / static_cast<double>(times.size());
-    f.median_ms = median(times);
+    f.worst_ms = *std::max_element(solves.begin(), solves.end());
+    for (double t : solves) f.mean_ms += t / static_cast<double>(solves.size());
+    f.median_ms = median(std::move(solves));
+    f.median_mix_ms = median(std::move(mixes));
     return f;
+}
+
+// Both modes, a round of one then a round of the other, so a change in the machine's load
+// during the run falls on both alike.
+std::pair<MixFigures, MixFigures> time_mixes(int rounds) {
+    std::vector<double> solves[2], mixes[2];
+    for (int round = 0; round < rounds; ++round)
+        for (Mode mode : {kWorkers, kInProcess}) {
+            use(mode);
+            double mix = 0;
+            for (const bench::PipelineCase& c : bench::SOLVE_MIX) {
+                const auto start = Clock::now();
+                benchmark::DoNotOptimize(bench::solve_once(c));
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                solves[mode].push_back(ms);
+                mix += ms;
+            }
+            mixes[mode].push_back(mix);
+        }
+    return {figures(std::move(solves[kWorkers]), std::move(mixes[kWorkers])),
+            figures(std::move(solves[kInProcess]), std::move(mixes[kInProcess]))};
 }
 
 // Solves a second per thread as fast as they go; solves per second over all threads.
@@ -115,25 +131,32 @@ void print_summary() {
     solve_mix();
     const long calls_per_mix = g_in_process_calls.load();
 
-    const MixFigures workers = time_mix(kWorkers, 30);
-    const MixFigures local = time_mix(kInProcess, 30);
-    std::printf("\n%-12s %12s %12s %12s\n", "solve mix", "median ms", "worst ms", "mean ms");
+    const auto [workers, local] = time_mixes(60);
+    std::printf("\n%-12s %12s %12s %12s %14s\n", "solve mix", "median ms", "worst ms", "mean ms",
+                "median mix ms");
     for (const auto& [name, f] : {std::pair{MODE_NAMES[kWorkers], workers},
                                   std::pair{MODE_NAMES[kInProcess], local}})
-        std::printf("%-12s %12.3f %12.3f %12.3f\n", name, f.median_ms, f.worst_ms, f.mean_ms);
+        std::printf("%-12s %12.3f %12.3f %12.3f %14.3f\n", name, f.median_ms, f.worst_ms,
+                    f.mean_ms, f.median_mix_ms);
+    std::printf("workers against in process: %.2fx the mean solve, %.2fx the median mix\n",
+                workers.mean_ms / local.mean_ms, workers.median_mix_ms / local.median_mix_ms);
     const double per_solve = workers.mean_ms - local.mean_ms;
     std::printf("algebra calls per mix of %zu solves: %ld\n", MIX_SIZE, calls_per_mix);
     std::printf("overhead of the workers: %.3f ms per solve, %.1f us per call\n", per_solve,
                 1000.0 * per_solve * static_cast<double>(MIX_SIZE) /
                     static_cast<double>(std::max(1L, calls_per_mix)));
 
+    // One thread is measured before and after the others and the two averaged, so a change
+    // in load during the run does not tilt the ratios.
     std::printf("\n%-12s %8s %14s %10s\n", "threads", "", "solves per s", "x one");
     for (Mode mode : {kWorkers, kInProcess}) {
-        const double one = throughput(mode, 1);
-        for (int threads : {1, 2, 4, 8, 12}) {
-            const double rate = threads == 1 ? one : throughput(mode, threads);
+        const double first = throughput(mode, 1);
+        std::vector<std::pair<int, double>> rates;
+        for (int threads : {2, 4, 8, 12}) rates.emplace_back(threads, throughput(mode, threads));
+        const double one = (first + throughput(mode, 1)) / 2;
+        std::printf("%-12s %8d %14.0f %10.2f\n", MODE_NAMES[mode], 1, one, 1.0);
+        for (const auto& [threads, rate] : rates)
             std::printf("%-12s %8d %14.0f %10.2f\n", MODE_NAMES[mode], threads, rate, rate / one);
-        }
     }
 }
 
