@@ -77,13 +77,28 @@ function(qirvano_add_fuzz)
         file(REMOVE_RECURSE "${seed_dir}")
         file(MAKE_DIRECTORY "${seed_dir}" "${corpus_dir}" "${artifacts}")
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${F_SEEDS}")
-        file(STRINGS "${F_SEEDS}" seeds ENCODING UTF-8)
+        # Line by line through the text itself: as a CMake list, a seed holding ";" or an
+        # unmatched "[" would run into its neighbours.
+        file(READ "${F_SEEDS}" rest)
         set(n 0)
-        foreach(seed IN LISTS seeds)
+        while(NOT rest STREQUAL "")
+            string(FIND "${rest}" "\n" eol)
+            if(eol EQUAL -1)
+                set(seed "${rest}")
+                set(rest "")
+            else()
+                string(SUBSTRING "${rest}" 0 ${eol} seed)
+                math(EXPR next "${eol} + 1")
+                string(SUBSTRING "${rest}" ${next} -1 rest)
+            endif()
             math(EXPR n "${n} + 1")
             file(WRITE "${seed_dir}/seed-${n}" "${seed}")
-        endforeach()
-        set(args -max_total_time=${F_SECONDS} -max_len=4096 -timeout=${F_INPUT_TIMEOUT}
+        endwhile()
+        # Inputs up to 4096 bytes from the first run on (no slow growth of the length limit),
+        # so the long numbers and word problems near the reader's 1,000-character limit are
+        # reached and mutated.
+        set(args -max_total_time=${F_SECONDS} -max_len=4096 -len_control=0
+                 -timeout=${F_INPUT_TIMEOUT}
                  -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1
                  -artifact_prefix=${artifacts}/)
         list(JOIN args " " args)

@@ -1,6 +1,7 @@
 // Stand-in for libFuzzer when the compiler has none: feeds the target its seed inputs, then
 // random and mutated byte strings until the time budget runs out.
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,9 +11,40 @@
 #include <string>
 #include <vector>
 
+#ifdef __unix__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
+
+// The input under test, kept for the crash handler.
+const char* current_data = nullptr;
+size_t current_size = 0;
+
+#ifdef __unix__
+// A crash leaves its input in ./crash-input (as libFuzzer leaves crash-<hash>), to be fed
+// back by hand or added to the seeds once mended.
+extern "C" void keep_crash_input(int sig) {
+    const int fd = ::open("crash-input", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        if (current_data) (void)!::write(fd, current_data, current_size);
+        ::close(fd);
+    }
+    static const char note[] = "fuzz driver: crashing input written to ./crash-input\n";
+    (void)!::write(2, note, sizeof note - 1);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
+void run_one(const std::string& input) {
+    current_data = input.data();
+    current_size = input.size();
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+}
 
 std::vector<std::string> read_seeds(int argc, char** argv) {
     std::vector<std::string> seeds;
@@ -58,10 +90,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) seconds = std::atof(argv[i] + 10);
     const auto seeds = read_seeds(argc, argv);
+#ifdef __unix__
+    for (int sig : {SIGABRT, SIGSEGV, SIGFPE, SIGBUS, SIGILL}) std::signal(sig, keep_crash_input);
+#endif
     std::mt19937_64 rng(12345);
     long runs = 0;
     for (const auto& s : seeds) {
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        run_one(s);
         ++runs;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -86,7 +121,7 @@ int main(int argc, char** argv) {
             }
         }
         if (buf.size() > 8192) buf.resize(8192);
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(buf.data()), buf.size());
+        run_one(buf);
         ++runs;
     }
     std::fprintf(stderr, "fuzz driver: %ld inputs, no crash\n", runs);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "arabic_nlp/digits.h"
 #include "core/text_helpers.h"
@@ -128,6 +129,9 @@ std::optional<LinearProblem> parse_linear_problem(const QString& text) {
         out.domain_start = domain->start;
         out.domain_end = domain->end;
     }
+    // A number past the range of a double reads as infinite: no line to draw or label.
+    for (double v : {out.slope, out.intercept, out.domain_start, out.domain_end})
+        if (!std::isfinite(v)) return std::nullopt;
     return out;
 }
 

@@ -29,7 +29,7 @@ std::optional<SlopeIntercept> _parse_rhs(const QString& rhs);
 std::optional<Domain> _parse_domain(const QString& normalized);
 
 // The line and domain of the problem (domain −3 to 3 when none is written), or nothing when
-// no readable equation ص = … is in it.
+// no readable equation ص = … is in it or a number of it is too large to be finite.
 std::optional<LinearProblem> parse_linear_problem(const QString& text);
 
 }  // namespace qirvano::geometry

@@ -116,6 +116,10 @@ private slots:
             << QStringLiteral("ص = س + ") + QString(400, u'9') << false << 0.0 << 0.0 << 0.0
             << 0.0;
         QTest::newRow("inf is no number") << "ص = inf" << false << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("slopes that add up past the range of numbers")
+            << QStringLiteral("ص = 1") + QString(308, u'7') + QStringLiteral("س + 1") +
+                   QString(308, u'7') + QStringLiteral("س")
+            << false << 0.0 << 0.0 << 0.0 << 0.0;
     }
     void linear_problems() {
         QFETCH(QString, problem);
