@@ -197,6 +197,9 @@ double nearest_double(const mpq_class& q) {
 // The double nearest to the square root of a non-negative fraction.
 double nearest_sqrt(const mpq_class& q) {
     double s = std::sqrt(nearest_double(q));
+    // Past the largest double there is nothing nearer to refine (and GMP stops the program on
+    // an infinite double).
+    if (!std::isfinite(s)) return s;
     for (int step = 0; step < 4; ++step) {
         double up = std::nextafter(s, HUGE_VAL);
         double down = std::nextafter(s, 0.0);
@@ -283,7 +286,12 @@ StatisticsResult statistics(const std::vector<double>& values) {
     const std::size_t n = values.size();
     r.n = static_cast<int>(n);
     mpq_class sum = 0;
-    for (double v : values) sum += mpq_class(v);
+    for (double v : values) {
+        // A number past the largest double was read as infinity: no exact value to sum.
+        if (!std::isfinite(v))
+            throw ValueError(QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
+        sum += mpq_class(v);
+    }
     const mpq_class mean = sum / static_cast<long>(n);
     r.mean = nearest_double(mean);
     std::vector<double> sorted = values;
@@ -308,6 +316,9 @@ StatisticsResult statistics(const std::vector<double>& values) {
         }
         r.variance = nearest_double(ss / static_cast<long>(n));
         r.std_dev = nearest_sqrt(ss / static_cast<long>(n));
+        // Values near the largest double spread further than any double reaches.
+        if (!std::isfinite(r.variance))
+            throw ValueError(QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
     }
     return r;
 }

@@ -110,6 +110,13 @@ private slots:
                                        << "";
         QTest::newRow("lone number") << "5"
                                      << "";
+        QTest::newRow("a value past the range of numbers")
+            << QStringLiteral("الوسيط للأعداد ") + QString(400, u'9') + QStringLiteral("، 1")
+            << "";
+        QTest::newRow("data spread past the range of numbers")
+            << QStringLiteral("الوسط الحسابي للأعداد 1") + QString(308, u'7') +
+                   QStringLiteral("، 2، 3")
+            << "";
     }
     void bad_input() {
         QFETCH(QString, text);
