@@ -88,7 +88,16 @@ void keep_damaged(const QString& path, const QString& reason, bool partly_used) 
         return;
     }
     const QString kept = paths::damaged_copy_name(path);
-    const bool ok = partly_used ? QFile::copy(path, kept) : QFile::rename(path, kept);
+    bool ok = false;
+    if (partly_used) {
+        try {
+            copy_file_whole(path, kept);  // a copy cut short by a full disk is no copy
+            ok = true;
+        } catch (const FileWriteError&) {
+        }
+    } else {
+        ok = QFile::rename(path, kept);
+    }
     if (ok)
         LOGGER.warning(QStringLiteral("%1 %2: kept as %3; %4")
                            .arg(path, reason, kept,
