@@ -265,7 +265,7 @@ StepList linear_equation_steps(const Problem& problem, const Sym& lhs, const Sym
                 steps.add("result", "final_answer", (ar ? "أي: " : "So: ") + display,
                           x + " = " + exact, display, *d);
             }
-        } else if (std::isfinite(*number)) {
+        } else if (std::fabs(*number) < 9e18) {  // a whole number a 64-bit integer holds
             display = x + " = " + QString::number(static_cast<qint64>(*number));
         }
     }

@@ -132,6 +132,18 @@ private slots:
         QVERIFY2(arabic, qPrintable(package.message));
     }
 
+    // A whole answer too long for a 64-bit integer keeps all its digits in the last step.
+    void long_whole_answer_keeps_its_digits() {
+        SolvePipeline pipeline;
+        const SolvePackage package =
+            pipeline.solve(QStringLiteral("س + 1 = 1") + QString(25, u'0'));
+        QVERIFY2(package.solution, qPrintable(package.message));
+        const QString nines = QStringLiteral("x = ") + QString(25, u'9');
+        QCOMPARE(package.solution->final_answer, nines);
+        QVERIFY2(package.solution->steps.last().explanation.endsWith(nines),
+                 qPrintable(package.solution->steps.last().explanation));
+    }
+
     void one_pipeline_many_solves() {
         SolvePipeline pipeline;
         QCOMPARE(pipeline.solve(QStringLiteral("x - 3 = 5")).solution->final_answer,
