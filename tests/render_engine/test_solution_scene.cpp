@@ -28,16 +28,6 @@ void capture(const QByteArray& line) { captured_log += line; }
 
 Scene play(const AnimationPlan& plan) { return build_scene_class(plan).construct(); }
 
-// Every object of a role prefix ("row ") that is still on screen at the end.
-QList<Scene::Id> standing(const Scene& scene, const QString& prefix) {
-    QList<Scene::Id> ids;
-    for (int i = 0; i < static_cast<int>(scene.objects().size()); ++i) {
-        const SceneObject& o = scene.object(i);
-        if (o.role.startsWith(prefix) && o.visible_at(double(scene.clock()) - 1.0)) ids << i;
-    }
-    return ids;
-}
-
 bool inside_frame(const QRectF& box) {
     const double eps = 1e-9;
     return box.left() >= -FRAME_WIDTH / 2 + SIDE_MARGIN - eps &&
