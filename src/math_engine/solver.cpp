@@ -286,12 +286,7 @@ StatisticsResult statistics(const std::vector<double>& values) {
     const std::size_t n = values.size();
     r.n = static_cast<int>(n);
     mpq_class sum = 0;
-    for (double v : values) {
-        // A number past the largest double was read as infinity: no exact value to sum.
-        if (!std::isfinite(v))
-            throw ValueError(QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
-        sum += mpq_class(v);
-    }
+    for (double v : values) sum += mpq_class(v);
     const mpq_class mean = sum / static_cast<long>(n);
     r.mean = nearest_double(mean);
     std::vector<double> sorted = values;
@@ -317,8 +312,7 @@ StatisticsResult statistics(const std::vector<double>& values) {
         r.variance = nearest_double(ss / static_cast<long>(n));
         r.std_dev = nearest_sqrt(ss / static_cast<long>(n));
         // Values near the largest double spread further than any double reaches.
-        if (!std::isfinite(r.variance))
-            throw ValueError(QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
+        require_finite(r.variance);
     }
     return r;
 }
