@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
 
     auto window = std::make_unique<MainWindow>(settings);
     schedule_main_window_show(app, window.get());
+    log_first_paint(window.get());
     end_on_termination_request(app, window.get());
 
     logger.info(QStringLiteral("QIRVANO started"));

@@ -84,6 +84,28 @@ void schedule_main_window_show(QirvanoApplication& app, QWidget* window, int rel
     });
 }
 
+namespace {
+
+class FirstPaintLogger : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so the line follows the painted picture reaching the screen.
+            QTimer::singleShot(0, this, [this] {
+                LOGGER.info(QStringLiteral("Main window shown"));
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void log_first_paint(QWidget* window) { window->installEventFilter(new FirstPaintLogger(window)); }
+
 void close_like_the_user(QWidget* window, int retry_ms) {
     if (!window || !window->isVisible()) return;
     bool dialog_open = false;
@@ -123,7 +145,13 @@ bool apply_arabic_font(QApplication& app) {
     if (id < 0) return false;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) return false;
-    app.setFont(QFont(families.first(), 10));
+    // Behind the Arabic face, the installed faces that fontconfig would find for the Latin
+    // letters, the mathematical signs and the pictograms anyway: named here, each character
+    // finds its face at once instead of through fontconfig's fallback search.
+    QFont font(families.first(), 10);
+    font.setFamilies({families.first(), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Noto Sans Symbols2"), QStringLiteral("Noto Color Emoji")});
+    app.setFont(font);
     return true;
 }
 

@@ -77,6 +77,10 @@ private:
 // release release_ms after that show.
 void schedule_main_window_show(QirvanoApplication& app, QWidget* window, int release_ms = 350);
 
+// Logs "Main window shown" once, on the first turn of the event loop after the window's first
+// paint: the moment the pupil sees it, which the start-up benchmark waits for.
+void log_first_paint(QWidget* window);
+
 // A SIGTERM or SIGINT (a console's Ctrl+C or close on Windows) ends the program as closing
 // its window does: open dialogs (lesson windows, message boxes) are closed first, then the
 // window, which from an inline lesson first goes back to the catalogue; an export running on
@@ -87,8 +91,9 @@ void end_on_termination_request(QirvanoApplication& app, QWidget* window);
 // (a dialog that takes a moment to go, an export). Returns at once.
 void close_like_the_user(QWidget* window, int retry_ms = 100);
 
-// Makes the first family of the Arabic font file the application font at 10 points; false
-// (Qt's default font stays) when there is no such file or it does not load.
+// Makes the first family of the Arabic font file the application font at 10 points, with the
+// installed faces for the other characters behind it; false (Qt's default font stays) when
+// there is no such file or it does not load.
 bool apply_arabic_font(QApplication& app);
 
 // The application laid out right to left, with Qt's Arabic translation for its standard

@@ -10,6 +10,17 @@
 
 namespace qirvano {
 
+// The installed faces that draw each kind of character, so that no character has to search
+// fontconfig's fallbacks (a face missing at the head of the list sends every one of them
+// there, and the first window took several times longer to appear): Latin and digits, Arabic
+// and the mathematical signs, the pictograms of titles and buttons, the other emoji. The Noto
+// Arabic faces come next (their taller lines would not fit the boxes drawn for these), the
+// Windows and macOS faces last, for systems without the others.
+const QString UI_FONT_FAMILIES = QStringLiteral(
+    "\"DejaVu Sans\", \"Noto Sans\", \"Noto Naskh Arabic\", \"Noto Sans Arabic\", "
+    "\"Noto Sans Symbols2\", \"Noto Color Emoji\", "
+    "\"SF Pro Display\", \"Segoe UI\", \"Roboto\", \"Arial\", sans-serif");
+
 const Palette DARK_THEME = {
     {"bg_primary", "#0A0E27"},
     {"bg_secondary", "#141B35"},
@@ -218,8 +229,8 @@ QString build_qss(const ThemeMode& mode) {
                          .arg(c("accent_primary"), on_accent));
     };
 
-    rule("*",
-         "    font-family: \"SF Pro Display\", \"Segoe UI\", \"Roboto\", \"Arial\", sans-serif;\n");
+    // Present faces first: a missing one makes every character search fontconfig's fallbacks.
+    rule("*", QStringLiteral("    font-family: %1;\n").arg(UI_FONT_FAMILIES));
     // The transparent rule for every widget stands before the windows' own: of two type rules
     // the later wins, and a transparent main window would be drawn black.
     rule("QWidget", QString("    color: %1;\n    font-size: 14px;\n    background: transparent;\n")
@@ -418,6 +429,10 @@ QString build_qss(const ThemeMode& mode) {
     return q;
 }
 
-void apply_theme(QApplication& app, const ThemeMode& mode) { app.setStyleSheet(build_qss(mode)); }
+void apply_theme(QApplication& app, const ThemeMode& mode) {
+    // Setting a style sheet re-polishes every widget there is, even when the sheet is the same.
+    const QString sheet = build_qss(mode);
+    if (app.styleSheet() != sheet) app.setStyleSheet(sheet);
+}
 
 }  // namespace qirvano

@@ -14,6 +14,9 @@ using ThemeMode = QString;
 // Palette key to a colour written "#" and six upper-case hexadecimal digits.
 using Palette = QMap<QString, QString>;
 
+// The style sheet's font families, first choice first, as CSS writes them.
+extern const QString UI_FONT_FAMILIES;
+
 extern const Palette DARK_THEME;
 extern const Palette LIGHT_THEME;
 
@@ -40,6 +43,7 @@ QString get_dynamic_text_color(const QString& background_key,
                                const ThemeMode& mode = QStringLiteral("dark"));
 // The whole application style sheet, built anew from the palette.
 QString build_qss(const ThemeMode& mode = QStringLiteral("dark"));
+// Sets the style sheet of that palette on the application; nothing when it is already set.
 void apply_theme(QApplication& app, const ThemeMode& mode = QStringLiteral("dark"));
 
 }  // namespace qirvano

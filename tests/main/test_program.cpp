@@ -57,10 +57,10 @@ class TestProgram : public QObject {
         return p;
     }
 
-    // Waits until the program has logged its start (the event loop is next).
-    static bool wait_started(QProcess& p) {
+    // Waits until the program has logged its start (the event loop is next), or another line.
+    static bool wait_started(QProcess& p, const QByteArray& line = "QIRVANO started") {
         QByteArray out;
-        while (!out.contains("QIRVANO started")) {
+        while (!out.contains(line)) {
             if (!p.waitForReadyRead(30000)) return false;
             out += p.readAllStandardOutput();
         }
@@ -91,7 +91,8 @@ private slots:
 
     void second_copy_exits_at_once_and_writes_nothing() {
         auto first = start();
-        QVERIFY(wait_started(*first));
+        // Its window up: the first copy writes nothing more of itself.
+        QVERIFY(wait_started(*first, "Main window shown"));
         const QByteArray log_before = read_all(log_path());
 
         auto second = start();

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +45,18 @@ public:
 class TestThemes : public QObject {
     Q_OBJECT
 private slots:
+    // A face missing at the head of the list sends every character through fontconfig's
+    // fallback search, which made the first window several times slower to appear.
+    void style_sheet_names_an_installed_face_first() {
+#if !defined(Q_OS_LINUX)
+        QSKIP("the faces named first are the ones a Linux system installs");
+#endif
+        const QString sheet = build_qss("dark");
+        QVERIFY(sheet.contains(QStringLiteral("font-family: ") + UI_FONT_FAMILIES + ";"));
+        const QString first = UI_FONT_FAMILIES.section(u',', 0, 0).remove(u'"').trimmed();
+        QVERIFY2(QFontDatabase::hasFamily(first), qPrintable(first));
+    }
+
     void palettes_share_27_keys() {
         QCOMPARE(DARK_THEME.size(), 27);
         QCOMPARE(DARK_THEME.keys(), LIGHT_THEME.keys());
