@@ -1,6 +1,6 @@
 // Render time per second of video of the three-step linear solution at "low" and "medium",
 // beside the time ffmpeg alone takes to encode the same raw frames read from a file, and the
-// time of drawing the frames alone.
+// time of drawing the frames alone; and the encoder child's peak memory at each quality.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -38,7 +38,8 @@ AnimationPlan three_step_plan() {
     return animation::AnimationGenerator().generate(s);
 }
 
-const QString QUALITIES[] = {QStringLiteral("low"), QStringLiteral("medium")};
+const QString QUALITIES[] = {QStringLiteral("low"), QStringLiteral("medium"),
+                             QStringLiteral("high")};
 
 double video_seconds(const Scene& scene) { return to_seconds(scene.clock()); }
 
@@ -98,16 +99,15 @@ void BM_FfmpegAloneFromFile(benchmark::State& state) {
     const QSize size(frame_width(q.height), q.height);
     const Scene scene = build_scene_class(three_step_plan()).construct();
     QTemporaryDir dir;
-    const QString raw = dir.filePath("frames.bgra");
+    const QString raw = dir.filePath("frames.yuv");
     {
         QFile out(raw);
         if (!out.open(QIODevice::WriteOnly)) {
             state.SkipWithError("cannot write the raw frames");
             return;
         }
-        each_frame(scene, size, q.fps, [&out](const QImage& frame) {
-            out.write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
-        });
+        each_frame(scene, size, q.fps,
+                   [&out](const QImage& frame) { out.write(yuv420p_frame(frame)); });
     }
     const QString program = paths::find_ffmpeg();
     for (auto _ : state) {
@@ -123,6 +123,41 @@ BENCHMARK(BM_FfmpegAloneFromFile)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseRealTime();
+
+// The frames drawn and handed to the encoder as the renderer does, reporting the encoder
+// child's peak resident memory (MB) at each quality: 1280 x 720, 1920 x 1080, 2560 x 1440.
+void BM_EncoderPeakMemory(benchmark::State& state) {
+    const Quality q = quality_entry(QUALITIES[state.range(0)]);
+    const QSize size(frame_width(q.height), q.height);
+    const AnimationPlan plan = three_step_plan();
+    QTemporaryDir dir;
+    qint64 peak_kib = 0;
+    for (auto _ : state) {
+        FrameEncoder encoder(paths::find_ffmpeg(), size, q.fps, dir.filePath("out.mp4"));
+        QString error;
+        if (!encoder.start(&error)) {
+            state.SkipWithError("ffmpeg did not start");
+            return;
+        }
+        each_frame(build_scene_class(plan).construct(), size, q.fps,
+                   [&encoder](const QImage& frame) { encoder.push(frame); });
+        if (!encoder.finish(&error)) {
+            state.SkipWithError("the encode failed");
+            return;
+        }
+        peak_kib = std::max(peak_kib, encoder.peak_memory_kib());
+    }
+    state.counters["peak_MB"] = peak_kib / 1024.0;
+    state.counters["threads"] = encoder_threads(size);
+    report(state, video_seconds(build_scene_class(plan).construct()));
+}
+BENCHMARK(BM_EncoderPeakMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
     ->UseRealTime();
 
 }  // namespace

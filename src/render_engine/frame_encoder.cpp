@@ -1,7 +1,9 @@
 #include "render_engine/frame_encoder.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
@@ -20,6 +22,15 @@ constexpr int STALL_MS = 120000;
 
 }  // namespace
 
+int encoder_threads(QSize size) {
+    constexpr qint64 FULL_HD = 1920 * 1080;
+    const qint64 pixels = std::max<qint64>(1, qint64(size.width()) * size.height());
+    const int by_size = static_cast<int>(std::clamp<qint64>(8 * FULL_HD / pixels, 2, 8));
+    // x264 by itself starts one and a half threads a core.
+    const int own = std::max(1, QThread::idealThreadCount() * 3 / 2);
+    return std::min(by_size, own);
+}
+
 QStringList encoder_arguments(QSize size, int fps, const QString& input, const QString& output) {
     const QString rate = QString::number(fps);
     return {QStringLiteral("-hide_banner"),
@@ -30,7 +41,7 @@ QStringList encoder_arguments(QSize size, int fps, const QString& input, const Q
             QStringLiteral("-f"),
             QStringLiteral("rawvideo"),
             QStringLiteral("-pix_fmt"),
-            QStringLiteral("bgra"),
+            QStringLiteral("yuv420p"),
             QStringLiteral("-video_size"),
             QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
             QStringLiteral("-framerate"),
@@ -46,6 +57,12 @@ QStringList encoder_arguments(QSize size, int fps, const QString& input, const Q
             QStringLiteral("animation"),
             QStringLiteral("-crf"),
             QStringLiteral("20"),
+            // Unbounded, x264 starts a thread and more per core, each with frames of its own:
+            // over a gigabyte at 1440p on a many-core machine.
+            QStringLiteral("-threads"),
+            QString::number(encoder_threads(size)),
+            QStringLiteral("-rc-lookahead"),
+            QStringLiteral("10"),
             QStringLiteral("-pix_fmt"),
             QStringLiteral("yuv420p"),
             QStringLiteral("-r"),
@@ -56,6 +73,64 @@ QStringList encoder_arguments(QSize size, int fps, const QString& input, const Q
             QStringLiteral("mp4"),
             output};
 }
+
+QByteArray yuv420p_frame(const QImage& frame) {
+    const QImage rgb = frame.format() == QImage::Format_RGB32 ||
+                               frame.format() == QImage::Format_ARGB32
+                           ? frame
+                           : frame.convertToFormat(QImage::Format_RGB32);
+    const int w = rgb.width();
+    const int h = rgb.height();
+    const int cw = w / 2;
+    const int ch = h / 2;
+    QByteArray out(qsizetype(w) * h + 2 * qsizetype(cw) * ch, Qt::Uninitialized);
+    auto* y_plane = reinterpret_cast<uchar*>(out.data());
+    uchar* u_plane = y_plane + qsizetype(w) * h;
+    uchar* v_plane = u_plane + qsizetype(cw) * ch;
+    // BT.601 in 8-bit fixed point, limited range: the coefficients and rounding of the usual
+    // integer formulas, within one step of ffmpeg's own conversion.
+    for (int row = 0; row < h; ++row) {
+        const auto* px = reinterpret_cast<const QRgb*>(rgb.constScanLine(row));
+        uchar* y = y_plane + qsizetype(row) * w;
+        for (int x = 0; x < w; ++x) {
+            const int r = qRed(px[x]), g = qGreen(px[x]), b = qBlue(px[x]);
+            y[x] = static_cast<uchar>(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+        }
+    }
+    for (int row = 0; row < ch; ++row) {
+        const auto* top = reinterpret_cast<const QRgb*>(rgb.constScanLine(2 * row));
+        const auto* bottom = reinterpret_cast<const QRgb*>(rgb.constScanLine(2 * row + 1));
+        uchar* u = u_plane + qsizetype(row) * cw;
+        uchar* v = v_plane + qsizetype(row) * cw;
+        for (int x = 0; x < cw; ++x) {
+            // The mean of the four pixels the chroma sample stands for.
+            const QRgb a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+            const int r = (qRed(a) + qRed(b) + qRed(c) + qRed(d) + 2) >> 2;
+            const int g = (qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d) + 2) >> 2;
+            const int bl = (qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d) + 2) >> 2;
+            u[x] = static_cast<uchar>(((-38 * r - 74 * g + 112 * bl + 128) >> 8) + 128);
+            v[x] = static_cast<uchar>(((112 * r - 94 * g - 18 * bl + 128) >> 8) + 128);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The child's "VmHWM" (peak resident memory) in KiB, 0 where it cannot be read.
+qint64 peak_resident_kib(qint64 pid) {
+#if defined(Q_OS_LINUX)
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+#else
+    Q_UNUSED(pid);
+#endif
+    return 0;
+}
+
+}  // namespace
 
 FrameEncoder::FrameEncoder(QString program, QSize size, int fps, QString output)
     : program_(std::move(program)),
@@ -141,7 +216,10 @@ void FrameEncoder::write_frames() {
     }
     changed_.notify_all();
 
-    const qsizetype frame_bytes = qsizetype(size_.width()) * size_.height() * 4;
+    // A still stretch of the video is the same image over and over: it is converted once.
+    qint64 converted_key = -1;
+    QByteArray converted;
+    const qsizetype frame_bytes = qsizetype(size_.width()) * size_.height() * 3 / 2;
     while (true) {
         QImage frame;
         {
@@ -152,11 +230,15 @@ void FrameEncoder::write_frames() {
             queue_.pop_front();
         }
         changed_.notify_all();
-        if (frame.size() != size_ || frame.sizeInBytes() != frame_bytes) {
+        if (frame.size() != size_ || size_.width() % 2 || size_.height() % 2) {
             fail(QStringLiteral("a frame of the wrong size reached the encoder"));
             break;
         }
-        if (process.write(reinterpret_cast<const char*>(frame.constBits()), frame_bytes) < 0 ||
+        if (frame.cacheKey() != converted_key) {
+            converted = yuv420p_frame(frame);
+            converted_key = frame.cacheKey();
+        }
+        if (process.write(converted.constData(), frame_bytes) < 0 ||
             process.state() == QProcess::NotRunning) {
             fail(child_message(QStringLiteral("ffmpeg stopped before the last frame")));
             break;
@@ -188,8 +270,12 @@ void FrameEncoder::write_frames() {
         process.waitForFinished(30000);
         return;
     }
+    peak_kib_ = peak_resident_kib(process.processId());
     process.closeWriteChannel();
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+    // The peak is read while the child still runs (its account goes with it).
+    while (!process.waitForFinished(20) && process.state() != QProcess::NotRunning)
+        peak_kib_ = std::max<qint64>(peak_kib_, peak_resident_kib(process.processId()));
+    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit) {
         fail(child_message(QStringLiteral("ffmpeg did not finish")));
         return;
     }

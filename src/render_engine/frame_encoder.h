@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -16,9 +17,20 @@ class QThread;
 
 namespace qirvano::render_engine {
 
-// ffmpeg's arguments: raw BGRA frames of the size and rate read from `input` ("pipe:0" for
-// the standard input) into an H.264, yuv420p MP4 file at `output`.
+// ffmpeg's arguments: raw yuv420p frames (as yuv420p_frame writes them) of the size and rate
+// read from `input` ("pipe:0" for the standard input) into an H.264 MP4 file at `output`,
+// with the encoder's threads and look-ahead bounded (encoder_threads).
 QStringList encoder_arguments(QSize size, int fps, const QString& input, const QString& output);
+
+// The encoder's threads for frames of the size: each holds frames of its own, so larger frames
+// get fewer (8 up to 1920 x 1080, 4 at 2560 x 1440, 2 at 3840 x 2160), and never more than the
+// encoder would start by itself on this machine.
+int encoder_threads(QSize size);
+
+// The frame (of even width and height) in the encoder's own layout: the luma plane, then the
+// two chroma planes at half width and height, BT.601 limited range as ffmpeg's own conversion
+// writes it. A third of the bytes of the frame itself.
+QByteArray yuv420p_frame(const QImage& frame);
 
 class FrameEncoder {
 public:
@@ -37,6 +49,8 @@ public:
     // Closes the child's input and waits for it; false with ffmpeg's own message when the
     // file was not written.
     bool finish(QString* error);
+    // The child's peak resident memory in KiB, as last seen before it ended (Linux), or 0.
+    qint64 peak_memory_kib() const { return peak_kib_; }
 
 private:
     void write_frames();
@@ -53,6 +67,7 @@ private:
     bool closing_ = false;
     bool done_ = false;
     std::optional<QString> failure_;
+    std::atomic<qint64> peak_kib_ = 0;
 };
 
 }  // namespace qirvano::render_engine

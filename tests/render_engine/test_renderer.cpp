@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "core/paths.h"
 #include "plans.h"
 #include "render_engine/board_tables.h"
+#include "render_engine/frame_encoder.h"
 #include "render_engine/frame_painter.h"
 #include "render_engine/renderer.h"
 #include "render_engine/scenes.h"
@@ -125,6 +127,52 @@ private slots:
         QVERIFY2(std::abs(facts->duration - 1.0) <= 1.0 / fps + 1e-3,
                  qPrintable(QString::number(facts->duration)));
         QVERIFY(captured_log.contains("INFO     Rendered " + name.toUtf8() + " -> "));
+    }
+
+    // The encoder is handed its own pixel layout: the colours of the board must come out as
+    // ffmpeg's own conversion gives them (BT.601, limited range).
+    void frames_reach_the_encoder_in_its_own_colours_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("u");
+        QTest::addColumn<int>("v");
+        QTest::newRow("black") << QColor(0, 0, 0) << 16 << 128 << 128;
+        QTest::newRow("white") << QColor(255, 255, 255) << 235 << 128 << 128;
+        QTest::newRow("red") << QColor(255, 0, 0) << 82 << 90 << 240;
+        QTest::newRow("green") << QColor(0, 255, 0) << 145 << 54 << 34;
+        QTest::newRow("blue") << QColor(0, 0, 255) << 41 << 240 << 110;
+        QTest::newRow("board background") << QColor(BACKGROUND) << -1 << -1 << -1;
+    }
+    void frames_reach_the_encoder_in_its_own_colours() {
+        QFETCH(QColor, colour);
+        QFETCH(int, y);
+        QFETCH(int, u);
+        QFETCH(int, v);
+        QImage frame(6, 4, QImage::Format_RGB32);
+        frame.fill(colour);
+        const QByteArray planes = yuv420p_frame(frame);
+        QCOMPARE(planes.size(), 6 * 4 + 2 * 3 * 2);
+        if (y < 0) {
+            // Round trip through ffmpeg's decoder of the same layout gives the colour back.
+            if (!have_ffmpeg_tools()) QSKIP("ffmpeg is not installed");
+            QProcess back;
+            back.start("ffmpeg", {"-v", "error", "-f", "rawvideo", "-pix_fmt", "yuv420p",
+                                  "-video_size", "6x4", "-i", "pipe:0", "-f", "rawvideo",
+                                  "-pix_fmt", "bgra", "pipe:1"});
+            QVERIFY(back.waitForStarted());
+            back.write(planes);
+            back.closeWriteChannel();
+            QVERIFY(back.waitForFinished(60000));
+            const QByteArray bgra = back.readAllStandardOutput();
+            QCOMPARE(bgra.size(), 6 * 4 * 4);
+            const auto at = [&bgra](int i) { return int(static_cast<uchar>(bgra[i])); };
+            const QColor seen{at(2), at(1), at(0)};
+            QVERIFY2(channel_distance(seen, colour) <= 3, qPrintable(seen.name()));
+            return;
+        }
+        for (int i = 0; i < 24; ++i) QVERIFY(std::abs(uchar(planes[i]) - y) <= 1);
+        for (int i = 24; i < 30; ++i) QVERIFY(std::abs(uchar(planes[i]) - u) <= 1);
+        for (int i = 30; i < 36; ++i) QVERIFY(std::abs(uchar(planes[i]) - v) <= 1);
     }
 
     // The three-step solution rendered on a worker thread, decoded and looked at.
