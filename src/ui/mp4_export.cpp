@@ -110,16 +110,21 @@ QStringList silent_video_arguments(const QStringList& images, const QList<int>& 
                                    const QString& silent_video) {
     QStringList args{QStringLiteral("-y")};
     const QString rate = QString::number(fps);
+    // Each input is a decoder of its own, and by itself each starts threads with frames of
+    // their own: with a few dozen pictures over a gigabyte. One thread an input suffices for
+    // a picture decoded once.
     for (qsizetype i = 0; i < images.size(); ++i)
         args << QStringLiteral("-loop") << QStringLiteral("1") << QStringLiteral("-t")
              << seconds_text(double(counts.value(i, 1)) / fps, 6) << QStringLiteral("-framerate")
-             << rate << QStringLiteral("-i") << images[i];
+             << rate << QStringLiteral("-threads") << QStringLiteral("1") << QStringLiteral("-i")
+             << images[i];
     QString filter;
     for (qsizetype i = 0; i < images.size(); ++i) filter += QStringLiteral("[%1:v]").arg(i);
     filter += QStringLiteral("concat=n=%1:v=1:a=0[vout]").arg(images.size());
     args << QStringLiteral("-filter_complex") << filter << QStringLiteral("-map")
-         << QStringLiteral("[vout]") << QStringLiteral("-r") << rate << QStringLiteral("-pix_fmt")
-         << QStringLiteral("yuv420p") << silent_video;
+         << QStringLiteral("[vout]") << QStringLiteral("-r") << rate << QStringLiteral("-threads")
+         << QStringLiteral("4") << QStringLiteral("-rc-lookahead") << QStringLiteral("10")
+         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << silent_video;
     return args;
 }
 

@@ -40,7 +40,8 @@ private:
 // Images per frame: interval ÷ 1000 × fps, rounded half to even, at least 1.
 QList<int> export_image_counts(const QList<int>& intervals_ms, int fps);
 
-// First run: the looped images concatenated into the silent video.
+// First run: the looped images concatenated into the silent video, with one decoding thread
+// an image and the encoder's threads and look-ahead bounded.
 QStringList silent_video_arguments(const QStringList& images, const QList<int>& counts, int fps,
                                    const QString& silent_video);
 
