@@ -27,7 +27,8 @@ using namespace qirvano;
 namespace {
 
 const QString DAMAGED_NOTE = QStringLiteral(
-    "⚠️ كان سجل المسائل السابق تالفًا، فحُفظ جانبًا وبدأ سجل "
+    "⚠️ كان سجل المسائل السابق تالفًا، فحُفظ جانبًا وبدأ "
+    "سجل "
     "جديد.");
 
 AppSettings quiet_settings() {
@@ -145,6 +146,11 @@ private slots:
         QCOMPARE(catcher.boxes[0].title, QStringLiteral("فشل التصدير"));
         QCOMPARE(catcher.boxes[0].text, told);
         QCOMPARE(w.status_label()->text(), QStringLiteral("⚠️ ") + told);
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        qirvano::test_support::save_screenshot(
+            &w, QStringLiteral("refused_export_") + QString::number(int(refusal)));
         QStringList left;
         for (const QString& name :
              QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
