@@ -1,6 +1,10 @@
 #include "ui/number_spin_boxes.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QPainter>
+#include <QPolygonF>
+#include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <cmath>
 
@@ -58,7 +62,53 @@ QValidator::State judge(const QString& number, double minimum, double maximum, b
     return number.endsWith(u'.') ? QValidator::Intermediate : QValidator::Acceptable;
 }
 
+// A style sheet that styles a spin box's frame leaves its up and down buttons as blank
+// squares: the arrows are drawn here, one small triangle centred in each button, in the
+// field's text colour (dimmed where the step is not possible).
+template <class Box>
+void paint_step_arrows(Box* box) {
+    if (box->buttonSymbols() == QAbstractSpinBox::NoButtons) return;
+    if (box->styleSheet().isEmpty() && qApp->styleSheet().isEmpty()) return;
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    QPainter p(box);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (const bool up : {true, false}) {
+        const QRect button = box->style()->subControlRect(
+            QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, box);
+        if (button.width() < 4 || button.height() < 3) continue;
+        const bool possible = up ? box->value() < box->maximum() || box->wrapping()
+                                 : box->value() > box->minimum() || box->wrapping();
+        QColor colour = box->palette().color(QPalette::Text);
+        if (!possible || !box->isEnabled()) colour.setAlphaF(0.35);
+        const double half =
+            std::min(5.0, std::min(button.width() / 2.0 - 1, button.height() - 1.0));
+        const double height = half * 1.1;
+        const QPointF c = QRectF(button).center();
+        const double tip = up ? c.y() - height / 2 : c.y() + height / 2;
+        const double base = up ? c.y() + height / 2 : c.y() - height / 2;
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF{QPointF(c.x() - half, base), QPointF(c.x() + half, base),
+                                QPointF(c.x(), tip)});
+    }
+}
+
 }  // namespace
+
+void AnyDigitSpinBox::paintEvent(QPaintEvent* event) {
+    QSpinBox::paintEvent(event);
+    paint_step_arrows(this);
+}
+
+void AnyDigitDoubleSpinBox::paintEvent(QPaintEvent* event) {
+    QDoubleSpinBox::paintEvent(event);
+    paint_step_arrows(this);
+}
 
 AnyDigitSpinBox::AnyDigitSpinBox(QWidget* parent) : QSpinBox(parent) {
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -88,9 +138,10 @@ void AnyDigitSpinBox::fixup(QString& input) const {
         input = prefix() + textFromValue(value()) + suffix();
         return;
     }
-    input = prefix() + textFromValue(int(std::clamp(std::round(*r.value), double(minimum()),
-                                                    double(maximum())))) +
-            suffix();
+    input =
+        prefix() +
+        textFromValue(int(std::clamp(std::round(*r.value), double(minimum()), double(maximum())))) +
+        suffix();
 }
 
 AnyDigitDoubleSpinBox::AnyDigitDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {

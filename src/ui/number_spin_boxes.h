@@ -2,6 +2,8 @@
 // Arabic-Indic digits, the minus sign U+2212, the Arabic decimal separator, pasted direction
 // marks. A value past the bounds stays on screen while it is typed and is brought to the
 // nearest bound when the field is left, instead of the key being dropped without a word.
+// Their up and down arrows show also under a style sheet, which otherwise leaves the buttons
+// blank.
 #pragma once
 
 #include <QDoubleSpinBox>
@@ -16,6 +18,7 @@ public:
     explicit AnyDigitSpinBox(QWidget* parent = nullptr);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
     void fixup(QString& input) const override;
@@ -28,6 +31,7 @@ public:
     explicit AnyDigitDoubleSpinBox(QWidget* parent = nullptr);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     double valueFromText(const QString& text) const override;
     void fixup(QString& input) const override;

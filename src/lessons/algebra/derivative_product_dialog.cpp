@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "core/text_helpers.h"
 #include "lessons/algebra/algebra_palette.h"
 #include "lessons/algebra/derivative_exponent_button.h"
 #include "lessons/algebra/lesson_styles.h"
@@ -119,13 +120,21 @@ void DerivativeProductDialog::_solve() {
         // The earlier solution stays for replay and the voice button; a narration run in
         // progress goes on below the message.
         card_timer()->stop();
-        _set_panel(QStringLiteral(
-            "<p dir='rtl' style='text-align:center;color:#FF8A65;'>تعذر قراءة الدالة. اكتب مثلًا: "
-            "ص = س³(س + 2)²</p>"));
+        const QString problem = derivative_question_problem(_input->text());
+        _set_panel(QStringLiteral("<p dir='rtl' style='text-align:center;color:#FF8A65;'>") +
+                   (problem.isEmpty()
+                        ? QStringLiteral("تعذر قراءة الدالة. اكتب مثلًا: ص = س³(س + 2)²")
+                        : text::html_escape(problem)) +
+                   QStringLiteral("</p>"));
         return;
     }
     _solution = std::move(solved);
+    _solved_text = _input->text();
     _replay();
+}
+
+bool DerivativeProductDialog::_solution_is_stale() const {
+    return _solution && _input->text() != _solved_text;
 }
 
 StepCards DerivativeProductDialog::_cards() const {

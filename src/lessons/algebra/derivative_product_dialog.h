@@ -37,6 +37,9 @@ public:
 protected:
     void _build_ui() override;
     bool _has_solution() const override { return _solution.has_value(); }
+    // Once the line holds another function (an example button, typing), the voice and replay
+    // buttons solve that one instead of telling the last.
+    bool _solution_is_stale() const override;
     StepCards _cards() const override;
     QStringList _voice_lines() const override;
     QString _card_body(int index) const override;
@@ -49,6 +52,7 @@ private:
     QList<DerivativeExponentButton*> _exponent_buttons;
     QList<QPushButton*> _example_buttons;
     std::optional<DerivativeSolution> _solution;
+    QString _solved_text;  // the input line's text the solution was read from
 };
 
 }  // namespace qirvano::algebra

@@ -1,6 +1,7 @@
 // Painting the determinant board.
 #include "lessons/algebra/determinant_board.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -8,10 +9,74 @@
 #include "lessons/algebra/algebra_palette.h"
 #include "lessons/algebra/board_painting.h"
 #include "lessons/algebra/determinant_solver.h"
+#include "utils/math_text.h"
 
 namespace qirvano::algebra {
 
+namespace {
+
+// The font of the given size, or a smaller one down to 7 points, whose text fits the room:
+// a long entry shrinks instead of running out of its cell.
+QFont fitted_font(const QString& text, int points, double room) {
+    QFont font = board_font(points, true);
+    while (points > 7 && QFontMetricsF(font).horizontalAdvance(text) > room) {
+        --points;
+        font = board_font(points, true);
+    }
+    return font;
+}
+
+// Where a centred text stands inside its box once written in the font.
+QRectF centred_rect(const QString& text, const QFont& font, const QRectF& box) {
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(text);
+    const double h = metrics.height();
+    return QRectF(box.center().x() - w / 2, box.center().y() - h / 2, w, h);
+}
+
+}  // namespace
+
 DeterminantBoard::DeterminantBoard(QWidget* parent) : QWidget(parent) { setMinimumSize(390, 350); }
+
+DeterminantBoard::Layout DeterminantBoard::_layout() const {
+    Layout l;
+    const int w = width(), h = height();
+    const int cx = w / 2;
+    const int top = 90;
+    const int cell_w = std::min(120, static_cast<int>(0.22 * w));
+    const int cell_h = 76;
+    const int left = cx - cell_w;
+    // a top right, b top left, c bottom right, d bottom left.
+    l.cells = {QRect(cx, top, cell_w, cell_h), QRect(left, top, cell_w, cell_h),
+               QRect(cx, top + cell_h, cell_w, cell_h), QRect(left, top + cell_h, cell_w, cell_h)};
+    l.caption_top = top + 2 * cell_h + 30;
+    // Near the bottom edge, but never over the caption on a short board.
+    l.value_box = QRect(0, std::max(h - 68, l.caption_top + 34), w, 35);
+    if (!_shown) return l;
+    for (size_t i = 0; i < 4; ++i) {
+        const QString& text = _shown->entries[i];
+        l.entry_fonts[i] = fitted_font(text, 20, l.cells[i].width() - 14);
+        l.entry_rects[i] = centred_rect(text, l.entry_fonts[i], l.cells[i]);
+    }
+    l.value_text = QStringLiteral("قيمة المحدد = ") + _shown->result;
+    l.value_font = fitted_font(l.value_text, 20, w - 24);
+    l.value_rect = centred_rect(l.value_text, l.value_font, l.value_box);
+    return l;
+}
+
+QList<QRectF> DeterminantBoard::written_rects() const {
+    QList<QRectF> rects;
+    if (!_shown) return rects;
+    const Layout l = _layout();
+    for (const QRectF& r : l.entry_rects) rects << r;
+    if (_stage >= 3) rects << l.value_rect;
+    return rects;
+}
+
+QList<QRect> DeterminantBoard::cell_rects() const {
+    const Layout l = _layout();
+    return {l.cells.begin(), l.cells.end()};
+}
 
 void DeterminantBoard::set_solution(const DeterminantSolution* solution) {
     _stage = 0;
@@ -47,15 +112,13 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
         return;
     }
 
+    const Layout layout = _layout();
+    const std::array<QRect, 4>& cells = layout.cells;
     const int cx = w / 2;
-    const int top = 90;
-    const int cell_w = std::min(120, static_cast<int>(0.22 * w));
-    const int cell_h = 76;
+    const int top = cells[0].top();
+    const int cell_w = cells[0].width();
+    const int cell_h = cells[0].height();
     const int left = cx - cell_w;
-    // a top right, b top left, c bottom right, d bottom left.
-    const std::array<QRect, 4> cells = {
-        QRect(cx, top, cell_w, cell_h), QRect(left, top, cell_w, cell_h),
-        QRect(cx, top + cell_h, cell_w, cell_h), QRect(left, top + cell_h, cell_w, cell_h)};
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(QStringLiteral("#E6ECF5")));
@@ -73,8 +136,8 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(QStringLiteral("#101D36")));
         p.drawRoundedRect(QRectF(cells[i]).adjusted(4, 4, -4, -4), 9, 9);
         p.setPen(QColor(QStringLiteral("#FFFFFF")));
-        p.setFont(board_font(20, true));
-        p.drawText(cells[i], Qt::AlignCenter, _shown->entries[i]);
+        p.setFont(layout.entry_fonts[i]);
+        p.drawText(cells[i], Qt::AlignCenter, math_text::isolated_math(_shown->entries[i]));
     }
 
     auto dashed = [&p](const QColor& c, const QRect& from, const QRect& to) {
@@ -86,7 +149,7 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
     if (_stage >= 1) dashed(green, cells[0], cells[3]);
     if (_stage >= 2) dashed(gold, cells[1], cells[2]);
 
-    const int caption_top = top + 2 * cell_h + 30;
+    const int caption_top = layout.caption_top;
     if (_stage >= 1) {
         QString caption = QStringLiteral("القطر الرئيسي: أ × د");
         QColor colour = green;
@@ -102,12 +165,9 @@ void DeterminantBoard::paintEvent(QPaintEvent*) {
         p.drawText(QRect(0, caption_top, w, 34), Qt::AlignCenter, caption);
     }
     if (_stage >= 3) {
-        // Near the bottom edge, but never over the caption on a short board.
-        const int value_top = std::max(h - 68, caption_top + 34);
         p.setPen(green);
-        p.setFont(board_font(20, true));
-        p.drawText(QRect(0, value_top, w, 35), Qt::AlignCenter,
-                   QStringLiteral("قيمة المحدد = ") + _shown->result);
+        p.setFont(layout.value_font);
+        p.drawText(layout.value_box, Qt::AlignCenter, math_text::isolated_math(layout.value_text));
     }
 }
 

@@ -2,6 +2,9 @@
 // diagonal lit from stage 1, the other from stage 2, and the value from stage 3.
 #pragma once
 
+#include <QFont>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -22,11 +25,28 @@ public:
 
     int stage() const { return _stage; }
     bool has_solution() const { return _shown.has_value(); }
+    // The four cells at the board's present size (a, b, c, d).
+    QList<QRect> cell_rects() const;
+    // Where the four entries, and from stage 3 the value line, are written: each long text
+    // in a font small enough to fit its cell or the board.
+    QList<QRectF> written_rects() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Layout {
+        std::array<QRect, 4> cells;
+        std::array<QFont, 4> entry_fonts;
+        std::array<QRectF, 4> entry_rects;
+        int caption_top = 0;
+        QRect value_box;
+        QString value_text;
+        QFont value_font;
+        QRectF value_rect;
+    };
+    Layout _layout() const;
+
     // The display forms the board paints: a, b, c, d and the value.
     struct Shown {
         std::array<QString, 4> entries;

@@ -26,8 +26,15 @@ const LetterTable& display_letters() {
 
 }  // namespace
 
+QString determinant_cell_problem(const QString& cell) {
+    return typed_text_problem(
+        cell, {},
+        QStringLiteral("اكتب في كل خانة عددًا أو حرفًا عربيًا مثل أ أو ب، لا حرفًا لاتينيًا."));
+}
+
 QString normalise_determinant_cell(const QString& cell) {
-    QString s = plain_typed_signs(cell);
+    // "1e3" is one number, never 1 times a letter e.
+    QString s = expanded_numbers(plain_typed_signs(cell));
     // The two-character letter first, so that its tatweel does not stay behind.
     static const QList<QPair<QString, QString>> letters = {
         {QStringLiteral("أ"), QStringLiteral("a")}, {QStringLiteral("ا"), QStringLiteral("a")},
@@ -41,6 +48,8 @@ QString normalise_determinant_cell(const QString& cell) {
 }
 
 Expr parse_determinant_cell(const QString& cell) {
+    if (const QString problem = determinant_cell_problem(cell); !problem.isEmpty())
+        throw ValueError(problem);
     const QString s = normalise_determinant_cell(cell);
     // Powers in a cell are written with "^"; the robust reader would otherwise take a
     // superscript as well.

@@ -24,8 +24,12 @@ struct DeterminantSolution {
 // A cell's text as the reader takes it: digits and signs in their plain forms and the
 // letters أ ب ج د هـ as a b c d h. Throws ValueError on an empty cell.
 QString normalise_determinant_cell(const QString& cell);
+// Why a cell cannot be read, in the words the window shows, when the reason is one the pupil
+// can mend: a number too large or too long, a Latin letter. Empty otherwise.
+QString determinant_cell_problem(const QString& cell);
 // The cell read and simplified; throws ValueError when it cannot be read, holds a
-// superscript (powers are written with "^") or is not a finite value.
+// superscript (powers are written with "^"), a Latin letter or a number it cannot hold, or
+// is not a finite value.
 math::Expr parse_determinant_cell(const QString& cell);
 // A value as the pupil reads it, with أ ب ج د هـ.
 QString determinant_display(const math::Expr& value);

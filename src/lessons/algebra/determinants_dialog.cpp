@@ -154,7 +154,14 @@ void DeterminantsDialog::_solve() {
         _set_panel(QStringLiteral(
             "<p dir='rtl' style='text-align:center;color:#FF8A65;'>تعذر قراءة أحد العناصر. اكتب "
             "عددًا أو رمزًا جبريًا صحيحًا في كل خانة.</p>"));
-        _set_status(QStringLiteral("تحقق من العناصر الأربعة ثم حاول مرة أخرى."));
+        // A reason the pupil can mend (a Latin letter, a number too long) is said.
+        QString reason = QStringLiteral("تحقق من العناصر الأربعة ثم حاول مرة أخرى.");
+        for (const QString& text : texts)
+            if (const QString problem = determinant_cell_problem(text); !problem.isEmpty()) {
+                reason = problem;
+                break;
+            }
+        _set_status(reason);
         return;
     }
     _replay();

@@ -223,7 +223,7 @@ QString normalise_exponent_question(const QString& text) {
     static const QRegularExpression raised(QStringLiteral("([xyabcd)])([⁰¹²³⁴⁵⁶⁷⁸⁹]+)"));
     static const QRegularExpression spaced(QStringLiteral(R"(([xyabcd])\s+([xyabcd]))"));
     static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
-    QString s = plain_typed_signs(text);
+    QString s = expanded_numbers(plain_typed_signs(text));
     static const QList<QPair<QChar, QChar>> letters = {{u'س', u'x'}, {u'ص', u'y'}, {u'أ', u'a'},
                                                        {u'ا', u'a'}, {u'ب', u'b'}, {u'ج', u'c'},
                                                        {u'د', u'd'}};
@@ -237,7 +237,21 @@ QString normalise_exponent_question(const QString& text) {
     return s;
 }
 
+QString exponent_question_problem(const QString& text) {
+    static const QStringList names = {"x", "y", "a", "b", "c", "d"};
+    const QString typed = typed_text_problem(
+        text, names, QStringLiteral("اكتب الحروف بالعربية: س أو ص أو أ أو ب أو ج أو د."));
+    if (!typed.isEmpty()) return typed;
+    // Zero to the power zero has no value: the zero law is for a base other than zero.
+    static const QRegularExpression zero_to_zero(QStringLiteral(
+        R"((?<![0-9.])\(?0+(?:\.0*)?\)?(?:\^\(?0+(?:\.0*)?\)?|⁰+)(?![0-9.⁰¹²³⁴⁵⁶⁷⁸⁹]))"));
+    if (zero_to_zero.match(normalise_exponent_question(text)).hasMatch())
+        return QStringLiteral("صفر أس صفر غير معرّف: قاعدة الأس الصفري لأساس لا يساوي صفرًا.");
+    return {};
+}
+
 std::optional<ExponentSolution> solve_exponent_question(const QString& text) {
+    if (!exponent_question_problem(text).isEmpty()) return std::nullopt;
     const QString n = normalise_exponent_question(text);
     if (n.isEmpty()) return std::nullopt;
     const QString original = question_display(n);

@@ -35,8 +35,13 @@ struct ExponentSolution {
 
 // The typed question in the form the laws are recognised in ("(س ص)²" -> "(x*y)^2").
 QString normalise_exponent_question(const QString& text);
-// The solution, or nothing when the text is empty or cannot be read.
+// The solution, or nothing when the text is empty, cannot be read or has no value (zero to
+// the power zero).
 std::optional<ExponentSolution> solve_exponent_question(const QString& text);
+// Why the typed question has no solution, in the words the window shows, when a reason is
+// known: a number too large or too long, Latin letters other than x y a b c d, zero to the
+// power zero. Empty otherwise.
+QString exponent_question_problem(const QString& text);
 
 // Text with each brace group raised: HTML-escaped, "{…}" as "<sup>…</sup>".
 QString exponent_math_html(const QString& text);

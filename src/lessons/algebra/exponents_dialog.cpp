@@ -9,8 +9,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "core/text_helpers.h"
 #include "lessons/algebra/algebra_palette.h"
 #include "lessons/algebra/lesson_styles.h"
+#include "utils/math_text.h"
 
 namespace qirvano::algebra {
 
@@ -19,30 +21,29 @@ namespace {
 const QString kHeaderTitle = QStringLiteral(
     "<span style='color:#4F8CFF;font-size:16px;font-weight:900;'>رأس السؤال</span><br>");
 
-// The six laws in the table's order, each in its colour; all but the zero law read left to
-// right.
+// The six laws in the table's order, each in its colour.
 QString laws_banner_html() {
     struct Law {
         const char* html;
         const char* colour;
-        bool ltr;
     };
     const Law laws[] = {
-        {"س<sup>م</sup> × س<sup>ن</sup> = س<sup>م + ن</sup>", "#4F8CFF", true},
-        {"س<sup>م</sup> ÷ س<sup>ن</sup> = س<sup>م − ن</sup>", "#FFD54F", true},
-        {"س⁰ = 1", "#C084FC", false},
-        {"(س<sup>م</sup>)<sup>ن</sup> = س<sup>م × ن</sup>", "#C084FC", true},
-        {"(س ص)<sup>ن</sup> = س<sup>ن</sup> ص<sup>ن</sup>", "#69F0AE", true},
-        {"(س ÷ ص)<sup>ن</sup> = س<sup>ن</sup> ÷ ص<sup>ن</sup>", "#69F0AE", true},
+        {"س<sup>م</sup> × س<sup>ن</sup> = س<sup>م + ن</sup>", "#4F8CFF"},
+        {"س<sup>م</sup> ÷ س<sup>ن</sup> = س<sup>م − ن</sup>", "#FFD54F"},
+        {"س⁰ = 1", "#C084FC"},
+        {"(س<sup>م</sup>)<sup>ن</sup> = س<sup>م × ن</sup>", "#C084FC"},
+        {"(س ص)<sup>ن</sup> = س<sup>ن</sup> ص<sup>ن</sup>", "#69F0AE"},
+        {"(س ÷ ص)<sup>ن</sup> = س<sup>ن</sup> ÷ ص<sup>ن</sup>", "#69F0AE"},
     };
     QStringList parts;
     for (const Law& law : laws) {
         const QString style = QStringLiteral("color:") + QLatin1String(law.colour) + u';';
-        parts << (law.ltr ? QStringLiteral("<span dir='ltr' style='%1'>%2</span>")
-                          : QStringLiteral("<span style='%1'>%2</span>"))
-                     .arg(style, QString::fromUtf8(law.html));
+        parts
+            << QStringLiteral("<span style='%1'>%2</span>").arg(style, QString::fromUtf8(law.html));
     }
-    return parts.join(QStringLiteral("&nbsp;&nbsp; "));
+    // Drawn with isolates around the numbers, which rich text honours (a span's dir it does
+    // not).
+    return math_text::isolated_math_html(parts.join(QStringLiteral("&nbsp;&nbsp; ")));
 }
 
 }  // namespace
@@ -131,18 +132,24 @@ void ExponentsDialog::_solve() {
     _stop_voice_playback();
     _solution = solve_exponent_question(_input->text());
     if (!_solution) {
+        const QString problem = exponent_question_problem(_input->text());
         _header->setText(
             kHeaderTitle +
             QStringLiteral("<span style='color:#FF8A65;font-size:18px;'>تعبير غير مكتمل</span>"));
-        _set_panel(QStringLiteral(
-            "<p dir='rtl' style='text-align:center;color:#FF8A65;'>اكتب تعبيرًا من قوانين "
-            "الأسس، مثل: س² × س³ أو (س ص)².</p>"));
+        _set_panel(QStringLiteral("<p dir='rtl' style='text-align:center;color:#FF8A65;'>") +
+                   (problem.isEmpty() ? QStringLiteral("اكتب تعبيرًا من قوانين الأسس، مثل: س² × "
+                                                       "س³ أو (س ص)².")
+                                      : text::html_escape(problem)) +
+                   QStringLiteral("</p>"));
+        // The last solution's "solved" line never stands beside a refusal.
+        card_timer()->stop();
+        _set_status(QStringLiteral("اكتب أي تعبير من قوانين الأسس."));
         return;
     }
-    _header->setText(
+    _header->setText(math_text::isolated_math_html(
         kHeaderTitle +
-        QStringLiteral("<span dir='ltr' style='color:#F4F8FF;font-size:21px;font-weight:800;'>") +
-        exponent_math_html(_solution->original) + QStringLiteral("</span>"));
+        QStringLiteral("<span style='color:#F4F8FF;font-size:21px;font-weight:800;'>") +
+        exponent_math_html(_solution->original) + QStringLiteral("</span>")));
     _replay();
 }
 

@@ -13,6 +13,7 @@
 #include "lessons/algebra/lesson_styles.h"
 #include "lessons/kit/clip_playlist.h"
 #include "ui/theme_utils.h"
+#include "utils/math_text.h"
 
 namespace qirvano::algebra {
 
@@ -259,7 +260,7 @@ void FractionCalculatorDialog::_update_cell_line(const QString& kind) {
     _cell_line->setText(
         QStringLiteral("✍️ الكتابة الآن في: <b style='color:%1'>%2</b> — ▼ "
                        "التالي | "
-                       "▶ أيضًا | Enter = حلّ")
+                       "▶ أيضًا | مفتاح الإدخال = حلّ")
             .arg(colour, name));
 }
 
@@ -303,12 +304,13 @@ void FractionCalculatorDialog::_solve() {
     const FractionResult r = compute_fraction(v.blocks, v.ops);
     if (!r.ok()) {
         // The explanation, the narration and the entry stay as they were.
-        _hint->setText(QStringLiteral("⚠️ ") + r.error);
+        _hint->setText(math_text::isolated_math(QStringLiteral("⚠️ ") + r.error));
         return;
     }
     _steps = r.steps;
     _explanation_html = steps_html(r.steps);
-    _explanation->setHtml(_explanation_html);
+    // The minus of "-¹⁹⁄₁₂" stays in front of the fraction in the right-to-left explanation.
+    _explanation->setHtml(math_text::isolated_math_html(_explanation_html));
     _sentences.clear();
     for (const FractionStep& s : r.steps) _sentences << s.voice;
     _start_narration();
@@ -317,12 +319,13 @@ void FractionCalculatorDialog::_solve() {
         bool wrong = false;
         for (const FractionStep& s : r.steps)
             wrong = wrong || s.explanation.contains(QStringLiteral("غير صحيحة"));
-        _hint->setText(QStringLiteral("🧮 المعادلة: ") + r.first + u' ' +
-                       (wrong ? QStringLiteral("✗") : QStringLiteral("✓")));
+        _hint->setText(
+            math_text::isolated_math(QStringLiteral("🧮 المعادلة: ") + r.first + u' ' +
+                                     (wrong ? QStringLiteral("✗") : QStringLiteral("✓"))));
     } else {
         QString hint = QStringLiteral("✅ الناتج في أبسط صورة: ") + r.first + u' ';
         if (!r.second.isEmpty()) hint += QStringLiteral(" ÷ ") + r.second;
-        _hint->setText(hint);
+        _hint->setText(math_text::isolated_math(hint));
     }
 }
 

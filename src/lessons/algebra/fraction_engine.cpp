@@ -8,10 +8,12 @@
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "lessons/algebra/algebra_maths.h"
+#include "lessons/algebra/lesson_notation.h"
 #include "math_engine/printer.h"
 #include "math_engine/solver.h"
 #include "utils/arabic_display.h"
 #include "utils/arabic_speech.h"
+#include "utils/math_text.h"
 
 namespace qirvano::algebra {
 
@@ -98,6 +100,13 @@ QString expression_text(const QList<ReadTerm>& terms, const QStringList& ops) {
 std::optional<QString> read_terms(const QList<FractionTerm>& typed, QList<ReadTerm>& out) {
     for (int i = 0; i < typed.size(); ++i) {
         const QString number = QString::number(i + 1);
+        for (const QString& cell : {typed[i].numerator, typed[i].denominator})
+            if (const QString problem = typed_text_problem(
+                    cell, {QStringLiteral("x"), QStringLiteral("pi"), QStringLiteral("sqrt")},
+                    QStringLiteral("اكتب المتغير بالحرف س أو ص، لا بالحروف اللاتينية (الحد ") +
+                        number + QStringLiteral(")."));
+                !problem.isEmpty())
+                return problem;
         const QString num_text = normalise_fraction_text(typed[i].numerator);
         const QString den_text = normalise_fraction_text(typed[i].denominator);
         if (num_text.isEmpty()) return QStringLiteral("الرجاء كتابة الحد ") + number;
@@ -337,14 +346,10 @@ FractionResult equation_route(const QList<ReadTerm>& terms, const QStringList& o
 }  // namespace
 
 QString normalise_fraction_text(const QString& text) {
-    QString s = text;
-    s.remove(QChar(0x200F));
-    s.remove(QChar(0x202A));
-    s.remove(QChar(0x202C));
-    s = text::western_digits(s);
-    s.replace(QChar(0x2212), u'-');
+    QString s = math_text::western_number_text(text);
     s.replace(QChar(0x060C), u',');
-    return s.trimmed();
+    // "1e3" is one number, never 1 times a letter e (one too large is refused before).
+    return expanded_numbers(s.trimmed());
 }
 
 QString fraction_html(const QString& numerator, const QString& denominator) {

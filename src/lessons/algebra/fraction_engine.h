@@ -46,8 +46,9 @@ struct FractionResult {
 // Missing operators at the end are "+".
 FractionResult compute_fraction(const QList<FractionTerm>& terms, const QStringList& ops);
 
-// One typed text made ready for reading: direction marks removed, digits of any script
-// Western, U+2212 as "-", the Arabic comma as ",", trimmed.
+// One typed text made ready for reading: direction marks and joiners removed, digits of any
+// script Western, U+2212 as "-", the Arabic comma as ",", numbers in exponent form written
+// out, trimmed.
 QString normalise_fraction_text(const QString& text);
 
 // A numerator over a denominator as coloured superscript, slash and subscript mark-up.

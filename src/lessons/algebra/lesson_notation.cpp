@@ -2,8 +2,10 @@
 #include "lessons/algebra/lesson_notation.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/text_helpers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::algebra {
 
@@ -105,14 +107,41 @@ QString printed_to_display(const QString& printed, const LetterTable& letters) {
 }
 
 QString plain_typed_signs(const QString& text) {
-    QString s = text::western_digits(text);
-    s.replace(QChar(0x066B), u'.');
-    s = s.trimmed();
+    QString s = math_text::western_number_text(text).trimmed();
     s.replace(QChar(0x00D7), u'*');
     s.replace(QChar(0x00B7), u'*');
     s.replace(QChar(0x00F7), u'/');
     s.replace(QChar(0x2212), u'-');
     return s;
+}
+
+QString typed_text_problem(const QString& text, const QStringList& latin_names,
+                           const QString& foreign_letters) {
+    const QString plain = math_text::western_number_text(text);
+    const std::optional<QString> expanded = math_text::expand_exponent_forms(plain);
+    if (!expanded) return QStringLiteral("هذا العدد أكبر من أن يُحسب في الدرس؛ اكتب عددًا أصغر.");
+    static const QRegularExpression number(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+    for (auto it = number.globalMatch(*expanded); it.hasNext();) {
+        QString digits = it.next().captured(0);
+        digits.remove(u'.');
+        while (digits.size() > 1 && digits.front() == u'0') digits.remove(0, 1);
+        if (digits.size() > MAX_TYPED_DIGITS)
+            return QStringLiteral("العدد طويل جدًا؛ اكتب عددًا من %1 رقمًا على الأكثر.")
+                .arg(MAX_TYPED_DIGITS);
+    }
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
+    for (auto it = latin.globalMatch(*expanded); it.hasNext();) {
+        const QString run = it.next().captured(0);
+        if (latin_names.contains(run)) continue;
+        const bool letters_only = std::all_of(
+            run.begin(), run.end(), [&](QChar c) { return latin_names.contains(QString(c)); });
+        if (!letters_only) return foreign_letters;
+    }
+    return {};
+}
+
+QString expanded_numbers(const QString& plain) {
+    return math_text::expand_exponent_forms(plain).value_or(plain);
 }
 
 QString ascii_minus(const QString& text) {

@@ -79,7 +79,7 @@ StepCards chain_steps(const DerivativeSolution& s) {
 QString normalise_derivative_text(const QString& text) {
     static const QRegularExpression root_of_x(QStringLiteral("sqrtx(?![A-Za-z])"));
     static const QRegularExpression raised(QStringLiteral("([x)\\]])([⁰¹²³⁴⁵⁶⁷⁸⁹⁻]+)"));
-    QString s = plain_typed_signs(text);
+    QString s = expanded_numbers(plain_typed_signs(text));
     s.remove(u'ص');
     s.replace(u'=', u' ');
     s.replace(u'س', u'x');
@@ -92,7 +92,13 @@ QString normalise_derivative_text(const QString& text) {
     return s;
 }
 
+QString derivative_question_problem(const QString& text) {
+    return typed_text_problem(text, {QStringLiteral("x"), QStringLiteral("sqrt")},
+                              QStringLiteral("اكتب الدالة بالحرف س، مثل: ص = س³(س + 2)²"));
+}
+
 std::optional<Expr> parse_derivative_question(const QString& text) {
+    if (!derivative_question_problem(text).isEmpty()) return std::nullopt;
     try {
         Expr e = read_lesson_expr(normalise_derivative_text(text));
         if (!math::has_symbol(e, X())) return std::nullopt;

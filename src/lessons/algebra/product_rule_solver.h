@@ -27,7 +27,12 @@ struct DerivativeSolution {
 
 // The typed text ("ص = س³(س + 2)²") as the reader takes it.
 QString normalise_derivative_text(const QString& text);
-// The function, or nothing when it cannot be read, holds no س or is not a finite value.
+// Why the typed function cannot be read, in the words the window shows, when the reason is
+// one the pupil can mend: a number too large or too long, Latin letters (only x and sqrt
+// are names here). Empty otherwise.
+QString derivative_question_problem(const QString& text);
+// The function, or nothing when it cannot be read, holds no س, holds a problem above or is
+// not a finite value.
 std::optional<math::Expr> parse_derivative_question(const QString& text);
 // A value as the pupil reads it: س, √س, superscript powers, " × " and " ÷ ", U+2212.
 QString derivative_display(const math::Expr& value);

@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "lessons/algebra/lesson_styles.h"
 #include "ui/theme_utils.h"
+#include "utils/math_text.h"
 
 namespace qirvano::algebra {
 
@@ -79,12 +80,19 @@ QString StepCardLesson::_card_body(int index) const {
 
 void StepCardLesson::_set_panel(const QString& html) {
     _panel_html = html;
-    _steps->setHtml(html);
+    // Mathematics keeps its reading order in the right-to-left panel ("3² × 3⁴", "-¹⁹⁄₁₂").
+    _steps->setHtml(math_text::isolated_math_html(html));
 }
 
-void StepCardLesson::_set_status(const QString& text) { _status->setText(text); }
+void StepCardLesson::_set_status(const QString& text) {
+    _status->setText(math_text::isolated_math(text));
+}
 
 void StepCardLesson::_replay() {
+    if (_has_solution() && _solution_is_stale()) {
+        _solve();  // a solve that reads replays on its own
+        return;
+    }
     if (!_has_solution()) {
         if (_params.replay_solves) _solve();
         return;
@@ -126,8 +134,8 @@ void StepCardLesson::_show_step(int index) {
 }
 
 void StepCardLesson::_play_voice() {
-    if (!_has_solution()) _solve();
-    if (!_has_solution() || !voice().enabled) return;
+    if (!_has_solution() || _solution_is_stale()) _solve();
+    if (!_has_solution() || _solution_is_stale() || !voice().enabled) return;
     _stop_voice_playback();
     if (!_params.reset_on_first_clip) {
         _step = 0;

@@ -53,6 +53,9 @@ protected:
     // What each lesson supplies.
     virtual void _solve() = 0;
     virtual bool _has_solution() const = 0;
+    // True when the solution in hand was read from another text than the one on screen:
+    // replay and the voice button then solve what the pupil sees first.
+    virtual bool _solution_is_stale() const { return false; }
     virtual StepCards _cards() const = 0;
     virtual QStringList _voice_lines() const = 0;
     // The card body; by default the equation, HTML-escaped.

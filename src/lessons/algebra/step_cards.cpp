@@ -6,9 +6,11 @@
 namespace qirvano::algebra {
 
 QString step_card_html(int index, const StepCard& card, const QString& body_markup, CardBody body) {
+    // A left-to-right body is kept in order by the isolates the panel adds when it draws
+    // (rich text ignores a span's dir).
     const QString body_open =
         body == CardBody::LeftToRight
-            ? QStringLiteral("</b><br><span dir='ltr' style='font-size:19px;color:#F4F8FF;'>")
+            ? QStringLiteral("</b><br><span style='font-size:19px;color:#F4F8FF;'>")
             : QStringLiteral("</b><br><span style='font-size:18px;color:#F4F8FF;'>");
     return QStringLiteral(
                "<div dir='rtl' style='text-align:center;margin:7px 2px;padding:10px;border:2px "

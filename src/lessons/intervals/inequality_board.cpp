@@ -8,6 +8,7 @@
 #include "lessons/intervals/inequality_texts.h"
 #include "lessons/intervals/line_paint.h"
 #include "lessons/intervals/number_forms.h"
+#include "utils/math_text.h"
 
 namespace qirvano::intervals {
 
@@ -18,44 +19,7 @@ const QColor MARK("#B39DDB");
 constexpr int MAX_TICKS = 21;
 constexpr double LABEL_GAP = 8.0;
 
-// The smallest 1, 2 or 5 times a power of ten that is at least the given step.
-double nice_step(double at_least) {
-    if (!(at_least > 1)) return 1.0;
-    double power = std::pow(10.0, std::floor(std::log10(at_least)));
-    for (;;) {
-        for (const double m : {1.0, 2.0, 5.0})
-            if (m * power >= at_least) return m * power;
-        power *= 10;
-    }
-}
-
 }  // namespace
-
-QList<double> axis_ticks(double xmin, double xmax, int max_count) {
-    max_count = std::max(max_count, 2);
-    const double lo = std::trunc(xmin);
-    const double hi = std::trunc(xmax);
-    QList<double> ticks;
-    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
-    // Halves keep the width finite for bounds near the largest double.
-    const double half_span = hi / 2 - lo / 2;
-    double step = nice_step(half_span / ((max_count - 1) / 2.0));
-    double first = std::ceil(lo / step);
-    double last = std::floor(hi / step);
-    // Ties of rounding at the edges: one step wider when the count still overshoots.
-    while (last - first + 1 > max_count) {
-        step = nice_step(step * 1.5);
-        first = std::ceil(lo / step);
-        last = std::floor(hi / step);
-    }
-    // Counted by index: near the largest doubles first + 1 may equal first.
-    const int count = static_cast<int>(last - first) + 1;
-    for (int i = 0; i < count; ++i) {
-        const double v = (first + i) * step;
-        ticks.append(v == 0 ? 0.0 : v);
-    }
-    return ticks;
-}
 
 InequalityBoard::InequalityBoard(QWidget* parent) : PhaseBoard(8, {4, 6}, 2000, parent) {
     setMinimumSize(640, 300);
@@ -82,11 +46,11 @@ double InequalityBoard::px(double value) const {
 QList<double> InequalityBoard::ticks() const {
     // The widest labels are those of the two ends of the range.
     const QFontMetricsF metrics(board_font(this, 9));
-    const double label = std::max(metrics.horizontalAdvance(plain_decimal(std::trunc(_xmin))),
-                                  metrics.horizontalAdvance(plain_decimal(std::trunc(_xmax))));
-    const double room = std::max(1.0, width() - 2 * PAD_SIDE);
-    const int fitting = static_cast<int>(room / (label + LABEL_GAP)) + 1;
-    return axis_ticks(_xmin, _xmax, std::min(MAX_TICKS, fitting));
+    const double label =
+        std::max(metrics.horizontalAdvance(math_text::shown_number(std::trunc(_xmin))),
+                 metrics.horizontalAdvance(math_text::shown_number(std::trunc(_xmax))));
+    return axis_ticks(_xmin, _xmax,
+                      kit::labels_that_fit(width() - 2 * PAD_SIDE, label, LABEL_GAP, MAX_TICKS));
 }
 
 void InequalityBoard::paintEvent(QPaintEvent*) {
@@ -104,7 +68,8 @@ void InequalityBoard::paintEvent(QPaintEvent*) {
     const QFont tick_font = board_font(this, 9);
     for (const double v : ticks()) {
         const double x = px(v);
-        paint_tick(p, x, y0, 5, QRectF(x - 18, y0 + 10, 36, 16), plain_decimal(v), tick_font);
+        paint_tick(p, x, y0, 5, QRectF(x - 18, y0 + 10, 36, 16), math_text::shown_number(v),
+                   tick_font);
     }
     if (phase() < 3) return;
 
@@ -118,7 +83,8 @@ void InequalityBoard::paintEvent(QPaintEvent*) {
         p.setBrush(glow);
         p.drawEllipse(QPointF(x, y0), 20, 20);
         p.setBrush(Qt::NoBrush);
-        paint_text(p, QRectF(x - 26, y0 - 48, 52, 20), plain_decimal(n), number_font, NUMBER);
+        paint_text(p, QRectF(x - 26, y0 - 48, 52, 20), math_text::shown_number(n), number_font,
+                   NUMBER);
     }
     if (phase() < 4) return;
 

@@ -8,13 +8,11 @@
 
 #include "lessons/intervals/inequality_reader.h"
 #include "lessons/intervals/phase_board.h"
+#include "lessons/kit/axis_labels.h"
 
 namespace qirvano::intervals {
 
-// The labelled ticks of an axis from xmin to xmax: every whole number from the whole part
-// of xmin to that of xmax when there are at most max_count of them, otherwise the multiples
-// of the smallest step of 2, 5 or 10 times a power of ten that leaves at most max_count.
-QList<double> axis_ticks(double xmin, double xmax, int max_count = 21);
+using kit::axis_ticks;
 
 class InequalityBoard : public PhaseBoard {
     Q_OBJECT

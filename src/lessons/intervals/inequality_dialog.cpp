@@ -14,6 +14,7 @@
 #include "lessons/intervals/inequality_texts.h"
 #include "lessons/intervals/lesson_inputs.h"
 #include "ui/theme_utils.h"
+#include "utils/math_text.h"
 
 namespace qirvano::intervals {
 
@@ -78,7 +79,7 @@ QTextBrowser* InequalityDialog::_make_page_browser(const QString& html) {
     browser->document()->setDefaultTextOption(option);
     browser->setStyleSheet(QStringLiteral(
         "QTextBrowser{background:#0A1225;border:none;color:#EDF2FC;font-size:16px;}"));
-    browser->setHtml(html);
+    browser->setHtml(math_text::isolated_math_html(html));
     return browser;
 }
 
@@ -177,13 +178,17 @@ QWidget* InequalityDialog::_make_practice_page() {
 }
 
 void InequalityDialog::_on_user_input() {
-    const QString typed = _input->text().trimmed();
+    // Pasted text often carries direction marks; what is kept and spoken is the text alone.
+    const QString typed = math_text::clean_input(_input->text()).trimmed();
     if (typed.isEmpty()) return;
     std::optional<InequalityRecord> record = parse_inequality(typed);
     if (!record) {
-        _caption->setText(
-            QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق "
-                           "الإدخال."));
+        const QString reason = inequality_refusal(typed);
+        _caption->setText(math_text::isolated_math(reason.isEmpty()
+                                                       ? QStringLiteral("⚠️ صيغة غير صحيحة — "
+                                                                        "راجع الصيغة المكتوبة أسفل "
+                                                                        "صندوق الإدخال.")
+                                                       : reason));
         return;
     }
     _stop_playback();
@@ -191,7 +196,7 @@ void InequalityDialog::_on_user_input() {
     record->interval = _interval_from_data(*record);
     record->voice.clear();
     _board->set_data(record);
-    _inequality_line->setText(typed);
+    _inequality_line->setText(math_text::isolated_math(typed));
     _set_interval(QString());
     _counter->setText(QStringLiteral("إدخال المستخدم"));
     _caption->clear();
@@ -296,7 +301,8 @@ void InequalityDialog::_show_phase(int phase) {
 }
 
 void InequalityDialog::_set_interval(const QString& text) {
-    _interval_line->setText(QChar(0x200F) + text);
+    // The interval reads left to right as one piece, its brackets with it.
+    _interval_line->setText(QChar(0x200F) + (text.isEmpty() ? text : math_text::isolated(text)));
 }
 
 void InequalityDialog::_on_voice_ready(int, int index, const QString& path) {

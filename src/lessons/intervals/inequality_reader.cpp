@@ -4,6 +4,7 @@
 
 #include "core/text_helpers.h"
 #include "lessons/intervals/number_forms.h"
+#include "utils/math_text.h"
 
 namespace qirvano::intervals {
 
@@ -37,19 +38,30 @@ void reduce_chain(InequalityRecord& r, double a, const QString& rel_a, double b,
     r.compound = true;
 }
 
+// The text without blanks and invisible controls, digits Western and U+2212 as "-".
+QString compact(const QString& text) {
+    QString s;
+    for (const QChar c : math_text::western_number_text(text))
+        if (!c.isSpace()) s += c;
+    return s;
+}
+
+const QRegularExpression& range_form() {
+    static const QRegularExpression two = text::unicode_regex(
+        u'^' + NUMBER + RELATION + QStringLiteral("س") + RELATION + NUMBER + u'$');
+    return two;
+}
+
 }  // namespace
 
 std::optional<InequalityRecord> parse_inequality(const QString& text) {
-    QString s;
-    for (const QChar c : text)
-        if (!c.isSpace()) s += c;
+    const QString s = compact(text);
     static const QRegularExpression one =
         text::unicode_regex(QStringLiteral("^س") + RELATION + NUMBER + u'$');
-    static const QRegularExpression two = text::unicode_regex(
-        u'^' + NUMBER + RELATION + QStringLiteral("س") + RELATION + NUMBER + u'$');
+    const QRegularExpression& two = range_form();
 
     InequalityRecord r;
-    r.inequality = text.trimmed();
+    r.inequality = math_text::clean_input(text).trimmed();
     if (const QRegularExpressionMatch m = one.match(s); m.hasMatch()) {
         const auto n = bound(m.captured(2));
         if (!n) return std::nullopt;
@@ -82,6 +94,27 @@ std::optional<InequalityRecord> parse_inequality(const QString& text) {
         return r;
     }
     return std::nullopt;
+}
+
+QString inequality_refusal(const QString& text) {
+    const QString s = compact(text);
+    static const QRegularExpression long_number(QStringLiteral("[0-9]{16,}"));
+    if (long_number.match(s).hasMatch())
+        return QStringLiteral(
+            "⚠️ العدد طويل جدًا — اكتب كل عدد بخمسة عشر رقمًا على "
+            "الأكثر.");
+    const QRegularExpressionMatch m = range_form().match(s);
+    if (!m.hasMatch()) return {};
+    const auto a = bound(m.captured(1));
+    const auto b = bound(m.captured(4));
+    const QString rel_a = m.captured(2);
+    const QString rel_b = m.captured(3);
+    const bool rising = from_below(rel_a) && from_below(rel_b);
+    if (!a || !b || !rising || *a <= *b) return {};
+    return QStringLiteral("⚠️ العدد الأصغر يُكتب أولًا: اكتب ") +
+           short_number(*b) + u' ' + rel_a + QStringLiteral(" س ") + rel_b + u' ' +
+           short_number(*a) + QStringLiteral(" لا ") + short_number(*a) + u' ' + rel_a +
+           QStringLiteral(" س ") + rel_b + u' ' + short_number(*b) + u'.';
 }
 
 }  // namespace qirvano::intervals

@@ -24,11 +24,17 @@ struct InequalityRecord {
     QString voice;          // a closing narration sentence; empty for typed input
 };
 
-// The typed inequality, or nothing. Blanks do not count; numbers are an optional "-", digits
-// of any script and an optional fraction. "س" with one relation and a number, or a number, a
-// relation, "س", a relation and a number. Not read: a minus sign other than "-", other
-// letters, infinity, two upper bounds from the left ("7 > س > 3"), a range whose first
-// bound lies above its second ("7 < س < 3") and a bound too large to be finite.
+// The typed inequality, or nothing. Blanks and invisible direction marks do not count;
+// numbers are an optional "-" (or U+2212), digits of any script and an optional fraction. "س" with
+// one relation and a number, or a number, a relation, "س", a relation and a number. Not read: a
+// minus sign other than "-", other letters, infinity, a number of more than fifteen digits, two
+// upper bounds from the left ("7 > س > 3"), a range whose first bound lies above its second ("7 < س
+// < 3") and a bound too large to be finite.
 std::optional<InequalityRecord> parse_inequality(const QString& text);
+
+// Why a typed inequality is refused, when the pupil can be told more than that its form is
+// wrong: a bound with too many digits, or a range whose first bound lies above its second
+// (the message gives it the right way round). Empty otherwise.
+QString inequality_refusal(const QString& text);
 
 }  // namespace qirvano::intervals

@@ -1,5 +1,6 @@
 #include "lessons/intervals/interval_dialog.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,8 +8,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "core/text_helpers.h"
 #include "lessons/intervals/interval_board.h"
@@ -16,6 +20,7 @@
 #include "lessons/intervals/lesson_inputs.h"
 #include "ui/theme_utils.h"
 #include "utils/arabic_display.h"
+#include "utils/math_text.h"
 
 namespace qirvano::intervals {
 
@@ -64,10 +69,16 @@ void IntervalDialog::_build_ui() {
     _hint->setWordWrap(true);
     root->addWidget(_hint);
 
+    // The board above the explanation where the window is tall enough for both, side by side
+    // where it is not (a laptop screen), so that the explanation always shows whole.
+    _body = new QBoxLayout(QBoxLayout::TopToBottom);
+    _body->setSpacing(10);
     _board = new NumberLine(this);
-    root->addWidget(_board, 1);
+    _body->addWidget(_board, 1);
+    root->addLayout(_body, 1);
 
     auto* card = new QFrame(this);
+    _card = card;
     card->setObjectName(QStringLiteral("Card"));
     auto* card_layout = new QVBoxLayout(card);
     card_layout->setContentsMargins(14, 12, 14, 12);
@@ -96,12 +107,11 @@ void IntervalDialog::_build_ui() {
     _explanation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _explanation->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _explanation->setMinimumHeight(180);
-    _explanation->setMaximumHeight(240);
     _explanation->setStyleSheet(QStringLiteral(
         "QTextBrowser{background:transparent;border:none;color:#DCE7F7;font-size:14px;}"));
     _explanation->setHtml(explanation_placeholder_html());
     card_layout->addWidget(_explanation);
-    root->addWidget(card);
+    _body->addWidget(card);
 
     auto* close_row = new QHBoxLayout;
     _close = make_button(QStringLiteral("إغلاق"), this, QStringLiteral("PrimaryButton"));
@@ -157,9 +167,12 @@ void IntervalDialog::_on_edit_text_edited() {
 void IntervalDialog::_on_draw() {
     const std::optional<IntervalInfo> info = _normalise_interval(_input->text());
     if (!info) {
-        _hint->setText(
-            QStringLiteral("⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل "
-                           "الصندوق."));
+        const QString reason = interval_refusal(_input->text());
+        _hint->setText(math_text::isolated_math(reason.isEmpty()
+                                                    ? QStringLiteral("⚠️ صيغة غير صحيحة — راجع "
+                                                                     "الصيغة المكتوبة أسفل "
+                                                                     "الصندوق.")
+                                                    : reason));
         return;
     }
     // A new drawing owns the board: an earlier narration's worker and clip stop with it.
@@ -168,9 +181,54 @@ void IntervalDialog::_on_draw() {
     _last_info = info;
     _board->begin_step(1);
     _hint->setText(QStringLiteral("✅ تم رسم الفترة على خط الأعداد — اضغط 🔊 للشرح الصوتي."));
-    _explanation->setHtml(_build_explanation_html(*info));
+    _explanation->setHtml(math_text::isolated_math_html(_build_explanation_html(*info)));
+    _fit_explanation();
     _reset_narration();
     if (!voice().enabled) _anim_timer->start_for(run, PHASE_MS);
+}
+
+void IntervalDialog::_fit_explanation() {
+    // The whole explanation, down to its closing "إذن الفترة هي …", shows without scrolling:
+    // the box takes the height of its text, under the board when both fit, beside it when not.
+    layout()->activate();
+    QTextDocument* document = _explanation->document();
+    const qreal shown_width = document->textWidth();
+    const int frame = _explanation->height() - _explanation->viewport()->height();
+    const int chrome_w = _card->width() - _explanation->viewport()->width();
+    const int chrome_h = _card->height() - _explanation->height();
+    const auto text_height = [&](int width) {
+        document->setTextWidth(std::max(100, width));
+        return static_cast<int>(std::ceil(document->size().height())) + frame + 2;
+    };
+    const bool stacked_now = _body->direction() == QBoxLayout::TopToBottom;
+    // The body's room: both heights when stacked, the taller when side by side.
+    const int room = stacked_now ? _board->height() + _body->spacing() + _card->height()
+                                 : std::max(_board->height(), _card->height());
+    const int body_width =
+        stacked_now ? _card->width() : _board->width() + _body->spacing() + _card->width();
+    const int stacked = text_height(body_width - chrome_w);
+    if (_board->minimumHeight() + _body->spacing() + chrome_h + stacked <= room) {
+        _body->setDirection(QBoxLayout::TopToBottom);
+        _body->setStretch(0, 1);
+        _body->setStretch(1, 0);
+        _explanation->setMinimumHeight(std::max(180, stacked));
+    } else {
+        _body->setDirection(QBoxLayout::LeftToRight);
+        _body->setStretch(0, 1);
+        _body->setStretch(1, 1);
+        const int card_width = std::min(body_width - _body->spacing() - _board->minimumWidth(),
+                                        (body_width - _body->spacing()) / 2);
+        _explanation->setMinimumHeight(
+            std::min(std::max(180, text_height(card_width - chrome_w)), room - chrome_h));
+    }
+    document->setTextWidth(shown_width);
+    _card->layout()->activate();
+    layout()->activate();
+}
+
+void IntervalDialog::resizeEvent(QResizeEvent* event) {
+    LessonDialog::resizeEvent(event);
+    if (_explanation && _last_info) _fit_explanation();
 }
 
 void IntervalDialog::_on_clear() {

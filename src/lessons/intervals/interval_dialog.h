@@ -11,6 +11,8 @@
 #include "lessons/intervals/interval_reader.h"
 #include "lessons/kit/lesson_dialog.h"
 
+class QBoxLayout;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,9 +53,12 @@ public:
 
 protected:
     void _build_ui() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _on_edit_text_edited();
+    // The explanation box as tall as its text.
+    void _fit_explanation();
     void _on_anim_timer_tick();
     void _on_voice_ready(int run, int index, const QString& path);
     void _on_voice_finished(int run);
@@ -73,6 +78,8 @@ private:
     NumberLine* _board = nullptr;
     QLabel* _hint = nullptr;
     QTextBrowser* _explanation = nullptr;
+    QBoxLayout* _body = nullptr;  // the board and the explanation card
+    QFrame* _card = nullptr;
     QPushButton* _draw = nullptr;
     QPushButton* _clear = nullptr;
     QPushButton* _voice_button = nullptr;

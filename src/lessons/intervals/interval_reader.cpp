@@ -4,6 +4,7 @@
 
 #include "core/text_helpers.h"
 #include "lessons/intervals/number_forms.h"
+#include "utils/math_text.h"
 
 namespace qirvano::intervals {
 
@@ -24,14 +25,14 @@ std::optional<IntervalEnd> read_end(const QString& piece) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<IntervalInfo> _normalise_interval(const QString& text) {
+// The typed text without blanks and invisible controls, Arabic commas and U+2212 in their
+// Latin forms.
+QString compact(const QString& text) {
     QString s;
     s.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : math_text::clean_input(text)) {
         const char16_t u = c.unicode();
-        if (u == 0x200F || u == 0x202A || u == 0x202C || c.isSpace()) continue;
+        if (c.isSpace()) continue;
         if (u == u'،' || u == u'؛')
             s += u',';
         else if (u == 0x2212)
@@ -39,6 +40,13 @@ std::optional<IntervalInfo> _normalise_interval(const QString& text) {
         else
             s += c;
     }
+    return s;
+}
+
+}  // namespace
+
+std::optional<IntervalInfo> _normalise_interval(const QString& text) {
+    const QString s = compact(text);
     if (text::cp_length(s) < 5) return std::nullopt;
     const QChar first = s.front();
     const QChar last = s.back();
@@ -50,6 +58,40 @@ std::optional<IntervalInfo> _normalise_interval(const QString& text) {
     if (!left || !right) return std::nullopt;
     if (!left->infinite() && !right->infinite() && left->value > right->value) return std::nullopt;
     return IntervalInfo{is_parenthesis(first), *left, is_parenthesis(last), *right};
+}
+
+}  // namespace qirvano::intervals
+
+namespace qirvano::intervals {
+
+QString interval_refusal(const QString& text) {
+    const QString s = compact(text);
+    if (s.size() < 3) return {};
+    const QStringList ends = s.mid(1, s.size() - 2).split(u',');
+    if (ends.size() != 2) return {};
+    for (const QString& end : ends) {
+        const math_text::NumberError error = math_text::read_number(end).error;
+        if (error == math_text::NumberError::too_long ||
+            error == math_text::NumberError::not_finite)
+            return QStringLiteral(
+                "⚠️ العدد طويل جدًا — اكتب طرفي الفترة بخمسة عشر رقمًا "
+                "على "
+                "الأكثر.");
+    }
+    const auto left = read_end(ends[0]);
+    const auto right = read_end(ends[1]);
+    if (left && right && !left->infinite() && !right->infinite() && left->value > right->value) {
+        // Each interval of the message reads left to right as one piece, as the lesson
+        // writes intervals.
+        const auto written = [&](double first, double second) {
+            return math_text::isolated(s.front() + short_number(first) + QStringLiteral(" ، ") +
+                                       short_number(second) + s.back());
+        };
+        return QStringLiteral("⚠️ العدد الأصغر يُكتب أولًا: اكتب ") +
+               written(right->value, left->value) + QStringLiteral(" لا ") +
+               written(left->value, right->value) + u'.';
+    }
+    return {};
 }
 
 }  // namespace qirvano::intervals

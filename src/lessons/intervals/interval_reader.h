@@ -31,4 +31,9 @@ struct IntervalInfo {
 // A first end above a finite second end is no interval (its shading would run backwards).
 std::optional<IntervalInfo> _normalise_interval(const QString& text);
 
+// Why a typed interval is refused, when the pupil can be told more than that its form is
+// wrong: an end with too many digits or too large to hold, or a first end above the second
+// (the message gives the interval the right way round). Empty otherwise.
+QString interval_refusal(const QString& text);
+
 }  // namespace qirvano::intervals

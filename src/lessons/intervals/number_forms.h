@@ -8,11 +8,11 @@
 namespace qirvano::intervals {
 
 // A typed decimal: an optional sign, digits of any script, an optional fraction and, when
-// allowed, an exponent ("2.5", "-٣", ".5", "1e3"). A text that does not read, or reads as a
-// number too large to be finite, gives nothing.
+// allowed, an exponent ("2.5", "-٣", ".5", "1e3"). A text that does not read, reads as a
+// number too large to be finite or holds more digits than a field takes, gives nothing.
 std::optional<double> read_decimal(const QString& text, bool allow_exponent = true);
 
-// %g with six significant digits: "3", "2.5", "1e+06".
+// A number as the pupil reads it on screen: "3", "2.5", "1000000", never "1e+06".
 QString short_number(double value);
 
 // A whole value as its whole number ("4", "1000000"), any other as its shortest decimal

@@ -1,11 +1,15 @@
 #include "lessons/number_line/board_paint.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QWidget>
 #include <algorithm>
+
+#include "lessons/kit/axis_labels.h"
+#include "utils/math_text.h"
 
 namespace qirvano::number_line {
 
@@ -40,7 +44,8 @@ void centred_text(QPainter& p, const QRectF& rect, const QString& text, const QF
                   const QColor& colour) {
     p.setFont(font);
     p.setPen(colour);
-    p.drawText(rect, Qt::AlignCenter, text);
+    // "العدد -3" keeps its minus on the left of the 3 in the board's right-to-left reading.
+    p.drawText(rect, Qt::AlignCenter, math_text::isolated_math(text));
 }
 
 void number_text(QPainter& p, const QPointF& baseline, int value, const QFont& font,
@@ -102,18 +107,61 @@ void axis(QPainter& p, double x1, double x2, double y, double width, double righ
                  QPointF(*left_tip + depth, y + half_width), AXIS_COLOUR);
 }
 
+QList<TickLabel> tick_labels(int lo, int hi, double left, double unit, double baseline,
+                             const QFont& font, const QList<int>& always) {
+    constexpr double GAP = 6;
+    const QFontMetricsF metrics(font);
+    const auto rect_of = [&](int n, int row) {
+        const double w = metrics.horizontalAdvance(QString::number(n));
+        const double x = left + (n - lo) * unit;
+        return QRectF(x - w / 2, baseline - metrics.ascent() + row * (metrics.height() + 2), w,
+                      metrics.height());
+    };
+    QList<TickLabel> placed;
+    const auto is_free = [&](const QRectF& r) {
+        const QRectF grown = r.adjusted(-GAP / 2, 0, GAP / 2, 0);
+        return std::none_of(placed.begin(), placed.end(), [&](const TickLabel& l) {
+            return grown.intersects(l.rect.adjusted(-GAP / 2, 0, GAP / 2, 0));
+        });
+    };
+    QList<int> wanted;
+    for (int n : always)
+        if (n >= lo && n <= hi && !wanted.contains(n)) wanted << n;
+    std::sort(wanted.begin(), wanted.end());
+    for (int n : wanted)
+        for (int row = 0;; ++row)
+            if (const QRectF r = rect_of(n, row); is_free(r)) {
+                placed << TickLabel{n, r};
+                break;
+            }
+    const double widest = std::max(rect_of(lo, 0).width(), rect_of(hi, 0).width());
+    const int fitting = kit::labels_that_fit((hi - lo) * unit, widest, GAP, hi - lo + 1);
+    for (double v : kit::axis_ticks(lo, hi, fitting)) {
+        const int n = static_cast<int>(v);
+        if (wanted.contains(n)) continue;
+        if (const QRectF r = rect_of(n, 0); is_free(r)) placed << TickLabel{n, r};
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const TickLabel& a, const TickLabel& b) { return a.value < b.value; });
+    return placed;
+}
+
 void range_ticks(QPainter& p, int lo, int hi, double left, double unit, double y,
-                 double number_points, double number_drop) {
+                 double number_points, double number_drop, const QList<int>& always) {
     const QColor tick(QStringLiteral("#D5E4F8"));
     const QFont font = board_font(number_points, true);
     for (int n = lo; n <= hi; ++n) {
         const double x = left + (n - lo) * unit;
         const double reach = n == 0 ? 21 : 14;
         stroke(p, QPointF(x, y - reach), QPointF(x, y + reach), tick, n == 0 ? 3 : 2);
+    }
+    const double ascent = QFontMetricsF(font).ascent();
+    for (const TickLabel& label : tick_labels(lo, hi, left, unit, y + number_drop, font, always)) {
+        const int n = label.value;
         const QColor colour(n < 0   ? QStringLiteral("#FF8495")
                             : n > 0 ? QStringLiteral("#59E8A7")
                                     : QStringLiteral("#FFD54F"));
-        number_text(p, QPointF(x - (n < 0 ? 10 : 5), y + number_drop), n, font, colour);
+        number_text(p, QPointF(label.rect.left(), label.rect.top() + ascent), n, font, colour);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -58,11 +59,24 @@ void triangle(QPainter& p, const QPointF& a, const QPointF& b, const QPointF& c,
 void axis(QPainter& p, double x1, double x2, double y, double width, double right_tip,
           std::optional<double> left_tip, double depth, double half_width);
 
+// One number under a tick, and where it is written.
+struct TickLabel {
+    int value = 0;
+    QRectF rect;
+};
+
+// The numbers written under the ticks of lo..hi, from left to right: every number of
+// `always` that lies in the range (one stands below another when the two would touch), and
+// besides them as many round numbers as their labels leave room for, none touching another.
+// Each label is centred under its tick, its first row's baseline at `baseline`.
+QList<TickLabel> tick_labels(int lo, int hi, double left, double unit, double baseline,
+                             const QFont& font, const QList<int>& always);
+
 // The ticks and numbers of the question and operation lines for lo..hi: 3 px ticks reaching
-// 21 px for 0, 2 px and 14 px for the others; numbers coloured by sign, their baselines
-// number_drop below the axis.
+// 21 px for 0, 2 px and 14 px for the others; the numbers of tick_labels coloured by sign,
+// their baselines number_drop below the axis.
 void range_ticks(QPainter& p, int lo, int hi, double left, double unit, double y,
-                 double number_points, double number_drop);
+                 double number_points, double number_drop, const QList<int>& always);
 
 // The arrival flash of the question and operation lines: one ring widening as it fades.
 void flash_ring(QPainter& p, const QPointF& centre, double flash);

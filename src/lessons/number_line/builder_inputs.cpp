@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QSpinBox>
 
+#include "ui/number_spin_boxes.h"
+
 namespace qirvano::number_line {
 
 QSpinBox* lesson_spin(int value, const QString& style, int min_height, QWidget* parent) {
-    auto* spin = new QSpinBox(parent);
+    // Typed key by key in any digit script, like every number field of the window.
+    auto* spin = new AnyDigitSpinBox(parent);
     spin->setRange(-20, 20);
     spin->setValue(value);
     spin->setMinimumHeight(min_height);

@@ -8,13 +8,11 @@
 
 #include "core/errors.h"
 #include "lessons/number_line/number_words.h"
+#include "utils/math_text.h"
 
 namespace qirvano::number_line {
 
 namespace {
-
-const QChar RLM(0x200F);
-const QChar MINUS_SIGN(0x2212);
 
 // A piece's value, or none when it is not an optional "-" and decimal digits. The value is
 // held at 21 once it passes 20, so a number of any length still reads as too large.
@@ -39,9 +37,8 @@ const QStringList& order_items() {
 }
 
 QList<int> parse_integers(const QString& text) {
-    QString cleaned = text;
-    cleaned.remove(RLM);
-    cleaned.replace(MINUS_SIGN, u'-');
+    // Pasted lists carry direction marks around their numbers; digits of any script.
+    QString cleaned = math_text::western_number_text(text);
     cleaned.replace(QChar(0x060C), u',');  // Arabic comma
     cleaned.replace(QChar(0x061B), u',');  // Arabic semicolon
     static const QRegularExpression separators(QStringLiteral("[\\s,;]+"),

@@ -80,6 +80,7 @@ std::optional<BuiltLesson> IntegerOrderingDialog::_make_lesson() {
     _ordered = lesson.ordered;
     const auto [low, high] = std::minmax_element(_ordered.begin(), _ordered.end());
     _line->configure(*low, *high, true, _ordered);
+    _line->name_numbers(values);
     return lesson.texts;
 }
 

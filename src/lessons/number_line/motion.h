@@ -10,6 +10,10 @@ inline constexpr int FRAME_MS = 16;
 // length, so every unit takes about 40 frames.
 inline constexpr double MOVE_INCREMENT = 0.025;
 inline constexpr double QUESTION_MOVE_INCREMENT = 0.027;
+// The question and ordering lines speak one short sentence per number ("لدينا العدد سالب
+// عشرين."), about a second and a half: each move ends within 0.9 s, well inside it and
+// inside the silent run's step.
+inline constexpr int QUESTION_LONGEST_MOVE_FRAMES = 56;
 inline constexpr double FLASH_DECAY = 0.055;
 inline constexpr double OPERATION_FLASH_DECAY = 0.05;
 

@@ -1,6 +1,7 @@
 #include "lessons/number_line/motion_driver.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace qirvano::number_line {
 
@@ -13,6 +14,7 @@ MotionDriver::MotionDriver(double base_increment, double flash_decay, QObject* b
 
 void MotionDriver::move_to(double destination) {
     begin_move(_motion, destination, _base_increment);
+    if (_longest_move > 0) _motion.increment = std::max(_motion.increment, 1.0 / _longest_move);
     _timer->start();
     emit changed();
 }

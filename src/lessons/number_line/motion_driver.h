@@ -18,6 +18,9 @@ public:
     const Motion& state() const { return _motion; }
     // Starts an animated move from where the marker stands.
     void move_to(double destination);
+    // No move takes more frames than this from then on (0: no bound). A lesson that speaks
+    // a sentence for each number sets it so that the marker is there while it is spoken.
+    void set_longest_move(int frames) { _longest_move = frames; }
     // Puts the marker at the value at once, with the timer stopped.
     void place(double value);
     // Freezes the picture where it stands: timer stopped, no move running; a flash keeps
@@ -42,6 +45,7 @@ private:
     Motion _motion;
     double _base_increment;
     double _flash_decay;
+    int _longest_move = 0;
     QTimer* _timer;
 };
 

@@ -42,6 +42,14 @@ void OperationNumberLine::apply_key(const QVariant& key) {
     if (key.toString() == QStringLiteral("move")) begin_move();
 }
 
+QList<TickLabel> OperationNumberLine::tick_labels() const {
+    const ShownRange range = shown_range();
+    const double left = 68;
+    const double unit = (width() - 68 - left) / std::max(1, range.high - range.low);
+    return number_line::tick_labels(range.low, range.high, left, unit, 0.62 * height() + 47,
+                                    board_font(14, true), {_start, _result});
+}
+
 void OperationNumberLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // A failure while drawing leaves the frame unfinished but never the painter open.
@@ -74,7 +82,7 @@ void OperationNumberLine::_paint(QPainter& p) {
                  QColor(QStringLiteral("#9DB2CC")));
 
     axis(p, left - 12, right + 12, y, 5, right + 22, left - 22, 12, 8);
-    range_ticks(p, range.low, range.high, left, unit, y, 14, 47);
+    range_ticks(p, range.low, range.high, left, unit, y, 14, 47, {_start, _result});
 
     const Motion& m = _driver->state();
     const double sx = x_of(_start);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "lessons/number_line/board_paint.h"
 #include "lessons/number_line/lesson_board.h"
 #include "lessons/number_line/line_ranges.h"
 #include "lessons/number_line/motion_driver.h"
@@ -34,6 +35,9 @@ public:
     const QString& caption() const { return _caption; }
     QColor colour() const { return _colour; }
     ShownRange shown_range() const { return operation_range(_start, _result); }
+    // The numbers under the ticks at the board's present size (the start and the result
+    // always among them), as they are painted.
+    QList<TickLabel> tick_labels() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

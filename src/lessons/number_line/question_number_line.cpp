@@ -7,10 +7,18 @@
 
 namespace qirvano::number_line {
 
+namespace {
+
+constexpr double NUMBER_POINTS = 13;
+constexpr double NUMBER_DROP = 45;
+
+}  // namespace
+
 QuestionNumberLine::QuestionNumberLine(QWidget* parent) : QWidget(parent) {
     setLayoutDirection(Qt::RightToLeft);
     setMinimumHeight(485);
     _driver = new MotionDriver(QUESTION_MOVE_INCREMENT, FLASH_DECAY, this);
+    _driver->set_longest_move(QUESTION_LONGEST_MOVE_FRAMES);
     connect(_driver, &MotionDriver::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -20,6 +28,7 @@ void QuestionNumberLine::configure(int low, int high, bool include_ends,
     _high = high;
     _include_ends = include_ends;
     _answers = answers;
+    _named.clear();
     _visible = 0;
     _target = low;
     _driver->place(low);
@@ -34,10 +43,42 @@ void QuestionNumberLine::reveal(int index) {
 
 void QuestionNumberLine::stop_animation() { _driver->freeze(); }
 
-void QuestionNumberLine::rest() { configure(_low, _high, _include_ends, QList<int>(_answers)); }
+void QuestionNumberLine::rest() {
+    const QList<int> named = _named;
+    configure(_low, _high, _include_ends, QList<int>(_answers));
+    _named = named;
+}
+
+void QuestionNumberLine::name_numbers(const QList<int>& numbers) {
+    _named = numbers;
+    update();
+}
 
 void QuestionNumberLine::apply_key(const QVariant& key) {
     if (key.isValid()) reveal(key.toInt());
+}
+
+QuestionNumberLine::Axis QuestionNumberLine::_axis() const {
+    const ShownRange range = shown_range();
+    Axis a;
+    a.left = 62;
+    a.y = 0.62 * height();
+    a.unit = (width() - 62 - a.left) / std::max(1, range.high - range.low);
+    return a;
+}
+
+QList<int> QuestionNumberLine::always_labelled() const {
+    QList<int> numbers{_low, _high};
+    for (int n : _named)
+        if (!numbers.contains(n)) numbers << n;
+    return numbers;
+}
+
+QList<TickLabel> QuestionNumberLine::tick_labels() const {
+    const ShownRange range = shown_range();
+    const Axis a = _axis();
+    return number_line::tick_labels(range.low, range.high, a.left, a.unit, a.y + NUMBER_DROP,
+                                    board_font(NUMBER_POINTS, true), always_labelled());
 }
 
 void QuestionNumberLine::paintEvent(QPaintEvent*) {
@@ -48,10 +89,11 @@ void QuestionNumberLine::paintEvent(QPaintEvent*) {
     paint_board_frame(p, w, h);
 
     const ShownRange range = shown_range();
-    const double left = 62;
+    const Axis geometry = _axis();
+    const double left = geometry.left;
     const double right = w - 62;
-    const double y = 0.62 * h;
-    const double unit = (right - left) / std::max(1, range.high - range.low);
+    const double y = geometry.y;
+    const double unit = geometry.unit;
     const auto x_of = [left, unit, &range](double v) { return left + (v - range.low) * unit; };
 
     centred_text(p, QRectF(16, 34, w - 32, 29), QStringLiteral("نرسم الحل على خط الأعداد"),
@@ -68,7 +110,8 @@ void QuestionNumberLine::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(band_left, y - 29, band_right - band_left, 58), 18, 18);
 
     axis(p, left - 12, right + 12, y, 4, right + 22, left - 22, 12, 8);
-    range_ticks(p, range.low, range.high, left, unit, y, 13, 45);
+    range_ticks(p, range.low, range.high, left, unit, y, NUMBER_POINTS, NUMBER_DROP,
+                always_labelled());
 
     const QColor gold(QStringLiteral("#FFD54F"));
     const QColor hollow(QStringLiteral("#0A1225"));

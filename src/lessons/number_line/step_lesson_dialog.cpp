@@ -7,10 +7,30 @@
 #include <QVBoxLayout>
 
 #include "core/errors.h"
+#include "utils/math_text.h"
 
 namespace qirvano::number_line {
 
 namespace {
+
+// A card's text for drawing: mathematics keeps its reading order ("الناتج: -15 − 7 = -22"
+// never shows "22-"). A stretch between two right-to-left marks is the signed lesson's board
+// notation, written to be read right to left ("5+ × 4−"): it is kept in a right-to-left
+// isolate so that it reads as before.
+QString shown_in_card(const QString& text) {
+    constexpr QChar RLM(0x200F);
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(RLM, from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(RLM, open + 1);
+        if (close < 0) break;
+        out += math_text::isolated_math(text.mid(from, open - from)) + RLM + QChar(math_text::RLI) +
+               text.mid(open + 1, close - open - 1) + QChar(math_text::PDI) + RLM;
+        from = close + 1;
+    }
+    return out + math_text::isolated_math(text.mid(from));
+}
 
 const QString FIXED_PROMPT = QStringLiteral("اضغط «تشغيل الشرح» لبدء الحركة على خط الأعداد.");
 const QString FIXED_PREPARING = QStringLiteral("جاري تحضير الشرح الصوتي…");
@@ -251,14 +271,15 @@ void StepLessonDialog::build() {
     } catch (const ValueError& e) {
         // The last built lesson, if any, stays as it is.
         _question->setStyleSheet(question_error_style());
-        _question->setText(e.message());
+        _question->setText(shown_in_card(e.message()));
         return;
     }
     if (!lesson || lesson->steps.isEmpty()) return;
     _steps = lesson->steps;
     _question->setStyleSheet(question_style(_config.question_padding_px));
-    _question->setText(lesson->question);
-    if (_answer) _answer->setText(lesson->answer);
+    _question->setText(shown_in_card(lesson->question));
+    // Negative numbers keep their sign on the left inside the right-to-left card.
+    if (_answer) _answer->setText(shown_in_card(lesson->answer));
     start_run();
 }
 
@@ -301,7 +322,7 @@ void StepLessonDialog::next_step() {
     }
     const LessonStep& step = _steps[_index];
     _apply_step_key(step.key);
-    _step_text->setText(step.text);
+    _step_text->setText(shown_in_card(step.text));
     _show_counter(_index + 1);
 }
 

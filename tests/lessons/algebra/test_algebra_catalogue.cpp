@@ -26,6 +26,7 @@
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::algebra;
@@ -125,7 +126,7 @@ private slots:
             QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
             select_all_and_type(w->input(), QStringLiteral("ص^2 × ص^-5"));
             QTest::keyClick(w->input(), Qt::Key_Return);
-            header = w->header()->text();
+            header = qirvano::math_text::without_isolates(w->header()->text());
             QCOMPARE(w->solution()->law, ExponentLaw::Product);
             w->voice_button()->click();
             deliver_and_finish(fakes, {0, 1, 2});
@@ -185,7 +186,7 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
                 type_keys(QApplication::focusWidget(), QStringLiteral("3"));
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                hint = w->hint()->text();
+                hint = qirvano::math_text::without_isolates(w->hint()->text());
                 QCOMPARE(fakes.batches.size(), 1);  // the main window's settings turn narration on
                 deliver_and_finish(fakes, QList<int>{0, 1, 2, 3, 4, 5, 6});
                 QTRY_VERIFY(w->start_timer()->isActive());

@@ -11,6 +11,7 @@
 #include "lessons/algebra/fraction_entry.h"
 #include "step_card_rig.h"
 #include "support/typing.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::algebra;
@@ -92,7 +93,8 @@ private slots:
         c.key(Qt::Key_Down);
         c.type(QStringLiteral("3"));
         c.key(Qt::Key_Return);
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("✅ الناتج في أبسط صورة: 5  ÷ 6"));
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
+                 QStringLiteral("✅ الناتج في أبسط صورة: 5  ÷ 6"));
         QCOMPARE(c.paragraphs(), 7);
         QVERIFY(
             c.w->explanation_html().contains(QStringLiteral("<b style='color:#FFD54F'>7.</b>")));
@@ -106,17 +108,19 @@ private slots:
         c.type(QStringLiteral("3"));
         c.w->solve_button()->click();
         const QString explained = c.w->explanation_html();
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("✅ الناتج في أبسط صورة: 3 "));
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
+                 QStringLiteral("✅ الناتج في أبسط صورة: 3 "));
         c.entry()->numerator_field(0)->clear();
         c.w->solve_button()->click();
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("⚠️ الرجاء كتابة الحد 1"));
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
+                 QStringLiteral("⚠️ الرجاء كتابة الحد 1"));
         QCOMPARE(c.w->explanation_html(), explained);
         c.entry()->numerator_field(0)->setFocus();
         c.type(QStringLiteral("1"));
         c.key(Qt::Key_Down);
         c.type(QStringLiteral("2-2"));
         c.key(Qt::Key_Enter);
-        QCOMPARE(c.w->hint()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
                  QStringLiteral("⚠️ لا يجوز أن يكون المقام صفرًا"));
         QCOMPARE(c.w->explanation_html(), explained);
     }
@@ -132,11 +136,13 @@ private slots:
         c.op(QStringLiteral("="))->click();
         QCOMPARE(c.checked(), QStringList{"="});
         c.key(Qt::Key_Return);
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("🧮 المعادلة: س = 6 ✓"));
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
+                 QStringLiteral("🧮 المعادلة: س = 6 ✓"));
 
         c.entry()->set_values({{"1", "2"}, {"1", "3"}}, {"="});
         c.w->solve_button()->click();
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("🧮 المعادلة: 1/2 = 1/3 ✗"));
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
+                 QStringLiteral("🧮 المعادلة: 1/2 = 1/3 ✗"));
     }
 
     // The π key types "pi", which is the number π, never the letters p and i.
@@ -148,7 +154,8 @@ private slots:
         c.key(Qt::Key_Down);
         c.type(QStringLiteral("2"));
         c.key(Qt::Key_Return);
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("✅ الناتج في أبسط صورة: π  ÷ 2"));
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
+                 QStringLiteral("✅ الناتج في أبسط صورة: π  ÷ 2"));
         QVERIFY(!c.w->explanation_html().contains(QStringLiteral("ي ض")));
 
         c.w->clear_button()->click();
@@ -159,7 +166,8 @@ private slots:
         c.type(QStringLiteral("1"));
         c.op(QStringLiteral("="))->click();
         c.w->solve_button()->click();
-        QCOMPARE(c.w->hint()->text(), QStringLiteral("🧮 المعادلة: س = 1/π ✓"));
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
+                 QStringLiteral("🧮 المعادلة: س = 1/π ✓"));
     }
 
     void operator_buttons_follow_the_last_cell() {
@@ -214,7 +222,7 @@ private slots:
         QCOMPARE(c.entry()->term_count(), 1);
         QCOMPARE(c.w->second_button()->text(), QStringLiteral("➕ بسط ومقام آخر"));
         QCOMPARE(c.checked(), QStringList{"+"});
-        QCOMPARE(c.w->hint()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(c.w->hint()->text()),
                  QStringLiteral(
                      "اكتب البسط، ثم ▼ للمقام، ثم ▶ لكتابة بقية المسألة، ثم اضغط «حلّ واشرح»."));
         QVERIFY(c.w->explanation_html().contains(QStringLiteral("اكتب كسرًا")));

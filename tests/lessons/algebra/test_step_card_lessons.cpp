@@ -13,6 +13,7 @@
 #include "lessons/algebra/exponents_dialog.h"
 #include "lessons/algebra/product_rule_board.h"
 #include "step_card_rig.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::algebra;
@@ -43,7 +44,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("المحددات"));
         QCOMPARE(w->size(), QSize(1450, 880));
         QCOMPARE(card_count(w.get()), 1);
-        QCOMPARE(w->status_label()->text(), QStringLiteral("نضرب القطر الرئيسي"));
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
+                 QStringLiteral("نضرب القطر الرئيسي"));
         QCOMPARE(w->board()->stage(), 1);
         QVERIFY(w->card_timer()->isActive());
         QCOMPARE(w->card_timer()->interval(), 1550);
@@ -57,13 +59,14 @@ private slots:
         QVERIFY(w->panel_html().contains(QStringLiteral("قيمة المحدد = −12 − (−14) = 2")));
         w->card_timer()->fire();
         QVERIFY(!w->card_timer()->isActive());
-        QCOMPARE(w->status_label()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
                  QStringLiteral("✓ اكتمل الحل — قيمة المحدد باللون الأخضر."));
         QCOMPARE(card_count(w.get()), 3);
 
         w->replay_button()->click();  // card 1 again at once
         QCOMPARE(card_count(w.get()), 1);
-        QCOMPARE(w->status_label()->text(), QStringLiteral("نضرب القطر الرئيسي"));
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
+                 QStringLiteral("نضرب القطر الرئيسي"));
         QVERIFY(w->card_timer()->isActive());
         QVERIFY(fakes.workers.isEmpty());  // cards on the timer never start narration
     }
@@ -76,7 +79,7 @@ private slots:
         QVERIFY(!w->solution());
         QVERIFY(!w->board()->has_solution());
         QVERIFY(w->panel_html().contains(QStringLiteral("تعذر قراءة أحد العناصر")));
-        QCOMPARE(w->status_label()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
                  QStringLiteral("تحقق من العناصر الأربعة ثم حاول مرة أخرى."));
         QVERIFY(!w->card_timer()->isActive());
         w->cell(0)->setText(QStringLiteral("٥"));
@@ -94,8 +97,10 @@ private slots:
         QCOMPARE(e->windowTitle(), QStringLiteral("الأسس"));
         QCOMPARE(e->card_timer()->interval(), 1600);
         QCOMPARE(card_count(e.get()), 1);
-        QVERIFY(e->header()->text().contains(QStringLiteral("س² × س³")));
-        QVERIFY(e->panel_html().contains(QStringLiteral("<span dir='ltr'")));
+        QVERIFY(qirvano::math_text::without_isolates(e->header()->text())
+                    .contains(QStringLiteral("س² × س³")));
+        // Rich text ignores a span's dir: the panel keeps order with isolates instead.
+        QVERIFY(!e->panel_html().contains(QStringLiteral("dir='ltr'")));
         QVERIFY(e->panel_html().contains(QStringLiteral("س<sup>م</sup>")));
         e->example_buttons()[2]->click();  // the zero law: two cards
         e->card_timer()->fire();
@@ -104,10 +109,11 @@ private slots:
         QVERIFY(!e->card_timer()->isActive());
         e->input()->setText(QStringLiteral("س^"));
         e->solve_button()->click();
-        QVERIFY(e->header()->text().contains(QStringLiteral("تعبير غير مكتمل")));
-        const QString status = e->status_label()->text();
+        QVERIFY(qirvano::math_text::without_isolates(e->header()->text())
+                    .contains(QStringLiteral("تعبير غير مكتمل")));
+        const QString status = qirvano::math_text::without_isolates(e->status_label()->text());
         e->replay_button()->click();  // nothing without a solution
-        QCOMPARE(e->status_label()->text(), status);
+        QCOMPARE(qirvano::math_text::without_isolates(e->status_label()->text()), status);
         QVERIFY(!e->card_timer()->isActive());
 
         std::unique_ptr<DerivativeProductDialog> p(make<DerivativeProductDialog>());
@@ -124,7 +130,7 @@ private slots:
             QCOMPARE(p->board()->stage(), stages[i]);
         }
         p->card_timer()->fire();
-        QCOMPARE(p->status_label()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(p->status_label()->text()),
                  QStringLiteral("✓ اكتمل الحل — النتيجة باللون الأخضر."));
     }
 
@@ -210,14 +216,15 @@ private slots:
         w->pause_button()->click();
         QVERIFY(w->voice_paused());
         QCOMPARE(w->pause_button()->text(), QStringLiteral("▶ متابعة الشرح"));
-        QCOMPARE(w->status_label()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
                  QStringLiteral(
                      "⏸ الشرح متوقف مؤقتًا عند الخطوة الحالية."));
         QCOMPARE(fakes.audio()->log.last(), QStringLiteral("pause"));
         w->pause_button()->click();
         QVERIFY(!w->voice_paused());
         QCOMPARE(w->pause_button()->text(), QStringLiteral("⏸ إيقاف مؤقت"));
-        QCOMPARE(w->status_label()->text(), QStringLiteral("استؤنف الشرح من الخطوة الحالية."));
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
+                 QStringLiteral("استؤنف الشرح من الخطوة الحالية."));
         QCOMPARE(fakes.audio()->log.last(), QStringLiteral("play"));
         QCOMPARE(fakes.audio()->played(), (QStringList{clip_path(0), clip_path(0)}));
         QCOMPARE(card_count(w.get()), 1);
@@ -243,7 +250,7 @@ private slots:
             QIRVANO_END_CLIP_UNTIL(fakes, fakes.audio()->played().size() == i + 1);
         QIRVANO_END_CLIP_UNTIL(fakes, !w->voice_playing());
         QCOMPARE(card_count(w.get()), 5);
-        QCOMPARE(w->status_label()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
                  QStringLiteral("✓ انتهى الشرح الصوتي — راجع البطاقات بالترتيب نفسه."));
     }
 
@@ -272,7 +279,8 @@ private slots:
         worker->finish_on_interruption = false;
         w->stop_button()->click();
         QVERIFY(worker->isInterruptionRequested());
-        QCOMPARE(w->status_label()->text(), QStringLiteral("تم إيقاف التعليق الصوتي."));
+        QCOMPARE(qirvano::math_text::without_isolates(w->status_label()->text()),
+                 QStringLiteral("تم إيقاف التعليق الصوتي."));
         QVERIFY(w->voice_button()->isEnabled());
         QVERIFY(!w->stop_button()->isEnabled());
         deliver_and_finish(fakes, {0, 1, 2});

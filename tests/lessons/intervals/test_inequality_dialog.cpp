@@ -14,6 +14,7 @@
 #include "lessons/intervals/inequality_board.h"
 #include "lessons/intervals/inequality_dialog.h"
 #include "support/typing.h"
+#include "utils/math_text.h"
 #include "window_rig.h"
 
 using namespace qirvano;
@@ -25,7 +26,8 @@ namespace {
 
 const QChar RLM(0x200F);
 const QString BAD = QStringLiteral(
-    "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل صندوق "
+    "⚠️ صيغة غير صحيحة — راجع الصيغة المكتوبة أسفل "
+    "صندوق "
     "الإدخال.");
 const QString PREPARING = QStringLiteral("⏳ جاري التحضير…");
 const QString SWITCH_ON = QStringLiteral("🔊 الصوت");
@@ -78,7 +80,7 @@ private slots:
         // Narration off as the window was built: the switch rests off and stays unusable.
         QCOMPARE(d->voice_switch()->text(), SWITCH_OFF);
         QVERIFY(!d->voice_switch()->isEnabled());
-        QVERIFY(d->inequality_label()->text().isEmpty());
+        QVERIFY(qirvano::math_text::without_isolates(d->inequality_label()->text()).isEmpty());
         Rig narrated(true);
         QCOMPARE(narrated.dialog->voice_switch()->text(), SWITCH_ON);
         QVERIFY(narrated.dialog->voice_switch()->isEnabled());
@@ -98,7 +100,8 @@ private slots:
         QVERIFY(d->current_data());
         QCOMPARE(d->current_data()->direction, Direction::Between);
         QCOMPARE(d->current_data()->interval, QStringLiteral("[-2 ، 3)"));
-        QCOMPARE(d->inequality_label()->text(), QStringLiteral("-2 ≤ س < ٣"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->inequality_label()->text()),
+                 QStringLiteral("-2 ≤ س < ٣"));
     }
 
     // Phase k at 2 (k - 1) s, the interval at phase 8, the timer stopped 1.5 s later.
@@ -106,13 +109,15 @@ private slots:
         Rig rig(false);
         InequalityDialog* d = rig.dialog;
         submit(d, QStringLiteral("  س < 4 "));
-        QCOMPARE(d->inequality_label()->text(), QStringLiteral("س < 4"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->inequality_label()->text()),
+                 QStringLiteral("س < 4"));
         QCOMPARE(d->counter_label()->text(), QStringLiteral("إدخال المستخدم"));
-        QCOMPARE(d->interval_label()->text(), QString(RLM));
+        QCOMPARE(qirvano::math_text::without_isolates(d->interval_label()->text()), QString(RLM));
         QVERIFY(d->playing());
         QVERIFY(!d->narrated());
         QCOMPARE(d->board()->phase(), 1);
-        QCOMPARE(d->caption_label()->text(), QStringLiteral("نقرأ المتباينة"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->caption_label()->text()),
+                 QStringLiteral("نقرأ المتباينة"));
         QCOMPARE(d->anim_timer()->interval(), 2000);
         const QStringList captions = {
             "نرسم خط الأعداد", "نحدّد الأعداد المعطاة", "نرسم الدوائر المناسبة", "نحدّد اتجاه الحل",
@@ -121,8 +126,9 @@ private slots:
             QVERIFY(d->anim_timer()->isActive());
             d->anim_timer()->fire();
             QCOMPARE(d->board()->phase(), phase);
-            QCOMPARE(d->caption_label()->text(), captions[phase - 2]);
-            QCOMPARE(d->interval_label()->text(),
+            QCOMPARE(qirvano::math_text::without_isolates(d->caption_label()->text()),
+                     captions[phase - 2]);
+            QCOMPARE(qirvano::math_text::without_isolates(d->interval_label()->text()),
                      phase == 8 ? RLM + QStringLiteral("(-∞ ، 4)") : QString(RLM));
         }
         QVERIFY(d->stop_timer()->isActive());
@@ -135,9 +141,16 @@ private slots:
     void unreadable_or_empty_input_changes_only_the_caption_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("reversed range") << "7 < س < 3" << BAD;
+        QTest::newRow("reversed range: the smaller number first")
+            << "7 < س < 3"
+            << QStringLiteral(
+                   "⚠️ العدد الأصغر يُكتب أولًا: اكتب 3 < س < 7 لا 7 < س < "
+                   "3.");
         QTest::newRow("two upper bounds") << "7 > س > 3" << BAD;
-        QTest::newRow("minus sign") << "س < −4" << BAD;
+        QTest::newRow("a bound of four hundred digits") << "س < " + QString(400, u'4')
+                                                        << QStringLiteral(
+                                                               "⚠️ العدد طويل جدًا — اكتب كل عدد "
+                                                               "بخمسة عشر رقمًا على الأكثر.");
         QTest::newRow("blanks only") << "   "
                                      << "نرسم خط الأعداد";
     }
@@ -149,8 +162,9 @@ private slots:
         submit(d, QStringLiteral("س ≥ -2.5"));
         d->anim_timer()->fire();
         submit(d, typed);
-        QCOMPARE(d->caption_label()->text(), caption);
-        QCOMPARE(d->inequality_label()->text(), QStringLiteral("س ≥ -2.5"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->caption_label()->text()), caption);
+        QCOMPARE(qirvano::math_text::without_isolates(d->inequality_label()->text()),
+                 QStringLiteral("س ≥ -2.5"));
         QCOMPARE(d->board()->phase(), 2);
         QVERIFY(d->anim_timer()->isActive());
         QVERIFY(d->playing());
@@ -212,7 +226,8 @@ private slots:
         QVERIFY(d->anim_timer()->isActive());
         tick_to(d, 8);
         QCOMPARE(d->board()->phase(), 8);
-        QCOMPARE(d->caption_label()->text(), QStringLiteral("الفترة الناتجة"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->caption_label()->text()),
+                 QStringLiteral("الفترة الناتجة"));
     }
 
     void narrated_playback_with_every_clip() {
@@ -239,7 +254,8 @@ private slots:
         }
         // The ninth sentence of typed input has no clip: the narration ends on phase 8.
         QCOMPARE(d->board()->phase(), 8);
-        QCOMPARE(d->interval_label()->text(), RLM + QStringLiteral("(-∞ ، 4)"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->interval_label()->text()),
+                 RLM + QStringLiteral("(-∞ ، 4)"));
         QVERIFY(!d->playing());
         QVERIFY(!d->anim_timer()->isActive());
         QCOMPARE(rig.played().size(), 8);
@@ -253,7 +269,8 @@ private slots:
         rig.worker()->finish_now();
         for (int i = 0; i < 3; ++i) rig.audio()->end_clip();
         QCOMPARE(d->board()->phase(), 4);
-        QCOMPARE(d->caption_label()->text(), QStringLiteral("نرسم الدوائر المناسبة"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->caption_label()->text()),
+                 QStringLiteral("نرسم الدوائر المناسبة"));
         QCOMPARE(rig.played().size(), 3);
         QVERIFY(!d->playing());
         QVERIFY(!d->anim_timer()->isActive());  // no fall-back to timed playback

@@ -99,7 +99,11 @@ private slots:
         QTest::newRow("reversed inclusive range") << "7 ≤ س ≤ -3"
                                                   << "none";
         QTest::newRow("minus sign") << "س < −4"
-                                    << "none";
+                                    << "left open -4";
+        QTest::newRow("pasted with direction marks") << "\u200Fس < \u200E-2.5\u200F"
+                                                     << "left open -2.5";
+        QTest::newRow("a sixteen-digit bound") << "س < 1234567890123456"
+                                               << "none";
         QTest::newRow("Latin x") << "x < 4"
                                  << "none";
         QTest::newRow("infinity") << "س < ∞"
@@ -140,8 +144,8 @@ private slots:
                                      << "(150 ، ∞)";
         QTest::newRow("between") << "-2 ≤ س < 3"
                                  << "[-2 ، 3)";
-        QTest::newRow("between, short form") << "0 < س ≤ 1000000"
-                                             << "(0 ، 1e+06]";
+        QTest::newRow("between, a million written whole") << "0 < س ≤ 1000000"
+                                                          << "(0 ، 1000000]";
         QTest::newRow("compound: none") << "3 < س > 5"
                                         << "";
     }

@@ -11,6 +11,7 @@
 #include "lessons/intervals/interval_board.h"
 #include "lessons/intervals/interval_dialog.h"
 #include "support/typing.h"
+#include "utils/math_text.h"
 #include "window_rig.h"
 
 using namespace qirvano;
@@ -62,7 +63,7 @@ private slots:
         }
         QCOMPARE(labels, (QStringList{"(", ")", "[", "]", "∞", "-∞", "،"}));
         QCOMPARE(tips.first(), QStringLiteral("إدراج ("));
-        QCOMPARE(d->hint_label()->text(), HINT);
+        QCOMPARE(qirvano::math_text::without_isolates(d->hint_label()->text()), HINT);
         QVERIFY(d->explanation()->toPlainText().contains(
             QStringLiteral("أدخل فترة لعرض شرح رسمها على خط الأعداد.")));
         QVERIFY(!d->voice_button()->isEnabled());  // narration off
@@ -82,7 +83,7 @@ private slots:
         QCOMPARE(d->last_info()->left_val.value, 2.0);
         QVERIFY(d->last_info()->left_open);
         QVERIFY(!d->last_info()->right_open);
-        QCOMPARE(d->hint_label()->text(), DRAWN);
+        QCOMPARE(qirvano::math_text::without_isolates(d->hint_label()->text()), DRAWN);
         QVERIFY(d->explanation()->toPlainText().contains(QStringLiteral("إذن الفترة هي")));
         QCOMPARE(d->board()->phase(), 1);
         // The phases follow every 2.4 s: 0, 2.4, 4.8, 7.2 and 9.6 s.
@@ -119,13 +120,29 @@ private slots:
 
     void unreadable_input_changes_only_the_hint_data() {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("reversed range") << "(7 ، 3)";
-        QTest::newRow("an end too large") << "(1e999 ، 5)";
-        QTest::newRow("two commas") << "(3،4،5)";
-        QTest::newRow("no bracket at the end") << "(3، 70";
+        QTest::addColumn<QString>("hint");
+        const QString too_long = QStringLiteral(
+            "⚠️ العدد طويل جدًا — اكتب طرفي الفترة بخمسة عشر رقمًا على "
+            "الأكثر.");
+        QTest::newRow("reversed range: the smaller number first")
+            << "(7 ، 3)"
+            << QStringLiteral(
+                   "⚠️ العدد الأصغر يُكتب أولًا: اكتب (3 ، 7) لا (7 ، "
+                   "3).");
+        QTest::newRow("reversed closed range with a negative end")
+            << "[5 ، −2]"
+            << QStringLiteral(
+                   "⚠️ العدد الأصغر يُكتب أولًا: اكتب [-2 ، 5] لا [5 ، "
+                   "-2].");
+        QTest::newRow("an end too large") << "(1e999 ، 5)" << too_long;
+        QTest::newRow("an end of four hundred digits")
+            << "(" + QString(400, u'7') + " ، 5)" << too_long;
+        QTest::newRow("two commas") << "(3،4،5)" << BAD;
+        QTest::newRow("no bracket at the end") << "(3، 70" << BAD;
     }
     void unreadable_input_changes_only_the_hint() {
         QFETCH(QString, typed);
+        QFETCH(QString, hint);
         Rig rig(false);
         IntervalDialog* d = rig.dialog;
         type_and_draw(d, QStringLiteral("(2 ، 5]"));
@@ -133,7 +150,7 @@ private slots:
         const QString explanation = d->explanation()->toHtml();
         d->input_box()->clear();
         type_and_draw(d, typed);
-        QCOMPARE(d->hint_label()->text(), BAD);
+        QCOMPARE(qirvano::math_text::without_isolates(d->hint_label()->text()), hint);
         QCOMPARE(d->last_info()->right_val.value, 5.0);
         QCOMPARE(d->board()->phase(), 2);
         QCOMPARE(d->explanation()->toHtml(), explanation);
@@ -149,7 +166,7 @@ private slots:
         QVERIFY(!d->last_info());
         QVERIFY(!d->board()->info());
         QCOMPARE(d->board()->phase(), 0);
-        QCOMPARE(d->hint_label()->text(), HINT);
+        QCOMPARE(qirvano::math_text::without_isolates(d->hint_label()->text()), HINT);
         QVERIFY(!d->anim_timer()->isActive());
         QVERIFY(d->explanation()->toPlainText().contains(QStringLiteral("أدخل فترة")));
     }

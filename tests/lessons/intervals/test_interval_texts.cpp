@@ -119,8 +119,10 @@ private slots:
     void number_forms() {
         QCOMPARE(short_number(3.0), QStringLiteral("3"));
         QCOMPARE(short_number(2.5), QStringLiteral("2.5"));
-        QCOMPARE(short_number(1e6), QStringLiteral("1e+06"));
-        QCOMPARE(short_number(0.00001), QStringLiteral("1e-05"));
+        // On screen a number never takes the program's exponent form.
+        QCOMPARE(short_number(1e6), QStringLiteral("1000000"));
+        QCOMPARE(short_number(0.00001), QStringLiteral("0.00001"));
+        QCOMPARE(short_number(8.0 / 3.0), QStringLiteral("2.666667"));
         QCOMPARE(plain_decimal(4.0), QStringLiteral("4"));
         QCOMPARE(plain_decimal(-0.0), QStringLiteral("0"));
         QCOMPARE(plain_decimal(1000000.0), QStringLiteral("1000000"));
@@ -147,7 +149,8 @@ private slots:
         QTest::newRow("closed then open") << "[3 ، 7)" << LRE + "(7 ، 3]" + PDF;
         QTest::newRow("minus infinity") << "(-∞ ، 1)" << LRE + "(1 ، -∞)" + PDF;
         QTest::newRow("token kept as typed") << "[-INF ، 2.5]" << LRE + "[2.5 ، -inf]" + PDF;
-        QTest::newRow("short form") << "(0.00001 ، 1234567)" << LRE + "(1.23457e+06 ، 1e-05)" + PDF;
+        QTest::newRow("numbers as the pupil reads them, no exponent form")
+            << "(0.00001 ، 1234567)" << LRE + "(1234567 ، 0.00001)" + PDF;
     }
     void written_interval() {
         QIRVANO_COMPARE_TEXT_ROW([](const QString& typed) { return _interval_text(read(typed)); });

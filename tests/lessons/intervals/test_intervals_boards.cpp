@@ -135,7 +135,8 @@ private slots:
         // Far off the axis: held a little outside the board.
         QCOMPARE(board.px(1e9), 1240.0);
         QCOMPARE(board.px(-1e300), -40.0);
-        board.set_data(inequality(QStringLiteral("س > ") + QString(300, u'9')));
+        // The longest bound a pupil may type: fifteen digits.
+        board.set_data(inequality(QStringLiteral("س > ") + QString(15, u'9')));
         QVERIFY(std::isfinite(board.px(board.data()->nums[0])));
         QVERIFY(board.ticks().size() <= 21);
     }
@@ -227,7 +228,8 @@ private slots:
                                     << "between";
         QTest::newRow("two bounds far apart") << "0 < س < 1000000"
                                               << "wide";
-        QTest::newRow("a bound of 300 digits") << "س ≤ " + QString(300, u'9') << "huge";
+        QTest::newRow("a bound of fifteen digits, the longest read")
+            << "س ≤ " + QString(15, u'9') << "huge";
     }
     void inequality_pictures() {
         QFETCH(QString, typed);

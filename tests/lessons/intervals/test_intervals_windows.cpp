@@ -28,6 +28,7 @@
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::intervals;
@@ -64,8 +65,8 @@ QString draw_and_narrate_an_interval(QDialog* dialog, test_support::LessonNarrat
     d->board()->animation()->setCurrentTime(d->board()->animation()->duration());
     save_screenshot(d, QStringLiteral("IntervalDialog_phase4_") + screen_tag());
     fakes.audio()->end_clip();
-    const QString shown =
-        d->hint_label()->text() + QStringLiteral(" | phase %1").arg(d->board()->phase());
+    const QString shown = qirvano::math_text::without_isolates(d->hint_label()->text()) +
+                          QStringLiteral(" | phase %1").arg(d->board()->phase());
     QTest::mouseClick(d->close_button(), Qt::LeftButton);
     return shown;
 }
@@ -81,9 +82,10 @@ QString submit_and_narrate_an_inequality(QDialog* dialog, test_support::LessonNa
     deliver(fakes, 8);
     for (int i = 0; i < 7; ++i) fakes.audio()->end_clip();
     save_screenshot(d, QStringLiteral("InequalityDialog_phase8_") + screen_tag());
-    const QString shown = d->inequality_label()->text() + QStringLiteral(" | ") +
-                          d->interval_label()->text() + QStringLiteral(" | ") +
-                          d->caption_label()->text();
+    const QString shown =
+        qirvano::math_text::without_isolates(d->inequality_label()->text()) +
+        QStringLiteral(" | ") + qirvano::math_text::without_isolates(d->interval_label()->text()) +
+        QStringLiteral(" | ") + qirvano::math_text::without_isolates(d->caption_label()->text());
     QTest::mouseClick(d->summary_button(), Qt::LeftButton);
     save_screenshot(d, QStringLiteral("InequalityDialog_summary_") + screen_tag());
     QTest::keyClick(d, Qt::Key_Escape);

@@ -31,6 +31,7 @@
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::number_line;
@@ -157,7 +158,8 @@ private slots:
             if (auto* worker = fakes.worker())
                 for (int i = 0; i < lesson->spoken_sentences().size(); ++i)
                     worker->deliver_now(i, QStringLiteral("/clip%1.wav").arg(i));
-            shown = lesson->question_label() && lesson->question_label()->text() == expected
+            shown = lesson->question_label() && qirvano::math_text::without_isolates(
+                                                    lesson->question_label()->text()) == expected
                         ? expected
                         : lesson->counter_label()->text();
             if (fakes.audio()) fakes.audio()->end_clip();

@@ -19,6 +19,7 @@
 #include "lessons/number_line/sign_multiplication_canvas.h"
 #include "lessons/number_line/signed_multiplication_dialog.h"
 #include "support/typing.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::number_line;
@@ -41,10 +42,11 @@ private slots:
         LessonRig<WholeNumbersDialog> r(false);
         StepLessonDialog* d = r.dialog;
         QCOMPARE(d->counter_label()->text(), counter(0, 7));
-        QCOMPARE(d->step_label()->text(), PROMPT);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()), PROMPT);
         QTest::mouseClick(d->play_button(), Qt::LeftButton);
         QCOMPARE(d->step_index(), 0);
-        QCOMPARE(d->step_label()->text(), whole_number_steps()[0].shown);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()),
+                 whole_number_steps()[0].shown);
         QCOMPARE(d->counter_label()->text(), counter(1, 7));
         QVERIFY(d->step_timer()->isActive());
         QCOMPARE(d->step_timer()->interval(), 4700);
@@ -52,7 +54,8 @@ private slots:
             d->step_timer()->fire();
             QCOMPARE(d->counter_label()->text(), counter(i, 7));
         }
-        QCOMPARE(d->step_label()->text(), whole_number_steps()[6].shown);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()),
+                 whole_number_steps()[6].shown);
         QVERIFY(d->step_timer()->isActive());  // one more interval passes
         d->step_timer()->fire();
         QVERIFY(!d->step_timer()->isActive());
@@ -77,7 +80,7 @@ private slots:
         StepLessonDialog* d = r.dialog;
         d->play_button()->click();
         QVERIFY(d->voice_driven());
-        QCOMPARE(d->step_label()->text(), PREPARING_VOICE);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()), PREPARING_VOICE);
         QCOMPARE(d->counter_label()->text(), counter(0, 7));
         QCOMPARE(r.fakes.batches.size(), 1);
         QCOMPARE(r.fakes.batches[0][1], whole_number_steps()[1].spoken);
@@ -106,7 +109,7 @@ private slots:
         LessonRig<NumberLineOperationsDialog> r(true, QString());
         StepLessonDialog* d = r.dialog;
         d->play_button()->click();  // no lesson yet: built from the inputs, then played
-        QCOMPARE(d->step_label()->text(), PREPARING);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()), PREPARING);
         QCOMPARE(r.worker()->voice(), QString());  // the builder lessons pass the empty name on
         QCOMPARE(r.fakes.batches[0],
                  (QStringList{d->steps()[0].text, d->steps()[1].text, d->steps()[2].text}));
@@ -168,7 +171,7 @@ private slots:
         for (int i = 0; i < 7; ++i) worker->deliver_now(i, QStringLiteral("/c%1.wav").arg(i));
         worker->finish_now();
         QCOMPARE(d->step_index(), -1);
-        QCOMPARE(d->step_label()->text(), PREPARING_VOICE);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()), PREPARING_VOICE);
         QVERIFY(!r.audio());
         QVERIFY(!d->step_timer()->isActive());
     }
@@ -186,7 +189,7 @@ private slots:
         QCOMPARE(d->counter_label()->text(), counter(2, 7));
         d->play_button()->click();
         QCOMPARE(r.fakes.workers.size(), 2);
-        QCOMPARE(d->step_label()->text(), PREPARING_VOICE);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()), PREPARING_VOICE);
         QCOMPARE(d->counter_label()->text(), counter(0, 7));
     }
 
@@ -223,7 +226,7 @@ private slots:
         QCOMPARE(d->counter_label()->text(), counter(3, 11));
         d->replay_button()->click();
         QCOMPARE(d->step_index(), -1);
-        QCOMPARE(d->step_label()->text(), PROMPT);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()), PROMPT);
         QCOMPARE(d->counter_label()->text(), counter(0, 11));
         QVERIFY(!d->step_timer()->isActive());
         auto* line = static_cast<IntegerNumberLine*>(d->board_widget());
@@ -258,7 +261,8 @@ private slots:
         d->build_button()->click();
         QCOMPARE(d->steps().size(), 1);
         QCOMPARE(d->counter_label()->text(), counter(1, 1));
-        QCOMPARE(d->step_label()->text(), QStringLiteral("عند ضرب أي عدد في صفر يساوي صفر."));
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()),
+                 QStringLiteral("عند ضرب أي عدد في صفر يساوي صفر."));
         QCOMPARE(d->canvas()->stage(), QStringLiteral("finish"));
     }
 
@@ -266,12 +270,12 @@ private slots:
         LessonRig<NumberQuestionsDialog> r(false);
         auto* d = r.dialog;
         d->build_button()->click();
-        const QString question = d->question_label()->text();
+        const QString question = qirvano::math_text::without_isolates(d->question_label()->text());
         QCOMPARE(question, QStringLiteral("السؤال: أوجد كل الأعداد من الأعداد الكلية بين 2 و 7."));
         QCOMPARE(d->steps().size(), 8);
         d->first_box()->setValue(-5);
         d->replay_button()->click();
-        QCOMPARE(d->question_label()->text(), question);
+        QCOMPARE(qirvano::math_text::without_isolates(d->question_label()->text()), question);
         QCOMPARE(d->line()->low(), 2);
         QCOMPARE(d->line()->visible(), 0);
         for (int i = 0; i < 3; ++i) d->step_timer()->fire();
@@ -283,7 +287,7 @@ private slots:
         LessonRig<IntegerOrderingDialog> r(false);
         auto* d = r.dialog;
         d->play_button()->click();  // nothing built: builds from the empty field, and fails
-        QCOMPARE(d->question_label()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(d->question_label()->text()),
                  QStringLiteral("اكتب عددين صحيحين على الأقل، وافصل بينهما بفاصلة."));
         QCOMPARE(d->question_label()->styleSheet(), StepLessonDialog::question_error_style());
         QVERIFY(d->steps().isEmpty());
@@ -294,7 +298,8 @@ private slots:
         QCOMPARE(d->question_label()->styleSheet(), StepLessonDialog::question_style(11));
         d->list_field()->setText(QStringLiteral("7"));
         d->build_button()->click();
-        QCOMPARE(d->question_label()->text(), QStringLiteral("اكتب عددين صحيحين على الأقل."));
+        QCOMPARE(qirvano::math_text::without_isolates(d->question_label()->text()),
+                 QStringLiteral("اكتب عددين صحيحين على الأقل."));
         QCOMPARE(d->steps().size(), 7);  // the earlier lesson stays built
         QCOMPARE(d->line()->answers(), (QList<int>{5, 3, 3, -1}));
         d->play_button()->click();
@@ -322,7 +327,7 @@ private slots:
         d->show();
         d->build();
         if (playing) r.deliver_all(3);
-        const QString text = d->step_label()->text();
+        const QString text = qirvano::math_text::without_isolates(d->step_label()->text());
         const int step = d->step_index();
         QPointer<test_support::FakeNarrationWorker> worker = r.worker();
         worker->finish_on_interruption = false;
@@ -346,7 +351,7 @@ private slots:
         }
         QTest::qWait(20);
         QCoreApplication::processEvents();
-        QCOMPARE(d->step_label()->text(), text);
+        QCOMPARE(qirvano::math_text::without_isolates(d->step_label()->text()), text);
         QCOMPARE(d->step_index(), step);
         QCOMPARE(r.audio() ? r.audio()->played().size() : 0, playing ? 1 : 0);
         QVERIFY(!d->step_timer()->isActive());
