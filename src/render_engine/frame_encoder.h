@@ -29,7 +29,7 @@ int encoder_threads(QSize size);
 
 // The frame (of even width and height) in the encoder's own layout: the luma plane, then the
 // two chroma planes at half width and height, BT.601 limited range as ffmpeg's own conversion
-// writes it. A third of the bytes of the frame itself.
+// writes it. Three eighths of the bytes of the frame itself.
 QByteArray yuv420p_frame(const QImage& frame);
 
 class FrameEncoder {
