@@ -131,31 +131,45 @@ void AnimatedBoard::_ensure_layers() {
                           std::floor(r.right() - 20), std::floor(r.top() + 1)));
     }
 
-    _glow_layer = blank_layer(size(), ratio);
-    {
-        QPainter p(&_glow_layer);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setClipPath(shape);
-        QRadialGradient glow(QPointF(r.left() + 0.18 * w, r.top()), std::max(0.55 * w, 1.0));
-        glow.setColorAt(0.0, _col(_accent, brightest().glow_alpha));
-        glow.setColorAt(1.0, _col(_accent, 0));
-        p.fillRect(r, glow);
+    if (resized) {
+        // The glow and the band in white: a new accent only tints them.
+        const QColor white(Qt::white);
+        _glow_mask = blank_layer(size(), ratio);
+        {
+            QPainter p(&_glow_mask);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipPath(shape);
+            QRadialGradient glow(QPointF(r.left() + 0.18 * w, r.top()), std::max(0.55 * w, 1.0));
+            glow.setColorAt(0.0, _col(white, brightest().glow_alpha));
+            glow.setColorAt(1.0, _col(white, 0));
+            p.fillRect(r, glow);
+        }
+        // The band at the pulse's start, on a layer wide enough to slide across the card.
+        const double travel = 0.68 * w;
+        _sweep_mask = blank_layer(
+            QSize(static_cast<int>(std::ceil(width() + travel)), height()), ratio);
+        {
+            QPainter p(&_sweep_mask);
+            p.translate(travel, 0);
+            const double s = r.left() + w * sweep_share(0.0);
+            QLinearGradient sweep(QPointF(s - 0.22 * w, r.top()),
+                                  QPointF(s + 0.22 * w, r.bottom()));
+            sweep.setColorAt(0.0, _col(white, 0));
+            sweep.setColorAt(0.48, _col(white, brightest().sweep_alpha));
+            sweep.setColorAt(1.0, _col(white, 0));
+            p.fillRect(QRectF(-travel, 0, width() + travel, height()), sweep);
+        }
     }
-
-    // The band at the pulse's start, on a layer wide enough to slide across the whole card.
-    const double travel = 0.68 * w;
-    _sweep_layer = blank_layer(QSize(static_cast<int>(std::ceil(width() + travel)), height()),
-                               ratio);
-    {
-        QPainter p(&_sweep_layer);
-        p.translate(travel, 0);
-        const double s = r.left() + w * sweep_share(0.0);
-        QLinearGradient sweep(QPointF(s - 0.22 * w, r.top()), QPointF(s + 0.22 * w, r.bottom()));
-        sweep.setColorAt(0.0, _col(_accent, 0));
-        sweep.setColorAt(0.48, _col(_accent, brightest().sweep_alpha));
-        sweep.setColorAt(1.0, _col(_accent, 0));
-        p.fillRect(QRectF(-travel, 0, width() + travel, height()), sweep);
-    }
+    auto tinted = [this](const QImage& mask) {
+        QImage layer = mask;
+        layer.detach();
+        QPainter p(&layer);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(QRectF(QPointF(0, 0), QSizeF(layer.deviceIndependentSize())), _accent);
+        return layer;
+    };
+    _glow_layer = tinted(_glow_mask);
+    _sweep_layer = tinted(_sweep_mask);
     _layers_accent = _accent;
 }
 

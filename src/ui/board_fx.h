@@ -59,13 +59,16 @@ protected:
 private:
     // The card's layers as images of the board's size: what never moves (gradient, grid,
     // corner light, top edge), the accent glow at its brightest and the sweep band at its
-    // first place. A frame only blends them, the glow and sweep at the pulse's strength.
+    // first place (drawn white once per size, tinted when the accent changes). A frame only
+    // blends them, the glow and sweep at the pulse's strength.
     void _ensure_layers();
 
     QColor _accent;
     double _p = 0.0;
     QVariantAnimation* _anim;
     QImage _static_layer;
+    QImage _glow_mask;
+    QImage _sweep_mask;
     QImage _glow_layer;
     QImage _sweep_layer;
     QColor _layers_accent;
