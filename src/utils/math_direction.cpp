@@ -226,18 +226,69 @@ QList<Run> math_runs(const QString& t) {
     return runs;
 }
 
-// The pure run trimmed to what opens and closes an operand; empty when nothing does.
+bool is_opener(QChar c) { return c == u'(' || c == u'[' || c == u'{'; }
+bool is_closer(QChar c) { return c == u')' || c == u']' || c == u'}'; }
+
+// Whether the bracket at `at` (inside s..e) has its partner inside s..e.
+bool bracket_paired(const QString& t, qsizetype s, qsizetype e, qsizetype at) {
+    QList<qsizetype> open;
+    for (qsizetype i = s; i < e; ++i) {
+        if (is_opener(t[i])) {
+            open.append(i);
+        } else if (is_closer(t[i])) {
+            if (open.isEmpty()) {
+                if (i == at) return false;
+                continue;
+            }
+            const qsizetype partner = open.takeLast();
+            if (i == at || partner == at) return true;
+        }
+    }
+    return false;  // an opener still open at the end
+}
+
+// The pure run trimmed to what opens and closes an operand; empty when nothing does. A
+// bracket whose partner lies outside the run belongs to the sentence ("أ(3، -4)" is split by
+// the Arabic comma), and so does an odd bar ("الميل = 2 | الجزء"): neither goes into the unit.
 Span trimmed_run(const QString& t, const Run& run) {
     qsizetype s = run.start;
-    while (s < run.end) {
-        const QChar c = t[s];
-        if (opens_operand(c)) break;
-        if (is_sign(c) && s + 1 < run.end && opens_operand(t[s + 1])) break;
-        if (c == u'.' && s + 1 < run.end && is_digit(t[s + 1])) break;
-        ++s;
-    }
     qsizetype e = run.end;
-    while (e > s && !closes_operand(t[e - 1])) --e;
+    auto trim_front = [&] {
+        while (s < e) {
+            const QChar c = t[s];
+            if (opens_operand(c)) break;
+            if (is_sign(c) && s + 1 < e && opens_operand(t[s + 1])) break;
+            if (c == u'.' && s + 1 < e && is_digit(t[s + 1])) break;
+            ++s;
+        }
+    };
+    auto trim_back = [&] {
+        while (e > s && !closes_operand(t[e - 1])) --e;
+    };
+    trim_front();
+    trim_back();
+    for (bool changed = true; changed && e > s;) {
+        changed = false;
+        if (is_closer(t[e - 1]) && !bracket_paired(t, s, e, e - 1)) {
+            --e;
+            trim_back();
+            changed = true;
+        } else if (is_opener(t[s]) && !bracket_paired(t, s, e, s)) {
+            ++s;
+            trim_front();
+            changed = true;
+        } else if (QStringView(t).mid(s, e - s).count(u'|') % 2 == 1) {
+            if (t[e - 1] == u'|') {
+                --e;
+                trim_back();
+                changed = true;
+            } else if (t[s] == u'|') {
+                ++s;
+                trim_front();
+                changed = true;
+            }
+        }
+    }
     if (e <= s) return {0, 0};
     return {s, e};
 }

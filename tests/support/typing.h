@@ -1,7 +1,9 @@
 // Types into a widget the way a keyboard does: one key press and release per character,
-// blanks included (QTest::keyClicks drops every character outside Latin-1).
+// blanks included (QTest::keyClicks drops every character outside Latin-1), or pastes.
 #pragma once
 
+#include <QApplication>
+#include <QClipboard>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -20,6 +22,13 @@ inline void type_keys(QWidget* widget, const QString& text) {
     for (const char32_t c : text.toUcs4())
         QTest::sendKeyEvent(QTest::Click, widget, key_of(c), QString::fromUcs4(&c, 1),
                             Qt::NoModifier);
+}
+
+// Pastes the text into the widget as a pupil does: through the clipboard and Ctrl+V.
+inline void paste_text(QWidget* widget, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
 }  // namespace qirvano::test_support

@@ -209,6 +209,14 @@ private slots:
             << u"س = 0° أو 180°"_qs
             << u"س = "_qs + lri(u"0°"_qs) + u" أو "_qs + lri(u"180°"_qs);
         QTest::newRow("operator alone stays") << u"اضغط + للجمع"_qs << u"اضغط + للجمع"_qs;
+        QTest::newRow("bracket of a point split by the Arabic comma stays outside")
+            << u"النقاط: أ(3، -4)"_qs
+            << u"النقاط: أ("_qs + lri(u"3"_qs) + u"، "_qs + lri(u"-4"_qs) + u")"_qs;
+        QTest::newRow("bar between two values stays outside")
+            << u"الميل = 2 | المقطع = -1"_qs
+            << u"الميل = "_qs + lri(u"2"_qs) + u" | المقطع = "_qs + lri(u"-1"_qs);
+        QTest::newRow("absolute value keeps its bars")
+            << u"الناتج: |-5| = 5"_qs << u"الناتج: "_qs + lri(u"|-5| = 5"_qs);
         QTest::newRow("already isolated kept")
             << u"الملف "_qs + lri(u"/tmp/a b.mp4"_qs) << u"الملف "_qs + lri(u"/tmp/a b.mp4"_qs);
         QTest::newRow("no mathematics") << u"اختر أحد أمثلة الدرس."_qs

@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "lessons/compound_angles/exact_values.h"
 #include "lessons/trig_common/trig_format.h"
+#include "lessons/trig_common/typed_text.h"
 #include "math_engine/cas.h"
 
 namespace qirvano::compound_angles {
@@ -56,7 +57,8 @@ QString ar_name(const QString& func) {
 }
 
 std::optional<CompoundQuestion> _parse_question(const QString& text) {
-    QString t = digits_mapped(text).toLower();
+    if (!trig::brackets_balanced(text)) return std::nullopt;
+    QString t = digits_mapped(trig::typed_text(text)).toLower();
     t.remove(QStringLiteral("درجة"));
     t.remove(QStringLiteral("°"));
     t.replace(MINUS, QStringLiteral("-"));

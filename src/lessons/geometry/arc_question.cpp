@@ -7,7 +7,7 @@
 
 namespace qirvano::geometry {
 
-QList<double> question_numbers(const QString& question) {
+std::optional<QList<double>> question_numbers(const QString& question) {
     QString compact;
     compact.reserve(question.size());
     for (const QChar c : question)

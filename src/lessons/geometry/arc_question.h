@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace qirvano::geometry {
 
@@ -11,8 +12,9 @@ namespace qirvano::geometry {
 inline constexpr double MAX_RADIUS = 1e6;
 
 // The numbers of the question, in order, after every blank is removed ("7 45" is 745; a comma
-// or "٫" between digits separates two numbers). Values too long to be finite are left out.
-QList<double> question_numbers(const QString& question);
+// or "٫" between digits separates two numbers; "1e3" is one number). Nothing when one of them
+// cannot be read: not finite, or longer than a double holds.
+std::optional<QList<double>> question_numbers(const QString& question);
 
 // 2 × 22/7 × r.
 double _circumference(double r);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text_helpers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -143,10 +144,8 @@ QString four_decimals(double v) {
 }  // namespace
 
 QString _fmt_num(double v) {
-    if (!std::isfinite(v)) return text::format_g(v);
-    const double whole = text::round_half_even(v);
-    if (std::fabs(v - whole) < 1e-9) return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
-    return four_decimals(v);
+    if (!std::isfinite(v)) return math_text::shown_number(v);
+    return math_text::shown_number(text::round_half_even(v, 4));
 }
 
 QString _ar_int(double value, ArCase grammatical_case, bool fem) {

@@ -11,6 +11,7 @@
 #include "lessons/geometry/point_reader.h"
 #include "lessons/geometry/point_sentences.h"
 #include "ui/theme_utils.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -125,7 +126,8 @@ void CoordinateGeometryDialog::_add_point() {
 
     QStringList labels;
     for (const LabelledPoint& p : _points) labels << p.label;
-    _points_label->setText(QStringLiteral("النقاط المضافة: ") + labels.join(QStringLiteral("، ")));
+    _points_label->setText(math_text::isolated_math(QStringLiteral("النقاط المضافة: ") +
+                                                    labels.join(QStringLiteral("، "))));
     _input->clear();
     _input->setFocus();
 }
@@ -158,7 +160,7 @@ void CoordinateGeometryDialog::_on_clear() {
     _points.clear();
     _counter = 0;
     _plane->clear_points();
-    _points_label->setText(QStringLiteral("النقاط المضافة: —"));
+    _points_label->setText(math_text::isolated_math(QStringLiteral("النقاط المضافة: —")));
     _hint->setText(QString::fromUtf8(FIRST_HINT));
     end_run();  // a batch still being prepared stops being the current one
     _playlist->clear();

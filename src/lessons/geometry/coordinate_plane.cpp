@@ -1,5 +1,6 @@
 #include "lessons/geometry/coordinate_plane.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -131,22 +132,65 @@ void CoordinatePlane::paint_grid(QPainter& p, const PlaneGeometry& g) const {
 
     const QFont ticks = board_font(this, 8, false);
     const QColor tick_colour(GRID_TEXT);
-    for (int k = -10; k <= 10; ++k) {
-        if (k == 0) continue;
-        const QString n = QString::number(k);
-        paint_text(p, QRectF(g.column(k) - 14, o.y() + 5, 28, 14), n, ticks, tick_colour,
-                   Qt::AlignCenter);
-        paint_text(p, QRectF(o.x() + 6, g.row(k) - 9, 22, 14), n, ticks, tick_colour,
-                   Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    paint_text(p, QRectF(o.x() + 6, o.y() + 5, 18, 14), QStringLiteral("0"), ticks, tick_colour,
-               Qt::AlignCenter);
+    for (const BoardLabel& l : tick_labels(g, ticks))
+        paint_text(p, l.rect, l.text, ticks, tick_colour, l.alignment);
 
     const QFont names = board_font(this, 11, true);
-    paint_text(p, QRectF(g.right + 2, o.y() - 22, 26, 16), QStringLiteral("س"), names, axis,
-               Qt::AlignLeft | Qt::AlignVCenter);
-    paint_text(p, QRectF(std::max(g.left, o.x() - 44), g.top + 2, 26, 16), QStringLiteral("ص"),
-               names, axis, Qt::AlignRight | Qt::AlignVCenter);
+    for (const BoardLabel& l : axis_name_labels(g))
+        paint_text(p, l.rect, l.text, names, axis, l.alignment);
+}
+
+QList<BoardLabel> CoordinatePlane::axis_name_labels(const PlaneGeometry& g) const {
+    const QPointF o = g.origin();
+    return {{QRectF(g.right + 2, o.y() - 22, 26, 16), QStringLiteral("س"),
+             Qt::AlignLeft | Qt::AlignVCenter},
+            {QRectF(std::max(g.left, o.x() - 44), g.top + 2, 26, 16), QStringLiteral("ص"),
+             Qt::AlignRight | Qt::AlignVCenter}};
+}
+
+QList<BoardLabel> CoordinatePlane::label_layout() const {
+    const PlaneGeometry g = plane_geometry(this);
+    return tick_labels(g, board_font(this, 8, false)) + axis_name_labels(g);
+}
+
+QList<BoardLabel> tick_labels(const PlaneGeometry& g, const QFont& font) {
+    const QFontMetricsF fm(font);
+    const QPointF o = g.origin();
+    const double h = std::max(14.0, fm.height());
+    const double widest = fm.horizontalAdvance(QStringLiteral("-10")) + 4;
+    // The smallest step whose neighbouring numbers leave a gap between them.
+    auto step_for = [&](double needed) {
+        for (int s : {1, 2, 5, 10})
+            if (s * g.unit >= needed) return s;
+        return 10;
+    };
+    const int x_step = step_for(widest + 4);
+    const int y_step = step_for(h + 2);
+
+    QList<BoardLabel> out;
+    auto place = [&](const BoardLabel& l) {
+        for (const BoardLabel& other : out)
+            if (l.rect.intersects(other.rect)) return;
+        out.append(l);
+    };
+    const double zero_w = fm.horizontalAdvance(QStringLiteral("0")) + 6;
+    // Below and left of the origin, out of the way of the first numbers of both axes.
+    place({QRectF(o.x() - zero_w - 2, o.y() + 5, zero_w, h), QStringLiteral("0"), Qt::AlignCenter});
+    for (int k = x_step; k <= 10; k += x_step) {
+        for (int v : {k, -k}) {
+            const QString n = QString::number(v);
+            const double w = fm.horizontalAdvance(n) + 4;
+            place({QRectF(g.column(v) - w / 2, o.y() + 5, w, h), n, Qt::AlignCenter});
+        }
+    }
+    for (int k = y_step; k <= 10; k += y_step) {
+        for (int v : {k, -k}) {
+            const QString n = QString::number(v);
+            const double w = fm.horizontalAdvance(n) + 4;
+            place({QRectF(o.x() + 6, g.row(v) - h / 2, w, h), n, Qt::AlignLeft | Qt::AlignVCenter});
+        }
+    }
+    return out;
 }
 
 void CoordinatePlane::paint_label(QPainter& p, QPointF dot, const QString& label) const {

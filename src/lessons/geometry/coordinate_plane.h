@@ -3,7 +3,9 @@
 // the newest point is plotted.
 #pragma once
 
+#include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +31,18 @@ struct LabelledPoint {
     friend bool operator==(const LabelledPoint&, const LabelledPoint&) = default;
 };
 
+// One text the board paints and the rectangle it takes.
+struct BoardLabel {
+    QRectF rect;
+    QString text;
+    int alignment = Qt::AlignCenter;
+};
+
+// The tick numbers that keep apart on the grid: "0" at the origin first, then the numbers of
+// the x ticks and of the y ticks at the smallest step of 1, 2, 5 or 10 whose numbers have
+// room at this unit; a number that would still touch one already placed is left out.
+QList<BoardLabel> tick_labels(const PlaneGeometry& g, const QFont& font);
+
 // How far phase 4 marks the ticks of an axis for a target coordinate: up to the whole number
 // past it, 1 to 10, and 2 for a coordinate of 0.
 int phase_four_reach(double coordinate);
@@ -45,6 +59,10 @@ public:
     // Shows phase step (clamped to 0..8). Phases 1, 2 and 5 draw over max(1500, duration_ms)
     // ms, a duration of 0 counting as 3000; the others show at once.
     void begin_step(int step, double duration_ms = 0);
+
+    // Where the board's fixed texts stand at its present size: tick numbers and axis names,
+    // and what a subclass adds (none of them over another, none off the board).
+    virtual QList<BoardLabel> label_layout() const;
 
     // Reset hooks, called by name when a lesson's drawings are reset.
     Q_INVOKABLE void clear_points();
@@ -66,6 +84,7 @@ protected:
 
 private:
     void paint_grid(QPainter& p, const PlaneGeometry& g) const;
+    QList<BoardLabel> axis_name_labels(const PlaneGeometry& g) const;
     void paint_points(QPainter& p, const PlaneGeometry& g) const;
     void paint_phase(QPainter& p, const PlaneGeometry& g) const;
     void paint_sweep(QPainter& p, const PlaneGeometry& g, bool horizontal) const;

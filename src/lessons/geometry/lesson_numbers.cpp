@@ -4,22 +4,28 @@
 #include <cmath>
 
 #include "core/text_helpers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
 std::optional<double> read_finite_number(const QString& text) {
-    bool ok = false;
-    const double value = text::western_digits(text).toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
+    const math_text::NumberReading read = math_text::read_number(text);
+    if (!read || !std::isfinite(*read.value)) return std::nullopt;
+    return read.value;
 }
 
-QList<double> signed_numbers_in(const QString& text) {
+std::optional<QList<double>> signed_numbers_in(const QString& text) {
+    // Only Western digits are expanded; the Arabic decimal separator stays a separator here.
+    const std::optional<QString> expanded =
+        math_text::expand_exponent_forms(text::western_digits(math_text::clean_input(text)));
+    if (!expanded) return std::nullopt;
     static const QRegularExpression number = text::unicode_regex(QStringLiteral("[+-]?\\d*\\.?\\d+"));
     QList<double> out;
-    auto it = number.globalMatch(text);
+    auto it = number.globalMatch(*expanded);
     while (it.hasNext()) {
-        if (const auto value = read_finite_number(it.next().captured(0))) out.append(*value);
+        const auto value = read_finite_number(it.next().captured(0));
+        if (!value) return std::nullopt;
+        out.append(*value);
     }
     return out;
 }

@@ -1,5 +1,5 @@
-// How the geometry lessons read the numbers a pupil types: digits of any script, only finite
-// values.
+// How the geometry lessons read the numbers a pupil types: digits of any script, exponent
+// forms as one number, only finite values of a length a double holds.
 #pragma once
 
 #include <QList>
@@ -8,13 +8,16 @@
 
 namespace qirvano::geometry {
 
-// The text as a decimal number ("3", "-2.5", ".5", "+4", digits of any script), or nothing.
-// A value that is not finite ("inf", "nan", a digit run too long for a double) is no number.
+// The text as a decimal number ("3", "-2.5", ".5", "+4", "1e3", digits of any script, the
+// minus sign U+2212, the Arabic decimal separator), or nothing. A value that is not finite
+// ("inf", "1e999") or has more digits than a double holds is no number.
 std::optional<double> read_finite_number(const QString& text);
 
 // Every signed number of the text, left to right and without overlap: an optional sign, any
-// digits, an optional point and at least one digit ("3-4" holds 3 and -4, "2٫5" holds 2 and 5).
-// A run too long to be finite is left out.
-QList<double> signed_numbers_in(const QString& text);
+// digits, an optional point and at least one digit ("3-4" holds 3 and -4, "2٫5" holds 2 and 5),
+// a number in exponent form ("1e3") as one number. Direction marks are dropped first. Nothing
+// when one of the numbers cannot be read (not finite, or longer than a double holds): the
+// window says so rather than reading the rest of the text as if it were not there.
+std::optional<QList<double>> signed_numbers_in(const QString& text);
 
 }  // namespace qirvano::geometry

@@ -7,6 +7,7 @@
 #include "core/text_helpers.h"
 #include "lessons/geometry/line_equation.h"
 #include "lessons/geometry/plane_paint.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -91,8 +92,8 @@ void LineDrawPlane::paint_point(QPainter& p, const PlaneGeometry& g, QPointF poi
     const QColor colour(POINT);
     paint_halo(p, px, 16, colour);
     paint_ringed_dot(p, px, 12, colour, Qt::white, 2);
-    const QString label = letter + QStringLiteral(" (") + text::format_g(point.x()) +
-                          QStringLiteral("، ") + text::format_g(point.y()) + u')';
+    const QString label = letter + QStringLiteral(" (") + math_text::shown_number(point.x()) +
+                          QStringLiteral("، ") + math_text::shown_number(point.y()) + u')';
     paint_text(p, QRectF(px.x() + 10, px.y() - 12, 120, 20), label, board_font(this, 12, true),
                Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
 }

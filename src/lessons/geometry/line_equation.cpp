@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text_helpers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -22,7 +23,7 @@ std::optional<SlopeIntercept> equation_from_points(double x1, double y1, double 
 }
 
 QString format_equation(double m, double c, std::optional<double> vertical_x) {
-    using text::format_g;
+    const auto format_g = [](double v) { return math_text::shown_number(v); };
     // A signed zero is still zero: never "ص = -0".
     if (m == 0) m = 0.0;
     if (c == 0) c = 0.0;

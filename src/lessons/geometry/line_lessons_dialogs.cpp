@@ -9,6 +9,7 @@
 #include "lessons/geometry/lesson_buttons.h"
 #include "lessons/geometry/line_equation.h"
 #include "lessons/geometry/point_reader.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -65,17 +66,17 @@ void CoordPickerDialog::_build_ui() {
 void CoordPickerDialog::_on_point_picked(double x, double y) {
     const QString label = point_label(QStringLiteral("أ"), x, y);
     _plane->set_points({{x, y, label}});
-    _result->setText(QStringLiteral("📍 إحداثيات النقطة: <b style='color:#FFFFFF;'>") + label +
-                     QStringLiteral("</b><br>س = <b style='color:#4FC3F7;'>") +
-                     text::format_g(x) +
-                     QStringLiteral("</b> &nbsp;|&nbsp; ص = <b style='color:#B39DDB;'>") +
-                     text::format_g(y) + QStringLiteral("</b>"));
+    _result->setText(math_text::isolated_math_html(
+        QStringLiteral("📍 إحداثيات النقطة: <b style='color:#FFFFFF;'>") + label +
+        QStringLiteral("</b><br>س = <b style='color:#4FC3F7;'>") + math_text::shown_number(x) +
+        QStringLiteral("</b> &nbsp;|&nbsp; ص = <b style='color:#B39DDB;'>") +
+        math_text::shown_number(y) + QStringLiteral("</b>")));
 }
 
 void CoordPickerDialog::_on_clear() {
     _plane->clear_points();
     _plane->set_hover(std::nullopt);
-    _result->setText(QString::fromUtf8(PICKER_FIRST));
+    _result->setText(math_text::isolated_math_html(QString::fromUtf8(PICKER_FIRST)));
 }
 
 EquationDialog::EquationDialog(QWidget* parent) : LessonDialog(parent, kit::VoiceSettings{}) {}
@@ -99,20 +100,22 @@ void EquationDialog::_build_ui() {
 void EquationDialog::_on_line_drawn(const DrawnLine& line) {
     const QString head = QStringLiteral("📏 معادلة المستقيم: <b style='color:#FFFFFF;'>");
     if (line.vertical) {
-        _result->setText(head + format_equation(0, 0, line.x) + QStringLiteral("</b>"));
+        _result->setText(math_text::isolated_math_html(head + format_equation(0, 0, line.x) +
+                                                       QStringLiteral("</b>")));
         return;
     }
-    _result->setText(head + format_equation(line.m, line.c) +
-                     QStringLiteral("</b><br>الميل = <b style='color:#69F0AE;'>") +
-                     text::format_g(line.m) +
-                     QStringLiteral("</b> &nbsp;|&nbsp; الجزء المقطوع من محور ص = <b "
-                                    "style='color:#69F0AE;'>") +
-                     text::format_g(line.c) + QStringLiteral("</b>"));
+    _result->setText(math_text::isolated_math_html(
+        head + format_equation(line.m, line.c) +
+        QStringLiteral("</b><br>الميل = <b style='color:#69F0AE;'>") +
+        math_text::shown_number(line.m) +
+        QStringLiteral("</b> &nbsp;|&nbsp; الجزء المقطوع من محور ص = <b "
+                       "style='color:#69F0AE;'>") +
+        math_text::shown_number(line.c) + QStringLiteral("</b>")));
 }
 
 void EquationDialog::_on_clear() {
     _plane->clear_line();
-    _result->setText(QString::fromUtf8(EQUATION_FIRST));
+    _result->setText(math_text::isolated_math_html(QString::fromUtf8(EQUATION_FIRST)));
 }
 
 }  // namespace qirvano::geometry

@@ -13,6 +13,7 @@
 #include "lessons/geometry/linear_problem.h"
 #include "ui/theme_utils.h"
 #include "utils/arabic_display.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -131,24 +132,26 @@ void LinearGraphDialog::_on_auto_space() {
 void LinearGraphDialog::_on_draw() {
     const QString text = _problem->toPlainText().trimmed();
     if (text.isEmpty()) {
-        _status->setText(QStringLiteral("⚠️ الرجاء كتابة المسألة أولًا."));
+        _status->setText(math_text::isolated_math_html(
+            QStringLiteral("⚠️ الرجاء كتابة المسألة أولًا.")));
         return;
     }
     const auto problem = parse_linear_problem(text);
     if (!problem) {
-        _status->setText(QStringLiteral(
-            "⚠️ لم أتمكن من قراءة المعادلة — تأكد من كتابة ص = ... (مثل: ص = 3س)."));
+        _status->setText(
+            math_text::isolated_math_html(QStringLiteral("⚠️ لم أتمكن من قراءة المعادلة — تأكد "
+                                                         "من كتابة ص = ... (مثل: ص = 3س).")));
         return;
     }
     const QString label = format_equation(problem->slope, problem->intercept);
     _plane->set_line(problem->slope, problem->intercept, problem->domain_start,
                      problem->domain_end, label);
-    _status->setText(QStringLiteral("✅ المعادلة: <b style='color:#4FC3F7;'>") +
-                     text::html_escape(label) +
-                     QStringLiteral("</b><br>المجال: من س = <b style='color:#FFD54F;'>") +
-                     text::format_g(problem->domain_start) +
-                     QStringLiteral("</b> إلى س = <b style='color:#FFD54F;'>") +
-                     text::format_g(problem->domain_end) + QStringLiteral("</b>"));
+    _status->setText(math_text::isolated_math_html(
+        QStringLiteral("✅ المعادلة: <b style='color:#4FC3F7;'>") + text::html_escape(label) +
+        QStringLiteral("</b><br>المجال: من س = <b style='color:#FFD54F;'>") +
+        math_text::shown_number(problem->domain_start) +
+        QStringLiteral("</b> إلى س = <b style='color:#FFD54F;'>") +
+        math_text::shown_number(problem->domain_end) + QStringLiteral("</b>")));
 }
 
 void LinearGraphDialog::_on_clear() {

@@ -8,6 +8,7 @@
 #include "arabic_nlp/digits.h"
 #include "core/text_helpers.h"
 #include "lessons/geometry/lesson_numbers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -29,7 +30,7 @@ const QStringList& stop_words() {
 }  // namespace
 
 QString _normalize(const QString& text) {
-    QString out = arabic_nlp::to_western(text);
+    QString out = arabic_nlp::to_western(math_text::clean_input(text));
     for (QChar& c : out) {
         switch (c.unicode()) {
             case u'س':
@@ -105,7 +106,10 @@ std::optional<Domain> _parse_domain(const QString& normalized) {
 
 std::optional<LinearProblem> parse_linear_problem(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
-    const QString norm = _normalize(text);
+    // "1e3" is one number, never a one, a letter and a three; "1e999" is no number at all.
+    const std::optional<QString> expanded = math_text::expand_exponent_forms(_normalize(text));
+    if (!expanded) return std::nullopt;
+    const QString norm = *expanded;
     static const QRegularExpression lhs = text::unicode_regex(QStringLiteral("y\\s*=\\s*"));
     const QRegularExpressionMatch m = lhs.match(norm);
     if (!m.hasMatch()) return std::nullopt;

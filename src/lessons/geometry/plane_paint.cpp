@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -74,14 +75,16 @@ void paint_text(QPainter& p, const QRectF& box, const QString& text, const QFont
     if (alignment & (Qt::AlignLeft | Qt::AlignRight)) alignment |= Qt::AlignAbsolute;
     // A text without Arabic letters (a tick number, "-3") reads left to right also on a
     // right-to-left board; a text with them reads right to left.
+    // Inside Arabic text each number keeps its own order ("5-" would read as a subtraction).
     const bool arabic = std::any_of(text.begin(), text.end(), text::is_arabic_block);
+    const QString shown = arabic ? math_text::isolated_math(text) : text;
     QTextOption option(static_cast<Qt::Alignment>(alignment));
     option.setTextDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     p.save();
-    p.setFont(shrink_to_fit ? fitted_font(font, text, box.width()) : font);
+    p.setFont(shrink_to_fit ? fitted_font(font, shown, box.width()) : font);
     p.setPen(color);
-    p.drawText(box, text, option);
+    p.drawText(box, shown, option);
     p.restore();
 }
 

@@ -4,15 +4,16 @@
 
 #include "core/text_helpers.h"
 #include "lessons/geometry/lesson_numbers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
 std::optional<PlanePoint> _parse_point(const QString& text) {
     QString t;
     t.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : math_text::clean_input(text)) {
         const char16_t u = c.unicode();
-        if (u == 0x200F || u == 0x202A || u == 0x202C || u == u'(' || u == u')') continue;
+        if (u == u'(' || u == u')') continue;
         if (u >= 0x0660 && u <= 0x0669) {
             t += QChar(u'0' + (u - 0x0660));
         } else if (u == 0x2212) {
@@ -23,9 +24,9 @@ std::optional<PlanePoint> _parse_point(const QString& text) {
             t += c;
         }
     }
-    const QList<double> numbers = signed_numbers_in(t);
-    if (numbers.size() < 2) return std::nullopt;
-    return PlanePoint{numbers[0], numbers[1]};
+    const std::optional<QList<double>> numbers = signed_numbers_in(t);
+    if (!numbers || numbers->size() < 2) return std::nullopt;
+    return PlanePoint{(*numbers)[0], (*numbers)[1]};
 }
 
 const QStringList& point_letters() {
@@ -53,7 +54,8 @@ QString spoken_letter_name(const QString& letter) {
 }
 
 QString point_label(const QString& letter, double x, double y) {
-    return letter + u'(' + text::format_g(x) + QStringLiteral("، ") + text::format_g(y) + u')';
+    return letter + u'(' + math_text::shown_number(x) + QStringLiteral("، ") +
+           math_text::shown_number(y) + u')';
 }
 
 }  // namespace qirvano::geometry

@@ -13,10 +13,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "lessons/geometry/arc_question.h"
 #include "core/text_helpers.h"
+#include "lessons/geometry/arc_question.h"
 #include "lessons/geometry/arc_words.h"
 #include "lessons/geometry/lesson_buttons.h"
+#include "ui/number_spin_boxes.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -25,7 +27,20 @@ namespace {
 constexpr double PI = std::numbers::pi;
 const char* const READ_IDLE = "🔊 قراءة الشرح";
 
-QString two(double v) { return QString::number(v, 'f', 2); }
+QString unreadable_number_message() {
+    return QStringLiteral(
+        "⚠️ في السؤال عدد لا يمكن قراءته: طويل جدًا أو لا نهائي. اكتب "
+        "القيم "
+        "بأرقام أقل، مثل: نصف قطره 7 وزاويته 45.");
+}
+
+QString radius_bound_message(double low, double high) {
+    return QStringLiteral("⚠️ نصف القطر في هذا الدرس من ") +
+           math_text::shown_number(low) + QStringLiteral(" إلى ") + math_text::shown_number(high) +
+           QStringLiteral(" سم؛ اكتب نصف قطر في هذا المدى.");
+}
+
+QString two(double v) { return math_text::shown_number(text::round_half_even(v, 2)); }
 
 }  // namespace
 
@@ -115,7 +130,7 @@ void SurfaceAreaDialog::_build_ui() {
         column->setSpacing(2);
         auto* label = new QLabel(caption, card);
         label->setStyleSheet(QStringLiteral("color:#8FA3BD;font-size:12px;font-weight:600;"));
-        auto* box = new QDoubleSpinBox(card);
+        auto* box = new AnyDigitDoubleSpinBox(card);
         box->setDecimals(2);
         box->setRange(low, high);
         box->setSingleStep(step);
@@ -182,7 +197,8 @@ void SurfaceAreaDialog::_build_ui() {
     });
     connect(_playlist, &kit::ClipPlaylist::finished, this, [this](int) { _show_read_idle(); });
 
-    _result->setText(QStringLiteral("📍 انقر على المركز والنقطتين أ و ب، أو أدخل القيم"));
+    _result->setText(math_text::isolated_math_html(
+        QStringLiteral("📍 انقر على المركز والنقطتين أ و ب، أو أدخل القيم")));
     _toggle_manual(true);
 }
 
@@ -230,14 +246,14 @@ void SurfaceAreaDialog::_refresh_result() {
     const double theta = _spin_theta->value();
     const double L = _spin_len->value();
     const double area = 0.5 * r * r * theta * PI / 180;
-    _result->setText(QStringLiteral("🔶 نصف القطر <b style='color:#1B6FD8;'>نق = ") + two(r) +
-                     QStringLiteral("</b>  &nbsp;·&nbsp;  الزاوية المركزية <b "
-                                    "style='color:#8B5CF6;'>θ = ") +
-                     two(theta) +
-                     QStringLiteral("°</b><br>طول القوس <b style='color:#E87A00;'>ل = ") + two(L) +
-                     QStringLiteral("</b>  &nbsp;·&nbsp;  مساحة القطاع <b style='color:#2F9E44;'>= "
-                                    "½ نق² θ = ") +
-                     two(area) + QStringLiteral("</b>"));
+    _result->setText(math_text::isolated_math_html(
+        QStringLiteral("🔶 نصف القطر <b style='color:#1B6FD8;'>نق = ") + two(r) +
+        QStringLiteral("</b>  &nbsp;·&nbsp;  الزاوية المركزية <b "
+                       "style='color:#8B5CF6;'>θ = ") +
+        two(theta) + QStringLiteral("°</b><br>طول القوس <b style='color:#E87A00;'>ل = ") + two(L) +
+        QStringLiteral("</b>  &nbsp;·&nbsp;  مساحة القطاع <b style='color:#2F9E44;'>= "
+                       "½ نق² θ = ") +
+        two(area) + QStringLiteral("</b>")));
 }
 
 double SurfaceAreaDialog::_radius_in_use() const {
@@ -262,17 +278,22 @@ void SurfaceAreaDialog::_on_arc_updated(double r, double theta_deg, double L) {
 
 void SurfaceAreaDialog::_on_geometry_cleared() {
     _reset_boxes();
-    _result->setText(QStringLiteral("—"));
+    _result->setText(math_text::isolated_math_html(QStringLiteral("—")));
 }
 
 void SurfaceAreaDialog::_on_clear() {
     _plane->clear_geometry();
     _reset_boxes();
-    _result->setText(QStringLiteral("—"));
+    _result->setText(math_text::isolated_math_html(QStringLiteral("—")));
 }
 
 void SurfaceAreaDialog::_generate_explanation() {
-    const QList<double> numbers = question_numbers(_question->toPlainText());
+    const std::optional<QList<double>> read = question_numbers(_question->toPlainText());
+    if (!read) {
+        _result->setText(math_text::isolated_math_html(unreadable_number_message()));
+        return;
+    }
+    const QList<double>& numbers = *read;
     double r = 0;
     double theta = 0;
     if (numbers.size() >= 2) {
@@ -287,12 +308,18 @@ void SurfaceAreaDialog::_generate_explanation() {
         _question->setPlainText(QStringLiteral("أوجد طول القوس في قطاع دائري نصف قطره ") +
                                 _fmt_num(r) + QStringLiteral(" وزاويته ") + _fmt_num(theta));
     _expl->show_explanation(r, theta, _question->toPlainText());
-    _result->setText(QStringLiteral("📄 تم توليد الشرح للقيم: نق = ") + _fmt_num(r) +
-                     QStringLiteral(" سم، θ = ") + _fmt_num(theta) + QStringLiteral("°"));
+    _result->setText(math_text::isolated_math_html(QStringLiteral("📄 تم توليد الشرح للقيم: نق = ") +
+                                                   _fmt_num(r) + QStringLiteral(" سم، θ = ") +
+                                                   _fmt_num(theta) + QStringLiteral("°")));
 }
 
 void SurfaceAreaDialog::_load_example() {
-    const QList<double> numbers = question_numbers(_question->toPlainText());
+    const std::optional<QList<double>> read = question_numbers(_question->toPlainText());
+    if (!read) {
+        _result->setText(math_text::isolated_math_html(unreadable_number_message()));
+        return;
+    }
+    const QList<double>& numbers = *read;
     if (numbers.isEmpty()) {
         QMessageBox::information(this, QStringLiteral("تنبيه"),
                                  QStringLiteral("اكتب السؤال مع القيم أولاً (مثال: نصف قطره 7 "
@@ -300,12 +327,19 @@ void SurfaceAreaDialog::_load_example() {
         return;
     }
     const double r = clamp_radius(numbers[0]);
+    if (r > _spin_r->maximum()) {
+        // The box and the board would show two different radii.
+        _result->setText(math_text::isolated_math_html(
+            radius_bound_message(_spin_r->minimum(), _spin_r->maximum())));
+        return;
+    }
     const double theta = clamp_angle(numbers.size() >= 2 ? numbers[1] : 90.0);
     _set_boxes(r, theta, r * theta * PI / 180);
     _plane->set_input_values(r, theta);
     _generate_explanation();
-    _result->setText(QStringLiteral("📥 طُبّقت القيم من السؤال: نق = ") + _fmt_num(r) +
-                     QStringLiteral(" سم، θ = ") + _fmt_num(theta) + QStringLiteral("°"));
+    _result->setText(math_text::isolated_math_html(QStringLiteral("📥 طُبّقت القيم من السؤال: نق = ") +
+                                                   _fmt_num(r) + QStringLiteral(" سم، θ = ") +
+                                                   _fmt_num(theta) + QStringLiteral("°")));
 }
 
 void SurfaceAreaDialog::_on_read_explanation() {

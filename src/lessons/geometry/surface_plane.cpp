@@ -12,6 +12,7 @@
 #include "lessons/geometry/arc_question.h"
 #include "lessons/geometry/lesson_numbers.h"
 #include "lessons/geometry/plane_paint.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -30,7 +31,7 @@ QPointF polar(QPointF centre, double r, double angle) {
 }
 double radians(double deg) { return deg * PI / 180.0; }
 double degrees(double rad) { return rad * 180.0 / PI; }
-QString two_decimals(double v) { return QString::number(v, 'f', 2); }
+QString two_decimals(double v) { return math_text::shown_number(text::round_half_even(v, 2)); }
 
 // A value card: its text box (24 px high, centred at the point) grown by 7 px across and 4 px
 // up and down; what a press must hit.

@@ -10,6 +10,7 @@
 
 #include "ui/theme_utils.h"
 #include "ui/themes.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -78,7 +79,7 @@ QString rtl_block(const QString& html, int line_height_percent) {
                "<div dir=\"rtl\" style=\"text-align:center; font-family:'Segoe UI','Tahoma'; "
                "line-height:%1%;\">")
                .arg(line_height_percent) +
-           html + QStringLiteral("</div>");
+           math_text::isolated_math_html(html) + QStringLiteral("</div>");
 }
 
 }  // namespace qirvano::trig

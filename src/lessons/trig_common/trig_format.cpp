@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/text_helpers.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -19,10 +20,10 @@ QString fixed_decimals(double value, int decimals) {
     return QString::fromLatin1(buf);
 }
 
-QString short_form(double value) { return text::format_g(value, 6); }
+QString short_form(double value) { return math_text::shown_number(value); }
 
 QString short_form_plain(double value) {
-    const QString g = short_form(value);
+    const QString g = text::format_g(value, 6);
     const qsizetype e = g.indexOf(u'e');
     if (e < 0 || !std::isfinite(value)) return g;
     // Move the point of the mantissa by the exponent.

@@ -16,8 +16,8 @@ QString fixed_decimals(double value, int decimals);
 // Computed angles: two decimals ("30.00").
 inline QString two_decimals(double value) { return fixed_decimals(value, 2); }
 
-// Values typed by the pupil, shown back: at most six significant digits, no trailing zeros
-// (0.8934 stays 0.8934, 1/3 gives 0.333333, 2.0 gives 2).
+// Values typed by the pupil, shown back by the one display rule: at most six decimals, no
+// trailing zeros, never a Latin exponent (0.8934 stays 0.8934, 1/3 gives 0.333333, 2.0 gives 2).
 QString short_form(double value);
 
 // The same six significant digits written without an exponent, as a pupil reads a number

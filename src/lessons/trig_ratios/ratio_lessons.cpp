@@ -6,6 +6,7 @@
 
 #include "core/text_helpers.h"
 #include "lessons/trig_common/angle_bounds.h"
+#include "lessons/trig_common/typed_text.h"
 #include "lessons/trig_ratios/ratio_tables.h"
 
 namespace qirvano::trig_ratios {
@@ -114,7 +115,7 @@ QString ratio_reading_message() {
 
 LessonReading angle_lesson(const QString& typed) {
     const std::optional<double> read =
-        read_angle(_western(typed).remove(QStringLiteral("°")).trimmed());
+        read_angle(_western(trig::typed_text(typed)).remove(QStringLiteral("°")).trimmed());
     if (!read || std::isnan(*read)) return {std::nullopt, angle_reading_message()};
     if (!trig::angle_in_bounds(*read)) return {std::nullopt, trig::angle_bound_message()};
     const double A = *read;
@@ -139,7 +140,10 @@ LessonReading ratio_lesson(const QString& typed) {
         return text::unicode_regex(QStringLiteral("^\\s*(") + names.join(u'|') +
                                    QStringLiteral(")\\s*\\(?\\s*([+-]?\\d+(?:\\.\\d+)?)\\s*\\)?\\s*$"));
     }();
-    const QString text = _western(typed).replace(QStringLiteral("°"), QStringLiteral(" ")).trimmed();
+    const QString text = _western(trig::typed_text(typed))
+                             .replace(QStringLiteral("°"), QStringLiteral(" "))
+                             .trimmed();
+    if (!trig::brackets_balanced(text)) return {std::nullopt, ratio_reading_message()};
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch()) return {std::nullopt, ratio_reading_message()};
     const double A = text::western_digits(m.captured(2)).toDouble();

@@ -14,6 +14,7 @@
 #include "lessons/trigonometry/trig_dialog_parts.h"
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "ui/theme_utils.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -156,7 +157,7 @@ void ConditionalAngleDialog::_solve() {
         return;
     }
     _solved = solved;
-    _output->setHtml(conditional_explanation_html(solved));
+    _output->setHtml(math_text::isolated_math_html(conditional_explanation_html(solved)));
     _anim_timer->stop();
     _phase = 0;
     _pause_button->setText(QStringLiteral("⏸ إيقاف"));

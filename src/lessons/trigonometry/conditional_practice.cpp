@@ -8,7 +8,9 @@
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "lessons/trig_common/trig_format.h"
+#include "lessons/trig_common/typed_text.h"
 #include "lessons/trigonometry/trig_number_words.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -65,7 +67,7 @@ QString conditional_empty_message() {
 }
 
 std::optional<double> read_practice_value(const QString& text) {
-    QString s = text.trimmed();
+    QString s = typed_text(text);
     s.replace(QChar(0x2212), QLatin1Char('-'));
     s.remove(QLatin1Char(' '));
     if (s == QStringLiteral("√3") || s == QStringLiteral("+√3")) return std::sqrt(3.0);
@@ -88,17 +90,20 @@ ConditionalSolved solve_conditional_fields(const QString& equation, const QStrin
     static const QRegularExpression condition_form = text::unicode_regex(
         QStringLiteral("^\\s*(?:و\\s*)?(جتا|جا|ظا)\\s*(?:θ|س)?\\s*(موجب|سالبة|سالب)\\s*$"));
 
-    QString eq_text = equation;
+    QString eq_text = typed_text(equation);
+    if (!brackets_balanced(eq_text)) throw ValueError(conditional_format_message());
     eq_text.replace(QStringLiteral("س"), QStringLiteral("θ"));
     const QRegularExpressionMatch eq = equation_form.match(eq_text);
 
-    QString interval_text = interval;
-    interval_text.replace(QChar(0x2212), QLatin1Char('-'));
+    // "1e3" is one bound, and "1e999" none: never the two numbers 1 and 999.
+    const std::optional<QString> interval_text =
+        math_text::expand_exponent_forms(math_text::western_number_text(interval));
+    if (!interval_text) throw ValueError(conditional_format_message());
     QList<double> bounds;
-    for (auto it = number.globalMatch(interval_text); it.hasNext();)
+    for (auto it = number.globalMatch(*interval_text); it.hasNext();)
         bounds << text::western_digits(it.next().captured(0)).toDouble();
 
-    const QString cond_text = condition.trimmed();
+    const QString cond_text = typed_text(condition);
     const QRegularExpressionMatch cond = condition_form.match(cond_text);
     if (!eq.hasMatch() || bounds.size() != 2 || (!cond_text.isEmpty() && !cond.hasMatch()))
         throw ValueError(conditional_format_message());

@@ -7,7 +7,9 @@
 
 #include "core/text_helpers.h"
 #include "lessons/trig_common/trig_format.h"
+#include "lessons/trig_common/typed_text.h"
 #include "lessons/trigonometry/trig_number_words.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -85,15 +87,15 @@ std::optional<IntervalProblem> ratio_form(const QString& key) {
     p.eq = *eq;
     p.written_step =
         QStringLiteral("نقسم طرفي المعادلة على جتا ") + v + QStringLiteral("، فنحصل على: ") +
-        bold(text::format_g(*a) + QStringLiteral(" ظا ") + v + QStringLiteral(" = ") +
-             text::format_g(*b)) +
+        bold(math_text::shown_number(*a) + QStringLiteral(" ظا ") + v + QStringLiteral(" = ") +
+             math_text::shown_number(*b)) +
         QStringLiteral("، ثم ") + bold(QStringLiteral("ظا ") + v + QStringLiteral(" = ") + four) +
         QStringLiteral(".");
     p.spoken_step = QStringLiteral(
                         "نقسم طرفي المعادلة على جتا سين. جا سين على جتا سين تساوي ظا "
                         "سين، وجتا سين على جتا سين تساوي واحد. ثم نقسم على ") +
-                    text::format_g(std::fabs(*a)) + QStringLiteral("، فتكون ظا سين تساوي ") + four +
-                    QStringLiteral(".");
+                    math_text::shown_number(std::fabs(*a)) +
+                    QStringLiteral("، فتكون ظا سين تساوي ") + four + QStringLiteral(".");
     return p;
 }
 
@@ -126,13 +128,13 @@ std::optional<IntervalProblem> linear_form(const QString& key) {
                         QStringLiteral(" سين تساوي ") + value_text + QStringLiteral(".");
     } else {
         p.written_step =
-            QStringLiteral("نقسم طرفي المعادلة على ") + bold(text::format_g(*a)) +
+            QStringLiteral("نقسم طرفي المعادلة على ") + bold(math_text::shown_number(*a)) +
             QStringLiteral("، فتُصبح: ") +
             bold(ratio + QStringLiteral(" ") + v + QStringLiteral(" = ") + value_text) +
             QStringLiteral(".");
-        p.spoken_step = QStringLiteral("نقسم طرفي المعادلة على ") + text::format_g(std::fabs(*a)) +
-                        QStringLiteral("، فتُصبح ") + ratio + QStringLiteral(" سين تساوي ") +
-                        value_text + QStringLiteral(".");
+        p.spoken_step = QStringLiteral("نقسم طرفي المعادلة على ") +
+                        math_text::shown_number(std::fabs(*a)) + QStringLiteral("، فتُصبح ") +
+                        ratio + QStringLiteral(" سين تساوي ") + value_text + QStringLiteral(".");
     }
     return p;
 }
@@ -147,7 +149,7 @@ const std::array<QString, 4>& INTERVAL_EXAMPLES() {
 }
 
 QString interval_key(const QString& field) {
-    QString key = field;
+    QString key = typed_text(field);
     key.remove(QLatin1Char(' '));
     key.replace(QLatin1Char('/'), QStringLiteral("÷"));
     key.replace(QChar(0x2212), QLatin1Char('-'));
@@ -184,6 +186,7 @@ std::optional<RightSide> read_right_side(const QString& text) {
 }
 
 std::optional<IntervalProblem> interval_problem(const QString& field) {
+    if (!brackets_balanced(field)) return std::nullopt;
     const QString key = interval_key(field);
     for (const Example& e : example_table()) {
         if (e.key != key) continue;
@@ -197,7 +200,7 @@ std::optional<IntervalProblem> interval_problem(const QString& field) {
 
 IntervalSolved solve_interval(const QString& field, const IntervalProblem& problem) {
     IntervalSolved out;
-    out.field = field;
+    out.field = math_text::clean_input(field);
     out.key = interval_key(field);
     out.problem = problem;
     for (const TrigSolution& s : solutions_for(problem.eq)) {

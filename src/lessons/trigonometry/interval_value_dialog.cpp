@@ -14,6 +14,7 @@
 #include "lessons/trig_common/narrated_line_schedule.h"
 #include "lessons/trigonometry/trig_dialog_parts.h"
 #include "lessons/trigonometry/unit_circle_board.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -23,7 +24,10 @@ const QString OVER = QStringLiteral("انتهى الشرح");
 
 QLabel* styled_label(const QString& text, const QString& style, Qt::Alignment align,
                      QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    // Drawn right to left: each number keeps its order ("-√3" never "3√-", "1/√2" never "2√/1").
+    auto* l = new QLabel(Qt::mightBeRichText(text) ? math_text::isolated_math_html(text)
+                                                   : math_text::isolated_math(text),
+                         parent);
     l->setAlignment(align);
     l->setWordWrap(true);
     l->setStyleSheet(style);
@@ -115,7 +119,7 @@ void IntervalValueDialog::_build_ui() {
 // ---- pages ----
 
 void IntervalValueDialog::_show_html(const QString& html) {
-    _out_text->setHtml(html);
+    _out_text->setHtml(math_text::isolated_math_html(html));
     _out->setCurrentWidget(_out_text);
 }
 

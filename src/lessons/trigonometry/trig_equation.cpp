@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "core/text_helpers.h"
+#include "lessons/trig_common/typed_text.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -78,7 +80,9 @@ QString formula_text(int rule) {
 }
 
 std::optional<TrigEquation> parse_trig_equation(const QString& text) {
-    QString s = text.trimmed();
+    const QString typed = typed_text(text);
+    if (!brackets_balanced(typed)) return std::nullopt;
+    QString s = typed;
     s.remove(QLatin1Char(' '));
     const auto func = leading_function(s);
     if (!func || func->first == TrigFunc::cot) return std::nullopt;
@@ -97,7 +101,7 @@ std::optional<TrigEquation> parse_trig_equation(const QString& text) {
     if (!v) return std::nullopt;
 
     TrigEquation out;
-    out.input = text;
+    out.input = math_text::clean_input(text);
     out.func = func->first;
     out.arg = arg;
     out.scale = *scale;
@@ -169,6 +173,18 @@ QList<TrigSolution> solutions_for(const TrigEquation& eq) {
         }
     }
     const int n = whole_scale(eq.scale);
+    // 0° ≤ س ≤ 360° is closed: where 0° is a solution, 360° (360° − θ with θ = 0) is one too.
+    const auto near = [&](double angle) {
+        return std::any_of(out.begin(), out.end(), [&](const TrigSolution& s) {
+            return std::fabs(s.angle - angle) < 0.05;
+        });
+    };
+    if (n == 1 && near(0.0) && !near(360.0)) {
+        const TrigSolution& zero = *std::find_if(out.begin(), out.end(), [](const TrigSolution& s) {
+            return std::fabs(s.angle) < 0.05;
+        });
+        out.append({360.0, zero.quadrants, zero.positive, 4, formula_text(4)});
+    }
     if (n > 1) {
         const qsizetype base = out.size();
         for (qsizetype i = 0; i < base; ++i) {

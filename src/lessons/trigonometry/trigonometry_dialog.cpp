@@ -20,6 +20,7 @@
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "ui/lesson_host.h"
 #include "ui/theme_utils.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -302,7 +303,7 @@ void TrigonometryDialog::_on_user_input() {
 
 void TrigonometryDialog::_show_data(const TrigEquation& eq) {
     _board->set_data(eq);
-    _eq_label->setText(eq.input);
+    _eq_label->setText(math_text::isolated_math(eq.input.trimmed()));
     _board->begin_step(1);
     _phase_label->setText(FIRST_PHASE);
     _show_final_answer(eq);

@@ -12,6 +12,7 @@
 #include "lessons/trig_common/circle_geometry.h"
 #include "lessons/trig_common/trig_format.h"
 #include "lessons/trigonometry/trig_explanation.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
@@ -74,9 +75,15 @@ UnitCircleBoard::UnitCircleBoard(QWidget* parent) : QWidget(parent) {
     _pulse_anim->setEndValue(1.0);
     _pulse_anim->setDuration(PULSE_MS);
     _pulse_anim->setEasingCurve(QEasingCurve::InOutSine);
-    _pulse_anim->setLoopCount(-1);
+    // A few beats draw the eye to the phase; an endless pulse would keep a core busy while
+    // the pupil reads a board on which nothing changes.
+    _pulse_anim->setLoopCount(PULSE_BEATS);
     connect(_pulse_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         _pulse = 1.0 - std::fabs(2.0 * v.toDouble() - 1.0);
+        update();
+    });
+    connect(_pulse_anim, &QVariantAnimation::finished, this, [this] {
+        _pulse = 0.0;
         update();
     });
 }
@@ -324,9 +331,9 @@ void UnitCircleBoard::_paint_reference(QPainter& p, QPointF c, double r) const {
     if (!_conditional()) {
         p.setFont(sized(font(), 13, true));
         p.setPen(REF_COLOR);
-        p.drawText(
-            QRectF(c.x() - r - 40, height() - 40, 2 * r + 80, 26), Qt::AlignCenter,
-            QStringLiteral("الزاوية المرجعية θ = ") + two_decimals(ref) + QStringLiteral("°"));
+        p.drawText(QRectF(c.x() - r - 40, height() - 40, 2 * r + 80, 26), Qt::AlignCenter,
+                   math_text::isolated_math(QStringLiteral("الزاوية المرجعية θ = ") +
+                                            two_decimals(ref) + QStringLiteral("°")));
     }
 }
 
@@ -423,7 +430,8 @@ void UnitCircleBoard::_paint_side_panel(QPainter& p) const {
         p.setBrush(Qt::NoBrush);
         p.setPen(i == 0 ? QColor("#B9D9CF") : i == 1 ? QColor("#BCD6F2") : QColor("#D8E2EE"));
         const QRectF text_box(panel.left() + 18, row.top(), panel_w - 34, row.height());
-        p.drawText(text_box, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, _steps[i]);
+        p.drawText(text_box, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
+                   math_text::isolated_math(_steps[i]));
     }
 }
 
@@ -451,7 +459,8 @@ void UnitCircleBoard::_paint_conditional_panels(QPainter& p) const {
             p.setBrush(Qt::NoBrush);
             p.setPen(current ? QColor("#FFFFFF") : QColor("#D8E2EE"));
             p.drawText(QRectF(34, top, w - 68, 22),
-                       Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, _steps[first + k]);
+                       Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
+                       math_text::isolated_math(_steps[first + k]));
         }
     };
     panel(0, std::min(2, n), 8, false);

@@ -21,6 +21,8 @@ class UnitCircleBoard : public QWidget {
 public:
     static constexpr int SCALE_MOVE_MS = 1050;
     static constexpr int PULSE_MS = 1700;
+    // How many times the circle pulses when a phase begins; then the board rests.
+    static constexpr int PULSE_BEATS = 3;
 
     explicit UnitCircleBoard(QWidget* parent = nullptr);
 

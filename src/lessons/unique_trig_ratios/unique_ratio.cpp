@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "lessons/trig_common/angle_bounds.h"
 #include "lessons/trig_common/trig_format.h"
+#include "lessons/trig_common/typed_text.h"
 #include "utils/arabic_speech.h"
 
 namespace qirvano::unique_ratios {
@@ -41,7 +42,7 @@ double total_of(const UniqueRatio& r) { return r.sign == QLatin1String("+") ? r.
 }  // namespace
 
 QString _normalise(const QString& text) {
-    QString t = text::western_digits(text);
+    QString t = text::western_digits(trig::typed_text(text));
     t.replace(QChar(0x066B), u'.');
     t = t.toLower();
     t.remove(QStringLiteral("درجة"));
@@ -62,6 +63,7 @@ QString _normalise(const QString& text) {
 }
 
 std::optional<UniqueRatio> parse_unique_ratio(const QString& text) {
+    if (!trig::brackets_balanced(text)) return std::nullopt;
     const QString t = _normalise(text);
     const QString S = QStringLiteral("([+-])");
     static const QRegularExpression sine(QStringLiteral("^جا") + N + QStringLiteral("جتا") + N + S +

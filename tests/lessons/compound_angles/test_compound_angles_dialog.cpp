@@ -21,6 +21,7 @@
 #include "support/settings_parent.h"
 #include "support/typing.h"
 #include "ui/themes.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::compound_angles;
@@ -100,13 +101,27 @@ private slots:
         QStringList labels;
         for (QPushButton* b : d->example_buttons()) labels << b->text();
         QCOMPARE(labels, (QStringList{"مثال 1", "مثال 2", "مثال 3", "مثال 4"}));
-        QVERIFY(d->steps()->toPlainText().contains(
-            QStringLiteral("يدعم الدرجات والزوايا الخاصة مثل 30 و45 و60 و90.")));
+        QVERIFY(math_text::without_isolates(d->steps()->toPlainText())
+                    .contains(QStringLiteral("يدعم الدرجات والزوايا الخاصة مثل 30 و45 و60 و90.")));
         QVERIFY(!d->board()->data());
         // An example fills the field without solving.
         d->example_buttons()[2]->click();
         QCOMPARE(d->input()->text(), QStringLiteral("ظا(45-30)"));
         QVERIFY(!d->solution());
+    }
+
+    // Pasted with direction marks, a question is solved as typed.
+    void pasted_with_direction_marks() {
+        LessonNarration rig;
+        Window w = open_window(false);
+        ask(w.d, QStringLiteral("جا (30 + 45)"));
+        QVERIFY(w.d->solution());
+        const QString typed = shown(w.d);
+        w.d->input()->clear();
+        test_support::paste_text(w.d->input(),
+                                 QStringLiteral("\u200Fجا (\u200E30 + 45\u200E)\u200F"));
+        QTest::keyClick(w.d->input(), Qt::Key_Return);
+        QCOMPARE(shown(w.d), typed);
     }
 
     void solve_typed_question() {
@@ -144,6 +159,9 @@ private slots:
         QTest::newRow("no ratio") << "30+45" << example;
         QTest::newRow("three angles") << "جا(30+45+15)" << example;
         QTest::newRow("empty") << "" << example;
+        QTest::newRow("bracket left open") << "جا(30+45" << example;
+        QTest::newRow("bracket never opened") << "جا 30+45)" << example;
+        QTest::newRow("exponent form") << "جا(1e999+5)" << example;
         QTest::newRow("beyond a million") << "جا(2000000+5)" << trig::angle_bound_message();
         QTest::newRow("400 digits") << QStringLiteral("جا(%1+5)").arg(QString(400, u'9'))
                                     << trig::angle_bound_message();

@@ -1,7 +1,9 @@
 // The arcs and sectors lesson as a pupil uses it: a question typed key by key, the written
 // solution and its numbers, the linked boxes, the board, the read-aloud's five button states,
 // a short batch, a second press while a batch waits, and silence after the close.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "support/lesson_narration.h"
 #include "support/typing.h"
 #include "support/visible_texts.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::geometry;
@@ -71,7 +74,8 @@ private slots:
         d->show();
         QCOMPARE(d->windowTitle(), QStringLiteral("مساحات السطوح — الأقواس والقطاعات"));
         QCOMPARE(d->minimumSize(), QSize(1280, 900));
-        QCOMPARE(d->result()->text(), QStringLiteral("📍 انقر على المركز والنقطتين أ و ب، أو أدخل القيم"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()),
+                 QStringLiteral("📍 انقر على المركز والنقطتين أ و ب، أو أدخل القيم"));
         l.ask(QStringLiteral("طريقة كتابة السؤال: مثال: ") + EXAMPLE);
         d->generate_button()->click();
         const QStringList texts = d->explanation()->texts();
@@ -80,7 +84,8 @@ private slots:
         QVERIFY(texts.join(u'\n').contains(QStringLiteral("45 360")));
         QVERIFY(texts.join(u'\n').contains(QStringLiteral("× 7 = 5.5")));
         QCOMPARE(texts.last(), QStringLiteral("الإجابة: طول القوس = 5.5 سم"));
-        QCOMPARE(d->result()->text(), QStringLiteral("📄 تم توليد الشرح للقيم: نق = 7 سم، θ = 45°"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()),
+                 QStringLiteral("📄 تم توليد الشرح للقيم: نق = 7 سم، θ = 45°"));
         QVERIFY(!d->plane()->center());  // the board does not change
 
         d->apply_button()->click();
@@ -89,11 +94,13 @@ private slots:
         QCOMPARE(d->spin_r()->text(), QStringLiteral("7.00"));
         QCOMPARE(d->spin_theta()->text(), QStringLiteral("45.00"));
         QCOMPARE(d->spin_len()->text(), QStringLiteral("5.50"));
-        QCOMPARE(d->result()->text(), QStringLiteral("📥 طُبّقت القيم من السؤال: نق = 7 سم، θ = 45°"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()),
+                 QStringLiteral("📥 طُبّقت القيم من السؤال: نق = 7 سم، θ = 45°"));
         // The next change of a box brings back the area line.
         d->spin_theta()->stepUp();
         d->spin_theta()->stepDown();
-        QVERIFY(d->result()->text().contains(QStringLiteral("= ½ نق² θ = 19.24")));
+        QVERIFY(qirvano::math_text::without_isolates(d->result()->text())
+                    .contains(QStringLiteral("= ½ نق² θ = 19.24")));
         geometry_test::shot(d, QStringLiteral("lesson_arc_45"));
         delete d;
     }
@@ -103,31 +110,65 @@ private slots:
         SurfaceAreaDialog* d = l.lesson;
         l.ask(QStringLiteral("نصف قطره 8"));
         d->generate_button()->click();  // one number: the boxes' values
-        QVERIFY(d->result()->text().contains(QStringLiteral("نق = 3 سم، θ = 90°")));
+        QVERIFY(qirvano::math_text::without_isolates(d->result()->text())
+                    .contains(QStringLiteral("نق = 3 سم، θ = 90°")));
         d->apply_button()->click();  // one number: it is r, with θ = 90
         QCOMPARE(d->plane()->radius(), 8.0);
         QCOMPARE(d->plane()->theta_deg(), 90.0);
 
+        // A radius past the r box is refused with its reason: the box and the board would
+        // show two different radii.
+        const QString bound = QStringLiteral(
+            "⚠️ نصف القطر في هذا الدرس من 0.1 إلى 12 سم؛ اكتب "
+            "نصف "
+            "قطر في هذا المدى.");
         l.ask(QStringLiteral("نصف قطره 7 45"));
         d->apply_button()->click();  // one number, 745
-        QCOMPARE(d->result()->text(), QStringLiteral("📥 طُبّقت القيم من السؤال: نق = 745 سم، θ = 90°"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), bound);
+        QCOMPARE(d->plane()->radius(), 8.0);
 
-        l.ask(QStringLiteral("نصف قطره ٢٠ وزاويته ٤٠٠"));
+        l.ask(QStringLiteral("نصف قطره ١٢ وزاويته ٤٠٠"));
         d->apply_button()->click();
-        QCOMPARE(d->plane()->radius(), 20.0);  // the board takes it, the box clamps
+        QCOMPARE(d->plane()->radius(), 12.0);
         QCOMPARE(d->spin_r()->value(), 12.0);
         QCOMPARE(d->plane()->theta_deg(), 360.0);
+        l.ask(QStringLiteral("نصف قطره 14 وزاويته 60"));
+        d->apply_button()->click();
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), bound);
+        QCOMPARE(d->plane()->radius(), d->spin_r()->value());
 
         // A negative or enormous radius is kept as the board keeps it.
         l.ask(QStringLiteral("نصف قطره -7 وزاويته 45"));
         d->generate_button()->click();
-        QVERIFY(d->result()->text().contains(QStringLiteral("نق = 0 سم")));
-        l.ask(QString(400, u'9') + QStringLiteral(" نصف قطره 5 وزاويته 60"));
-        d->generate_button()->click();
-        QVERIFY(d->result()->text().contains(QStringLiteral("نق = 5 سم، θ = 60°")));
+        QVERIFY(qirvano::math_text::without_isolates(d->result()->text())
+                    .contains(QStringLiteral("نق = 0 سم")));
+        // A number no double holds is refused with a message, never skipped without a word.
+        const QString unreadable = QStringLiteral(
+            "⚠️ في السؤال عدد لا يمكن قراءته: طويل جدًا أو لا نهائي. اكتب القيم بأرقام "
+            "أقل، "
+            "مثل: نصف قطره 7 وزاويته 45.");
+        for (const QString& question :
+             {QString(400, u'9') + QStringLiteral(" نصف قطره 5 وزاويته 60"),
+              QStringLiteral("نصف قطره 1e999 وزاويته 60")}) {
+            l.ask(question);
+            d->generate_button()->click();
+            QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), unreadable);
+            d->apply_button()->click();
+            QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), unreadable);
+        }
         l.ask(QStringLiteral("نصف قطره 99999999999 وزاويته 60"));
         d->apply_button()->click();
-        QCOMPARE(d->plane()->radius(), MAX_RADIUS);
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), bound);
+        // Pasted with direction marks, the worked example reads as typed.
+        d->question()->clear();
+        QApplication::clipboard()->setText(
+            QStringLiteral("\u200Fنصف قطره \u200E7\u200E سم وزاويته ٤٥°\u200F"));
+        d->question()->setFocus();
+        QTest::keyClick(d->question(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(d->question()->toPlainText().contains(QChar(0x200E)));
+        d->apply_button()->click();
+        QCOMPARE(d->plane()->radius(), 7.0);
+        QCOMPARE(d->plane()->theta_deg(), 45.0);
 
         // An empty question takes the values into its text.
         d->question()->clear();
@@ -190,7 +231,7 @@ private slots:
         QCOMPARE(d->spin_r()->text(), QStringLiteral("3.00"));
         QCOMPARE(d->spin_theta()->text(), QStringLiteral("90.00"));
         QCOMPARE(d->spin_len()->text(), QStringLiteral("4.71"));
-        QCOMPARE(d->result()->text(), QStringLiteral("—"));
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), QStringLiteral("—"));
         QCOMPARE(all_text(d), panel);
         delete d;
     }
@@ -212,8 +253,8 @@ private slots:
         geometry_test::shot(d, QStringLiteral("lesson_arc_at_rest"));
 
         d->draw_button()->click();
-        const QString result = d->result()->text();
-        for (const QString& part : {QStringLiteral("نق = 3.00"), QStringLiteral("θ = 90.00"),
+        const QString result = qirvano::math_text::without_isolates(d->result()->text());
+        for (const QString& part : {QStringLiteral("نق = 3"), QStringLiteral("θ = 90"),
                                     QStringLiteral("ل = 4.71"), QStringLiteral("½ نق² θ = 7.07")})
             QVERIFY2(result.contains(part), qPrintable(result));
         QCOMPARE(test_support::foreign_marks(test_support::visible_texts(d)), QString());

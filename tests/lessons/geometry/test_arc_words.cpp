@@ -162,21 +162,31 @@ private slots:
     void reads_question_numbers_data() {
         QTest::addColumn<QString>("question");
         QTest::addColumn<QList<double>>("numbers");
-        QTest::newRow("worked example")
-            << "أوجد طول القوس في قطاع دائري نصف قطره 7 سم وزاويته 45°" << QList<double>{7, 45};
-        QTest::newRow("blank joins") << "نصف قطره 7 45" << QList<double>{745};
-        QTest::newRow("Arabic-Indic") << "نصف قطره ٧ وزاويته ٤٥" << QList<double>{7, 45};
-        QTest::newRow("comma separates") << "3,5" << QList<double>{3, 5};
-        QTest::newRow("Arabic decimal separator separates") << "3٫5" << QList<double>{3, 5};
-        QTest::newRow("point and sign") << "r = -2.5 θ = +.5" << QList<double>{-2.5, 0.5};
-        QTest::newRow("none") << "أوجد طول القوس" << QList<double>{};
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("worked example") << "أوجد طول القوس في قطاع دائري نصف قطره 7 سم وزاويته 45°"
+                                        << QList<double>{7, 45} << true;
+        QTest::newRow("blank joins") << "نصف قطره 7 45" << QList<double>{745} << true;
+        QTest::newRow("Arabic-Indic") << "نصف قطره ٧ وزاويته ٤٥" << QList<double>{7, 45} << true;
+        QTest::newRow("comma separates") << "3,5" << QList<double>{3, 5} << true;
+        QTest::newRow("Arabic decimal separator separates") << "3٫5" << QList<double>{3, 5} << true;
+        QTest::newRow("point and sign") << "r = -2.5 θ = +.5" << QList<double>{-2.5, 0.5} << true;
+        QTest::newRow("none") << "أوجد طول القوس" << QList<double>{} << true;
         QTest::newRow("overlong run is no number")
-            << QString(400, u'9') + QStringLiteral(" و 30،45") << QList<double>{30, 45};
+            << QString(400, u'9') + QStringLiteral(" و 30،45") << QList<double>{} << false;
+        QTest::newRow("exponent form is one number")
+            << "نصف قطره 7e0 وزاويته 4.5E1" << QList<double>{7, 45} << true;
+        QTest::newRow("exponent form past a double")
+            << "نصف قطره 1e999" << QList<double>{} << false;
+        QTest::newRow("direction marks")
+            << "\u200Fنصف قطره \u200E7\u200E وزاويته ٤٥\u200F" << QList<double>{7, 45} << true;
     }
     void reads_question_numbers() {
         QFETCH(QString, question);
         QFETCH(QList<double>, numbers);
-        QCOMPARE(question_numbers(question), numbers);
+        QFETCH(bool, readable);
+        const auto read = question_numbers(question);
+        QCOMPARE(read.has_value(), readable);
+        if (read) QCOMPARE(*read, numbers);
     }
 
     void school_law_of_the_arc() {

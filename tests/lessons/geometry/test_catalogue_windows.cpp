@@ -26,6 +26,7 @@
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::geometry;
@@ -78,7 +79,8 @@ private slots:
                    QVERIFY(lesson);
                    QTest::mouseClick(lesson->plane(), Qt::LeftButton, {},
                                      plane_geometry(lesson->plane()).to_pixel(2, -3).toPoint());
-                   QVERIFY(lesson->result()->text().contains(QStringLiteral("أ(2، -3)")));
+                   QVERIFY(qirvano::math_text::without_isolates(lesson->result()->text())
+                               .contains(QStringLiteral("أ(2، -3)")));
                });
         QTest::newRow("graph a line")
             << "ارسم المستقيم" << "رسم المستقيم (الدالة الخطية)"
@@ -100,7 +102,8 @@ private slots:
                    const PlaneGeometry g = plane_geometry(lesson->plane());
                    QTest::mouseClick(lesson->plane(), Qt::LeftButton, {}, g.to_pixel(0, 1).toPoint());
                    QTest::mouseClick(lesson->plane(), Qt::LeftButton, {}, g.to_pixel(1, 2).toPoint());
-                   QVERIFY(lesson->result()->text().contains(QStringLiteral("ص = س + 1")));
+                   QVERIFY(qirvano::math_text::without_isolates(lesson->result()->text())
+                               .contains(QStringLiteral("ص = س + 1")));
                });
         QTest::newRow("arcs and sectors")
             << "مساحات السطوح" << "مساحات السطوح — الأقواس والقطاعات"

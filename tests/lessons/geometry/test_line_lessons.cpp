@@ -7,11 +7,12 @@
 #include <QVariantAnimation>
 
 #include "board_test_support.h"
-#include "lesson_test_support.h"
 #include "core/text_helpers.h"
+#include "lesson_test_support.h"
 #include "lessons/geometry/line_lessons_dialogs.h"
 #include "lessons/geometry/linear_graph_dialog.h"
 #include "support/typing.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::geometry;
@@ -41,7 +42,7 @@ private slots:
         QCOMPARE(lesson->minimumSize(), QSize(720, 640));
         ClickablePlane* plane = lesson->plane();
         click(plane, 3.2, 4.9);
-        QCOMPARE(lesson->result()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->result()->text()),
                  QStringLiteral("📍 إحداثيات النقطة: <b style='color:#FFFFFF;'>أ(3، 5)</b><br>س = "
                                 "<b style='color:#4FC3F7;'>3</b> &nbsp;|&nbsp; ص = <b "
                                 "style='color:#B39DDB;'>5</b>"));
@@ -55,12 +56,13 @@ private slots:
         const PlaneGeometry g = plane_geometry(plane);
         QTest::mouseClick(plane, Qt::LeftButton, {},
                           QPointF(g.right + 2.5 * g.unit, g.origin().y()).toPoint());
-        QVERIFY(lesson->result()->text().contains(QStringLiteral("أ(12.5، 0)")));
+        QVERIFY(qirvano::math_text::without_isolates(lesson->result()->text())
+                    .contains(QStringLiteral("أ(12.5، 0)")));
 
         lesson->clear_button()->click();
         QVERIFY(plane->points().isEmpty());
         QVERIFY(!plane->hover());
-        QCOMPARE(lesson->result()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->result()->text()),
                  QStringLiteral("👆 اضغط على أي نقطة في المستوى لتحديد إحداثياتها"));
         lesson->accept();
         QVERIFY(geometry_test::nothing_runs(lesson));
@@ -87,8 +89,8 @@ private slots:
         QTest::newRow("horizontal") << QPointF(-4, 3) << QPointF(2, 3) << full("ص = 3", "0", "3");
         QTest::newRow("thirds") << QPointF(1, 1) << QPointF(4, 2)
                                 << full("ص = 0.333333س + 0.666667", "0.333333", "0.666667");
-        QTest::newRow("no residue") << QPointF(-6.5, -7.5) << QPointF(0, 0)
-                                    << full("ص = 1.15385س", "1.15385", "0");
+        QTest::newRow("no residue")
+            << QPointF(-6.5, -7.5) << QPointF(0, 0) << full("ص = 1.153846س", "1.153846", "0");
         QTest::newRow("no negative zero") << QPointF(3, 2) << QPointF(1, 2)
                                           << full("ص = 2", "0", "2");
         QTest::newRow("vertical") << QPointF(2, -1) << QPointF(2, 4)
@@ -105,10 +107,10 @@ private slots:
         click(lesson->plane(), a.x(), a.y());  // the same point again changes nothing
         QVERIFY(!lesson->plane()->second_point());
         click(lesson->plane(), b.x(), b.y());
-        QCOMPARE(lesson->result()->text(), report);
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->result()->text()), report);
         // A third click starts a new line; the report stays until it is complete.
         click(lesson->plane(), 5, 5);
-        QCOMPARE(lesson->result()->text(), report);
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->result()->text()), report);
         delete lesson;
     }
 
@@ -122,7 +124,9 @@ private slots:
         geometry_test::shot(lesson, QStringLiteral("lesson_equation"));
         lesson->clear_button()->click();
         QVERIFY(!lesson->plane()->first_point());
-        QVERIFY(lesson->result()->text().startsWith(QStringLiteral("✏️ انقر على النقطة الأولى")));
+        QVERIFY(
+            qirvano::math_text::without_isolates(lesson->result()->text())
+                .startsWith(QStringLiteral("✏️ انقر على النقطة الأولى")));
         delete lesson;
     }
 
@@ -163,7 +167,7 @@ private slots:
         QCOMPARE(lesson->plane()->label(), label);
         QCOMPARE(line->domain_start, start);
         QCOMPARE(line->domain_end, end);
-        QCOMPARE(lesson->status()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->status()->text()),
                  QStringLiteral("✅ المعادلة: <b style='color:#4FC3F7;'>") + label +
                      QStringLiteral("</b><br>المجال: من س = <b style='color:#FFD54F;'>") +
                      qirvano::text::format_g(start) +
@@ -203,10 +207,12 @@ private slots:
     void failures_are_told_in_the_status_line() {
         auto* lesson = make_lesson<LinearGraphDialog>(nullptr);
         lesson->draw_button()->click();
-        QCOMPARE(lesson->status()->text(), QStringLiteral("⚠️ الرجاء كتابة المسألة أولًا."));
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->status()->text()),
+                 QStringLiteral("⚠️ الرجاء كتابة المسألة أولًا."));
         type_keys(lesson->problem_box(), QStringLiteral("   "));
         lesson->draw_button()->click();
-        QCOMPARE(lesson->status()->text(), QStringLiteral("⚠️ الرجاء كتابة المسألة أولًا."));
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->status()->text()),
+                 QStringLiteral("⚠️ الرجاء كتابة المسألة أولًا."));
         type_keys(lesson->problem_box(), QStringLiteral("ص = 2س"));
         lesson->draw_button()->click();
         QVERIFY(lesson->plane()->line());
@@ -215,15 +221,16 @@ private slots:
             lesson->problem_box()->clear();
             type_keys(lesson->problem_box(), bad);
             lesson->draw_button()->click();
-            QCOMPARE(lesson->status()->text(),
-                     QStringLiteral("⚠️ لم أتمكن من قراءة المعادلة — تأكد من كتابة ص = ... (مثل: "
+            QCOMPARE(qirvano::math_text::without_isolates(lesson->status()->text()),
+                     QStringLiteral("⚠️ لم أتمكن من قراءة المعادلة — تأكد من كتابة ص = ... "
+                                    "(مثل: "
                                     "ص = 3س)."));
             QCOMPARE(lesson->plane()->label(), QStringLiteral("ص = 2س"));  // the plane keeps it
         }
         lesson->clear_button()->click();
         QVERIFY(lesson->problem_box()->toPlainText().isEmpty());
         QVERIFY(!lesson->plane()->line());
-        QVERIFY(lesson->status()->text().isEmpty());
+        QVERIFY(qirvano::math_text::without_isolates(lesson->status()->text()).isEmpty());
         delete lesson;
     }
 

@@ -27,8 +27,9 @@ private slots:
         QTest::newRow("horizontal") << -4.0 << 3.0 << 2.0 << 3.0 << "ص = 3" << "0" << "3";
         QTest::newRow("fractions") << 1.0 << 1.0 << 4.0 << 2.0 << "ص = 0.333333س + 0.666667"
                                    << "0.333333" << "0.666667";
-        QTest::newRow("no intercept residue")
-            << -6.5 << -7.5 << 0.0 << 0.0 << "ص = 1.15385س" << "1.15385" << "0";
+        QTest::newRow("no intercept residue") << -6.5 << -7.5 << 0.0 << 0.0 << "ص = 1.153846س"
+                                              << "1.15385"
+                                              << "0";
         QTest::newRow("no negative zero slope") << 3.0 << 2.0 << 1.0 << 2.0 << "ص = 2" << "0"
                                                 << "2";
     }
@@ -63,7 +64,7 @@ private slots:
         QTest::newRow("signed zero intercept") << 0.0 << -0.0 << "ص = 0";
         QTest::newRow("negative slope") << -2.0 << 0.0 << "ص = -2س";
         QTest::newRow("fraction intercept") << 3.0 << -2.5 << "ص = 3س - 2.5";
-        QTest::newRow("large") << 1234567.0 << 1.0 << "ص = 1.23457e+06س + 1";
+        QTest::newRow("large, written whole") << 1234567.0 << 1.0 << "ص = 1234567س + 1";
     }
     void equation_texts() {
         QFETCH(double, m);
@@ -97,6 +98,11 @@ private slots:
         QTest::newRow("Arabic-Indic domain") << "ارسم ص = س من −٢ إلى ٤" << true << 1.0 << 0.0
                                              << -2.0 << 4.0;
         QTest::newRow("horizontal") << "ص = 5" << true << 0.0 << 5.0 << -3.0 << 3.0;
+        QTest::newRow("pasted with direction marks")
+            << "\u200Fص = \u200E-2\u200Eس + 1 حيث \u200E-3\u200E ≤ س ≤ 3\u200F" << true << -2.0
+            << 1.0 << -3.0 << 3.0;
+        QTest::newRow("exponent form past a double")
+            << "ص = 2س + 1e999" << false << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("terms add up") << "ص = 2س - س + 0.5س + 3 - 1" << true << 1.5 << 2.0
                                       << -3.0 << 3.0;
         QTest::newRow("times sign") << "ص = 2 × س" << false << 0.0 << 0.0 << 0.0 << 0.0;

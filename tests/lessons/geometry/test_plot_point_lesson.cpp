@@ -15,6 +15,7 @@
 #include "lessons/geometry/point_reader.h"
 #include "support/lesson_narration.h"
 #include "support/typing.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::geometry;
@@ -84,7 +85,7 @@ private slots:
         lesson->add_button()->click();
         QCOMPARE(lesson->points().size(), 2);
         QCOMPARE(lesson->points()[1].label, QStringLiteral("ب(1.5، 2)"));
-        QCOMPARE(lesson->points_line()->text(),
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->points_line()->text()),
                  QStringLiteral("النقاط المضافة: أ(3، -4)، ب(1.5، 2)"));
 
         type_keys(field, QStringLiteral("3 4"));
@@ -131,7 +132,8 @@ private slots:
         lesson->clear_button()->click();
         QVERIFY(lesson->plane()->points().isEmpty());
         QVERIFY(lesson->plane()->target().label.isEmpty());
-        QCOMPARE(lesson->points_line()->text(), QStringLiteral("النقاط المضافة: —"));
+        QCOMPARE(qirvano::math_text::without_isolates(lesson->points_line()->text()),
+                 QStringLiteral("النقاط المضافة: —"));
         QCOMPARE(lesson->hint()->text(), QStringLiteral("اكتب إحداثيات النقطة (س، ص) ثم اضغط "
                                                         "إضافة لتظهر في الرسم."));
         type_keys(lesson->field(), QStringLiteral("0،0"));

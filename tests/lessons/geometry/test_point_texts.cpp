@@ -32,6 +32,11 @@ private slots:
         QTest::newRow("extended Arabic-Indic digits") << "۷,۸" << true << 7.0 << 8.0;
         QTest::newRow("semicolon") << "1؛2" << true << 1.0 << 2.0;
         QTest::newRow("far point") << "(1000000000000، 5)" << true << 1e12 << 5.0;
+        QTest::newRow("exponent form is one number") << "(1e3، 2)" << true << 1000.0 << 2.0;
+        QTest::newRow("exponent form past a double") << "(1e999، 2)" << false << 0.0 << 0.0;
+        QTest::newRow("exponent form never two numbers") << "1e999" << false << 0.0 << 0.0;
+        QTest::newRow("pasted embedding and isolate")
+            << "\u202B(\u20663\u2069، \u2066-4\u2069)\u202C" << true << 3.0 << -4.0;
         QTest::newRow("digit run beyond a double is no number")
             << QString(400, u'9') + QStringLiteral("، 5") << false << 0.0 << 0.0;
     }
@@ -70,15 +75,16 @@ private slots:
         QCOMPARE(spoken_letter_name(QStringLiteral("غ")), QStringLiteral("غين"));
     }
 
-    void labels_use_six_significant_digits_data() {
+    void labels_use_the_display_rule_data() {
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("y");
         QTest::addColumn<QString>("label");
         QTest::newRow("whole") << 3.0 << -2.0 << "أ(3، -2)";
         QTest::newRow("half") << 2.5 << 0.0 << "أ(2.5، 0)";
-        QTest::newRow("large") << 1234567.0 << 1e12 << "أ(1.23457e+06، 1e+12)";
+        QTest::newRow("large, written whole") << 1234567.0 << 1e12 << "أ(1234567، 1000000000000)";
+        QTest::newRow("long decimal") << 1.0 / 3 << -2.0 / 3 << "أ(0.333333، -0.666667)";
     }
-    void labels_use_six_significant_digits() {
+    void labels_use_the_display_rule() {
         QFETCH(double, x);
         QFETCH(double, y);
         QFETCH(QString, label);

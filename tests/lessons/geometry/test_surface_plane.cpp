@@ -165,12 +165,18 @@ private slots:
 
         // Not numbers: nothing changes.
         const int reports = updated.size();
-        for (const QString& bad : {QStringLiteral("2٫5"), QStringLiteral("inf"),
-                                   QStringLiteral("nan"), QStringLiteral("abc"), QStringLiteral(" ")}) {
+        for (const QString& bad :
+             {QStringLiteral("inf"), QStringLiteral("nan"), QStringLiteral("abc"),
+              QStringLiteral(" "), QStringLiteral("1e999"), QString(400, u'9')}) {
             b.type_into_card(QStringLiteral("r"), bad);
             QCOMPARE(b.plane.radius(), 4.5);
         }
         QCOMPARE(updated.size(), reports);
+        // The Arabic decimal separator and the exponent form are numbers as written.
+        b.type_into_card(QStringLiteral("r"), QStringLiteral("\u200F2٫5\u200F"));
+        QCOMPARE(b.plane.radius(), 2.5);
+        b.type_into_card(QStringLiteral("r"), QStringLiteral("45e-1"));
+        QCOMPARE(b.plane.radius(), 4.5);
 
         // An arc length past a full turn is a full turn.
         b.type_into_card(QStringLiteral("L"), QStringLiteral("100"));

@@ -33,7 +33,7 @@ private slots:
         QTest::newRow("whole") << 2.0 << "2";
         QTest::newRow("bounds") << 540.0 << "540";
         QTest::newRow("negative") << -0.3239 << "-0.3239";
-        QTest::newRow("large") << 1234567.0 << "1.23457e+06";
+        QTest::newRow("large, written whole") << 1234567.0 << "1234567";
     }
     void short_form() {
         QFETCH(double, value);

@@ -165,7 +165,8 @@ private slots:
         QTest::addColumn<bool>("read");
         QTest::newRow("glued") << "ظتا230" << true;
         QTest::newRow("brackets") << "ظتا (230)" << true;
-        QTest::newRow("closing bracket alone") << "ظتا 230)" << true;
+        QTest::newRow("closing bracket alone") << "ظتا 230)" << false;
+        QTest::newRow("opening bracket alone") << "جا (30" << false;
         QTest::newRow("degree sign") << "ظتا(230°)" << true;
         QTest::newRow("long name glued") << "قاطع تمام45" << true;
         QTest::newRow("blanks around") << "  جا   ( 210 )  " << true;

@@ -164,6 +164,25 @@ private slots:
         QCOMPARE(d->sketch()->angle(), 420.0);
     }
 
+    // Pasted with direction marks, a worked example gives the lesson it gives typed.
+    void pasted_with_direction_marks() {
+        LessonNarration rig;
+        auto d = make_dialog(false);
+        for (const auto* tab : {&d->ratio_tab(), &d->angle_tab()}) {
+            const bool ratio = tab == &d->ratio_tab();
+            enter(tab->field, ratio ? QStringLiteral("جا ٢١٠") : QStringLiteral("-70°"));
+            QVERIFY(d->last_lesson());
+            const QStringList typed = d->last_lesson()->cards;
+            tab->field->clear();
+            test_support::paste_text(tab->field,
+                                     ratio ? QStringLiteral("\u200Fجا \u200E٢١٠\u200E\u200F")
+                                           : QStringLiteral("\u200F\u2066-70°\u2069\u200F"));
+            QTest::keyClick(tab->field, Qt::Key_Return);
+            QVERIFY(d->last_lesson());
+            QCOMPARE(d->last_lesson()->cards, typed);
+        }
+    }
+
     void board_cards() {
         LessonNarration rig;
         auto d = make_dialog(false);

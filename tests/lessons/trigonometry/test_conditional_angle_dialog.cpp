@@ -16,6 +16,7 @@
 #include "support/typing.h"
 #include "trig_test_helpers.h"
 #include "ui/themes.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
@@ -60,7 +61,8 @@ private slots:
         QVERIFY(d->voice().enabled);
         QVERIFY(d->voice_button()->isEnabled());
         QCOMPARE(d->voice_button()->text(), QStringLiteral("🔊 الشرح الصوتي"));
-        QVERIFY(d->output()->toPlainText().contains(QStringLiteral("اكتب المعطيات أو اختر مثالًا")));
+        QVERIFY(math_text::without_isolates(d->output()->toPlainText())
+                    .contains(QStringLiteral("اكتب المعطيات أو اختر مثالًا")));
         QCOMPARE(d->sample_buttons()[3]->text(), QStringLiteral("مثال د"));
         QCOMPARE(d->root_button()->text(), QStringLiteral("√  إدراج جذر تربيعي"));
     }
@@ -106,8 +108,8 @@ private slots:
         retype(d->condition_field(), condition);
         QTest::keyClick(d->condition_field(), Qt::Key_Return);
         QFETCH(QString, answer);
-        QVERIFY2(d->output()->toPlainText().contains(answer),
-                 qPrintable(d->output()->toPlainText()));
+        QVERIFY2(math_text::without_isolates(d->output()->toPlainText()).contains(answer),
+                 qPrintable(math_text::without_isolates(d->output()->toPlainText())));
         QCOMPARE(d->phase(), 1);
         QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة 1 من 5: المعطى"));
     }
@@ -121,7 +123,8 @@ private slots:
         QCOMPARE(d->condition_field()->text(), QStringLiteral("جا موجب"));
         QVERIFY(!d->board()->data());
         d->solve_button()->click();
-        QVERIFY(d->output()->toPlainText().contains(QStringLiteral("429.10°")));
+        QVERIFY(math_text::without_isolates(d->output()->toPlainText())
+                    .contains(QStringLiteral("429.10°")));
         QCOMPARE(d->board()->solutions().size(), 1);
     }
 
@@ -159,7 +162,7 @@ private slots:
         d->condition_field()->clear();
         d->solve_button()->click();
         QFETCH(QString, message);
-        QCOMPARE(d->output()->toPlainText().trimmed(), message);
+        QCOMPARE(math_text::without_isolates(d->output()->toPlainText()).trimmed(), message);
         QVERIFY(d->output()->toHtml().contains(QStringLiteral("#ff8a65"), Qt::CaseInsensitive));
         QCOMPARE(d->phase(), 2);
         QVERIFY(d->anim_timer()->isActive());

@@ -82,6 +82,14 @@ private slots:
                                     << "210° أو 330°" << int(IntervalPage::rich);
         QTest::newRow("arabic-indic digits") << "٢ جا س = ١"
                                              << "30° أو 150°" << int(IntervalPage::rich);
+        QTest::newRow("sine zero keeps both ends")
+            << "جا س = ٠"
+            << "0° أو 180° أو 360°" << int(IntervalPage::rich);
+        QTest::newRow("tangent zero keeps both ends")
+            << "ظا س = 0"
+            << "0° أو 180° أو 360°" << int(IntervalPage::rich);
+        QTest::newRow("pasted with direction marks") << "\u200F2 جا س = 1\u200F"
+                                                     << "30° أو 150°" << int(IntervalPage::other);
     }
     void answers() {
         QFETCH(QString, field);
@@ -93,9 +101,11 @@ private slots:
 
     void refused_data() {
         QTest::addColumn<QString>("field");
-        for (const char* t : {"جا س = 2", "2 جا س = 3", "-جا س = 0.5", "ظا س = -√3", "جا 2س = 0.5",
-                              "جا س = جتا 2س", "", "جا س =", "جا س = √-3", "جا س = ÷√0",
-                              "+جا س = جتا س", "0 جا س = 0.5", "جا(س÷3) = 0.5", "مرحبا"})
+        for (const char* t :
+             {"جا س = 2", "2 جا س = 3", "-جا س = 0.5", "ظا س = -√3", "جا 2س = 0.5", "جا س = جتا 2س",
+              "", "جا س =", "جا س = √-3", "جا س = ÷√0", "+جا س = جتا س", "0 جا س = 0.5",
+              "جا(س÷3) = 0.5", "مرحبا", "جا (س = 0.5", "جتا(س÷2 = 0.5", "2 جا س) = 1",
+              "جا س = 1e999", "sin x = 0.5"})
             QTest::newRow(t) << QString::fromUtf8(t);
     }
     void refused() {

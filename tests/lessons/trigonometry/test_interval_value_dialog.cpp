@@ -18,6 +18,7 @@
 #include "support/typing.h"
 #include "trig_test_helpers.h"
 #include "ui/themes.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
@@ -40,7 +41,8 @@ void type_equation(Dialog& d, const QString& text) {
 
 QStringList native_texts(Dialog& d) {
     QStringList out;
-    for (QLabel* l : d.native_page()->findChildren<QLabel*>()) out << l->text();
+    for (QLabel* l : d.native_page()->findChildren<QLabel*>())
+        out << math_text::without_isolates(l->text());
     return out;
 }
 
@@ -61,8 +63,8 @@ private slots:
         QCOMPARE(d->edit()->text(), QStringLiteral("2 جا س = 1"));
         QVERIFY(d->voice().enabled);
         QVERIFY(!d->continue_button()->isEnabled());
-        QVERIFY(d->text_page()->toPlainText().contains(
-            QStringLiteral("اختر مثالًا ثم اضغط «اعرض الشرح».")));
+        QVERIFY(math_text::without_isolates(d->text_page()->toPlainText())
+                    .contains(QStringLiteral("اختر مثالًا ثم اضغط «اعرض الشرح».")));
         d->example_buttons()[2]->click();
         QCOMPARE(d->edit()->text(), QStringLiteral("جتا(س÷2) = 1/√2"));
         QVERIFY(!d->board()->data());
@@ -95,9 +97,43 @@ private slots:
 
         type_equation(*d, QStringLiteral("3 جا س = 1.5"));
         QCOMPARE(d->output()->currentWidget(), d->text_page());
-        QVERIFY(d->text_page()->toPlainText().contains(
-            QStringLiteral("نقسم طرفي المعادلة على 3، فتُصبح: جا س = 0.5.")));
-        QVERIFY(d->text_page()->toPlainText().contains(QStringLiteral("س = 30° أو 150°")));
+        QVERIFY(math_text::without_isolates(d->text_page()->toPlainText())
+                    .contains(QStringLiteral("نقسم طرفي المعادلة على 3، فتُصبح: جا س = 0.5.")));
+        QVERIFY(math_text::without_isolates(d->text_page()->toPlainText())
+                    .contains(QStringLiteral("س = 30° أو 150°")));
+    }
+
+    // Copied from a page, the worked example carries direction marks; the lesson reads it as
+    // typed and shows the same page.
+    void pasted_with_direction_marks() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        d->solve_button()->click();
+        const QStringList typed = native_texts(*d);
+        for (const QString& pasted : {QStringLiteral("\u200F2 جا س = 1\u200F"),
+                                      QStringLiteral("\u202B2\u200E جا س = 1\u202C"),
+                                      QStringLiteral("\u2066\u200D2 جا س = 1\u2069")}) {
+            d->edit()->clear();
+            test_support::paste_text(d->edit(), pasted);
+            QCOMPARE(d->edit()->text(), pasted);
+            d->solve_button()->click();
+            QCOMPARE(d->output()->currentWidget(), d->native_page());
+            QCOMPARE(native_texts(*d), typed);
+        }
+    }
+
+    // A bracket left open is refused with the lesson's message, never solved and echoed.
+    void unbalanced_brackets_are_refused() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        for (const QString& text :
+             {QStringLiteral("جتا(س÷2 = 1/√2"), QStringLiteral("2 جا س) = 1")}) {
+            d->edit()->setText(text);
+            d->solve_button()->click();
+            QVERIFY(!d->board()->data());
+            QVERIFY(math_text::without_isolates(d->text_page()->toPlainText())
+                        .contains(interval_unreadable_message()));
+        }
     }
 
     void unreadable_changes_nothing() {
@@ -110,7 +146,7 @@ private slots:
                                    QStringLiteral("ظا س = -√3"), QStringLiteral("جا 2س = 0.5")}) {
             type_equation(*d, bad);
             QCOMPARE(d->output()->currentWidget(), d->text_page());
-            QCOMPARE(d->text_page()->toPlainText().trimmed(),
+            QCOMPARE(math_text::without_isolates(d->text_page()->toPlainText()).trimmed(),
                      QStringLiteral("اختر أحد أمثلة الدرس."));
             QCOMPARE(d->phase(), 2);
             QVERIFY(d->timer()->isActive());

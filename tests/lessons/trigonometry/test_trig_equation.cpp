@@ -196,6 +196,13 @@ private slots:
                                                     << "0.00@1 360.00@4" << 2;
         QTest::newRow("negative tangent") << "ظا س = -1"
                                           << "135.00@2 315.00@4" << 2;
+        // 0° ≤ س ≤ 360° is closed: 360° is a solution wherever 0° is.
+        QTest::newRow("sine zero keeps both ends") << "جا س = ٠"
+                                                   << "0.00@1 180.00@2 360.00@4" << 3;
+        QTest::newRow("tangent zero keeps both ends") << "ظا س = 0"
+                                                      << "0.00@1 180.00@3 360.00@4" << 3;
+        QTest::newRow("pasted with direction marks") << "\u200Fجا س = \u200E-0.5\u200E\u200F"
+                                                     << "210.00@3 330.00@4" << 2;
     }
     void solutions() {
         QFETCH(QString, text);

@@ -30,6 +30,7 @@
 #include "ui/lesson_lifecycle.h"
 #include "ui/main_window.h"
 #include "ui/widgets.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
@@ -142,8 +143,9 @@ private slots:
             errors << unreadable(lesson, QStringLiteral("application page"));
             shot(lesson, QStringLiteral("trig_application"));
             lesson->board()->begin_step(1);
-            if (lesson->caption()->text() != QStringLiteral("جتا 2س = -0.3239"))
-                errors << "caption: " + lesson->caption()->text();
+            if (math_text::without_isolates(lesson->caption()->text()) !=
+                QStringLiteral("جتا 2س = -0.3239"))
+                errors << "caption: " + math_text::without_isolates(lesson->caption()->text());
             if (lesson->board()->solutions().size() != 4) errors << "solutions";
             if (lesson->phase_label()->text() != QStringLiteral("المرحلة 1 من 5"))
                 errors << "phase: " + lesson->phase_label()->text();
@@ -162,15 +164,18 @@ private slots:
                 c->condition_field()->setFocus();
                 type_keys(c->condition_field(), QStringLiteral("جا سالب"));
                 QTest::keyClick(c->condition_field(), Qt::Key_Return);
-                if (!c->output()->toPlainText().contains(QStringLiteral("لا توجد زاوية")))
-                    errors << "conditional output: " + c->output()->toPlainText();
+                if (!math_text::without_isolates(c->output()->toPlainText())
+                         .contains(QStringLiteral("لا توجد زاوية")))
+                    errors << "conditional output: " +
+                                  math_text::without_isolates(c->output()->toPlainText());
                 c->equation_field()->clear();
                 c->equation_field()->setFocus();
                 type_keys(c->equation_field(), QStringLiteral("جا = -0.5"));
                 QTest::keyClick(c->equation_field(), Qt::Key_Return);
-                if (!c->output()->toPlainText().contains(
-                        QStringLiteral("الحل: 210.00° أو 330.00°")))
-                    errors << "conditional answer: " + c->output()->toPlainText();
+                if (!math_text::without_isolates(c->output()->toPlainText())
+                         .contains(QStringLiteral("الحل: 210.00° أو 330.00°")))
+                    errors << "conditional answer: " +
+                                  math_text::without_isolates(c->output()->toPlainText());
                 errors << unreadable(c, QStringLiteral("conditions"));
                 shot(c, QStringLiteral("trig_conditions"));
                 QTest::keyClick(c, Qt::Key_Escape);

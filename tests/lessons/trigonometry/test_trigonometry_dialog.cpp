@@ -22,6 +22,7 @@
 #include "trig_test_helpers.h"
 #include "ui/lesson_host.h"
 #include "ui/themes.h"
+#include "utils/math_text.h"
 
 using namespace qirvano;
 using namespace qirvano::trig;
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(d->voice().enabled);
         QVERIFY(d->voice().name.isEmpty());
         QCOMPARE(d->voice().provider, QStringLiteral("edge"));
-        const QString intro = TrigonometryDialog::_intro_html();
+        const QString intro = math_text::without_isolates(TrigonometryDialog::_intro_html());
         for (const char* part : {"الدوال والنسب المثلثية", "عند حل أي معادلة مثلثية نتبع:",
                                  "نوجد الزاوية المرجعية <b>θ</b> (بين 0° و 90°) بالآلة الحاسبة.",
                                  "قواعد الأرباع", "<b>س = 180° − θ</b>", "جدول الإشارات",
@@ -116,6 +117,10 @@ private slots:
         QTest::newRow("no function word") << "س = 0.5" << format;
         QTest::newRow("triple multiplier") << "جا 3س = 0.5" << format;
         QTest::newRow("cotangent") << "ظل تمام س = 1" << format;
+        QTest::newRow("bracket left open") << "جا (س = 0.5" << format;
+        QTest::newRow("bracket never opened") << "جا س) = 0.5" << format;
+        QTest::newRow("exponent form past a double") << "جا س = 1e999" << format;
+        QTest::newRow("latin letters") << "sin x = 0.5" << format;
         QTest::newRow("sine beyond one") << "جا س = 2"
                                          << "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.";
     }
@@ -129,11 +134,28 @@ private slots:
         const QString explanation = d->explanation()->toHtml();
         enter(*d, text);
         QTEST(d->phase_label()->text(), "message");
-        QCOMPARE(d->caption()->text(), QStringLiteral("جا س = 0.5"));
+        QCOMPARE(math_text::without_isolates(d->caption()->text()), QStringLiteral("جا س = 0.5"));
         QCOMPARE(d->board()->phase(), 2);
         QCOMPARE(d->explanation()->toHtml(), explanation);
         QVERIFY(d->playing());
         QVERIFY(d->anim_timer()->isActive());
+    }
+
+    // Pasted with the marks a copied text carries, an equation is solved as typed.
+    void pasted_with_direction_marks() {
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        enter(*d, QStringLiteral("جتا 2س = -0.3239"));
+        const QString typed = d->explanation()->toHtml();
+        const int solutions = static_cast<int>(d->board()->solutions().size());
+        d->edit()->clear();
+        test_support::paste_text(d->edit(), QStringLiteral("\u200Fجتا 2س = \u200E-0.3239\u200F"));
+        QTest::keyClick(d->edit(), Qt::Key_Return);
+        QCOMPARE(d->explanation()->toHtml(), typed);
+        QCOMPARE(d->board()->solutions().size(), solutions);
+        QCOMPARE(math_text::without_isolates(d->caption()->text()),
+                 QStringLiteral("جتا 2س = -0.3239"));
     }
 
     void blank_input_does_nothing() {
@@ -153,8 +175,9 @@ private slots:
         QCOMPARE(d->voice_button()->text(), QStringLiteral("🔇 الصوت"));
         enter(*d, QStringLiteral("جا س = 0.5"));
         QCOMPARE(d->stack()->currentWidget(), d->app_page());
-        QCOMPARE(d->caption()->text(), QStringLiteral("جا س = 0.5"));
-        QVERIFY(d->explanation()->toPlainText().contains(QStringLiteral("إذن الحلول:")));
+        QCOMPARE(math_text::without_isolates(d->caption()->text()), QStringLiteral("جا س = 0.5"));
+        QVERIFY(math_text::without_isolates(d->explanation()->toPlainText())
+                    .contains(QStringLiteral("إذن الحلول:")));
         QCOMPARE(d->mode(), TrigonometryDialog::Mode::timer);
         QCOMPARE(d->board()->phase(), 1);
         QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة 1 من 5"));
@@ -380,7 +403,7 @@ private slots:
         QVERIFY(d->preparing());
         deliver_all(rig, rig.batches[1].size());
         QCOMPARE(rig.audio()->played(), QStringList{"/clip0.wav"});
-        QCOMPARE(d->caption()->text(), QStringLiteral("جتا س = -0.5"));
+        QCOMPARE(math_text::without_isolates(d->caption()->text()), QStringLiteral("جتا س = -0.5"));
         // Also over a timer playback.
         voice_off(*d);
         enter(*d, QStringLiteral("جا س = 1"));

@@ -76,6 +76,13 @@ private slots:
         b.stop_animation();
         QCOMPARE(b.pulse(), 0.0);
         QCOMPARE(b.pulse_animation()->state(), QAbstractAnimation::Stopped);
+        // A phase pulses a few beats, then the board rests: nothing runs while nothing moves.
+        b.begin_step(2);
+        QCOMPARE(b.pulse_animation()->state(), QAbstractAnimation::Running);
+        b.pulse_animation()->setCurrentTime(UnitCircleBoard::PULSE_MS *
+                                            UnitCircleBoard::PULSE_BEATS);
+        QCOMPARE(b.pulse_animation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(b.pulse(), 0.0);
     }
 
     void rays_follow_the_visible_lines() {

@@ -160,6 +160,21 @@ private slots:
         QVERIFY(w.d->presentation_timer()->isActive());
     }
 
+    // Pasted with direction marks, the worked example gives the cards it gives typed.
+    void pasted_with_direction_marks() {
+        LessonNarration rig;
+        Window w = open_window(false);
+        enter(w.d, QStringLiteral("جا ١٥ × جتا ٢٤ + جتا ١٥ × جا ٢٤ درجة"));
+        const QStringList typed = visible(w.d);
+        QVERIFY(!typed.isEmpty());
+        w.d->input()->clear();
+        test_support::paste_text(
+            w.d->input(),
+            QStringLiteral("\u200Fجا \u200E١٥\u200E × جتا ٢٤ + جتا ١٥ × جا ٢٤ درجة\u200F"));
+        QTest::keyClick(w.d->input(), Qt::Key_Return);
+        QCOMPARE(visible(w.d), typed);
+    }
+
     void tangent_stages() {
         LessonNarration rig;
         Window w = open_window(false);
