@@ -68,6 +68,10 @@ private slots:
             << u"حلّل (x + 2)·(x + 3)"_qs << QStringList{u"2"_qs, u"·"_qs, u"3"_qs};
         QTest::newRow("negative beside an Arabic letter")
             << u"إذن س = -5"_qs << QStringList{u"-"_qs, u"5"_qs};
+        QTest::newRow("negative coordinate of a labelled point")
+            << u"أ (-10، 10)"_qs << QStringList{u"-"_qs, u"10"_qs};
+        QTest::newRow("negative second coordinate")
+            << u"ب (10، -10)"_qs << QStringList{u"-"_qs, u"10"_qs};
         QTest::newRow("superscript fraction with its sign")
             << u"الناتج = -¹⁹⁄₁₂"_qs << QStringList{u"-"_qs, u"¹⁹"_qs, u"⁄"_qs, u"₁₂"_qs};
     }

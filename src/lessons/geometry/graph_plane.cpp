@@ -1,11 +1,13 @@
 #include "lessons/geometry/graph_plane.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 
 #include "lessons/geometry/plane_paint.h"
+#include "utils/math_text.h"
 
 namespace qirvano::geometry {
 
@@ -77,13 +79,64 @@ void GraphPlane::paintEvent(QPaintEvent*) {
                              Qt::white, 2);
         }
     }
-    if (_progress >= 0.84 && !_label.isEmpty()) {
-        const double xq = start + 0.7 * (end - start);
-        const double bottom = g.row(m * xq + c) + 4;
-        paint_text(p, QRectF(g.column(start) + 12, bottom - 26, 200, 26), _label,
-                   board_font(this, 13, true), QColor(LINE_COLOR),
-                   Qt::AlignLeft | Qt::AlignVCenter);
+    if (_progress >= 0.84 && !_label.isEmpty())
+        paint_text(p, label_rect(), _label, board_font(this, 13, true), QColor(LINE_COLOR),
+                   Qt::AlignCenter);
+}
+
+QRectF GraphPlane::label_rect() const {
+    if (!_line || _label.isEmpty()) return {};
+    const PlaneGeometry g = plane_geometry(this);
+    const QFontMetricsF fm(board_font(this, 13, true));
+    const double w = fm.horizontalAdvance(math_text::isolated_math(_label)) + 12;
+    const double h = std::max(26.0, fm.height() + 6);
+    const double m = _line->slope;
+    const double c = _line->intercept;
+    const QRectF grid(g.left + 4, g.top + 4, g.right - g.left - 8, g.bottom - g.top - 8);
+    QList<QRectF> taken;
+    for (const BoardLabel& l : CoordinatePlane::label_layout()) taken << l.rect;
+
+    // The line's pixels over the box's columns, with room for its glow.
+    auto crosses_line = [&](const QRectF& r) {
+        const QPointF a = g.to_plane(r.left() - 6, 0);
+        const QPointF b = g.to_plane(r.right() + 6, 0);
+        const double ya = g.row(m * a.x() + c);
+        const double yb = g.row(m * b.x() + c);
+        return std::min(ya, yb) <= r.bottom() + 6 && std::max(ya, yb) >= r.top() - 6;
+    };
+    auto fits = [&](const QRectF& r) {
+        if (!grid.contains(r) || crosses_line(r)) return false;
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const QRectF& t) { return t.intersects(r); });
+    };
+    // Beside a point of the drawn part first, nearest its right end; then the grid's corners.
+    const double start = _line->domain_start;
+    const double end = _line->domain_end;
+    for (const double t : {0.7, 0.5, 0.85, 0.3, 0.15, 1.0, 0.0}) {
+        const double x = start + t * (end - start);
+        const double y = m * x + c;
+        if (y < -10 || y > 10) continue;
+        const QPointF px = g.to_pixel(x, y);
+        for (const QPointF corner :
+             {QPointF(px.x() + 10, px.y() - h - 10), QPointF(px.x() - w - 10, px.y() - h - 10),
+              QPointF(px.x() + 10, px.y() + 10), QPointF(px.x() - w - 10, px.y() + 10)}) {
+            const QRectF r(corner, QSizeF(w, h));
+            if (fits(r)) return r;
+        }
     }
+    for (const QRectF& r : {QRectF(grid.left() + 6, grid.top() + 6, w, h),
+                            QRectF(grid.right() - w - 6, grid.top() + 6, w, h),
+                            QRectF(grid.left() + 6, grid.bottom() - h - 6, w, h),
+                            QRectF(grid.right() - w - 6, grid.bottom() - h - 6, w, h)})
+        if (fits(r)) return r;
+    // A line through every corner region: the top left corner, inside the grid.
+    return QRectF(grid.left() + 6, grid.top() + 6, w, h);
+}
+
+QList<BoardLabel> GraphPlane::label_layout() const {
+    QList<BoardLabel> out = CoordinatePlane::label_layout();
+    if (const QRectF r = label_rect(); !r.isNull()) out.append({r, _label, Qt::AlignCenter});
+    return out;
 }
 
 }  // namespace qirvano::geometry

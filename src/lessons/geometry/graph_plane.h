@@ -32,6 +32,10 @@ public:
     QString label() const { return _label; }
     double reveal() const { return _progress; }
     QVariantAnimation* reveal_animation() const { return _reveal; }
+    // Where the equation label stands: beside the line near its drawn part, never across
+    // the line, over a tick number or off the grid.
+    QRectF label_rect() const;
+    QList<BoardLabel> label_layout() const override;
     void _on_reveal_value(const QVariant& value);
 
 protected:

@@ -64,18 +64,18 @@ void LineDrawPlane::paintEvent(QPaintEvent*) {
     }
     const auto drawn = line();
     if (drawn) {
-        const double w = std::min(420.0, width() - 24.0);
-        const QRectF box((width() - w) / 2, 14, w, 52);
-        paint_card(p, box, 12, QColor("#0E1830"), QColor("#4FC3F7"), 2);
-        const QString equation = drawn->vertical ? format_equation(0, 0, drawn->x)
-                                                 : format_equation(drawn->m, drawn->c);
-        paint_text(p, box.adjusted(8, 0, -8, 0), QStringLiteral("المعادلة:  ") + equation,
-                   board_font(this, 18, true), QColor("#4FC3F7"), Qt::AlignCenter, true);
         if (drawn->vertical)
             paint_vertical_line(p, g, drawn->x, QColor(LINE_GLOW), QColor(LINE_COLOR));
         else
             paint_line_runs(p, g, line_runs(drawn->m, drawn->c), QColor(LINE_GLOW),
                             QColor(LINE_COLOR));
+        // The card comes after the line, so the line passes under it, never through its text.
+        const QRectF box = equation_box();
+        paint_card(p, box, 12, QColor("#0E1830"), QColor("#4FC3F7"), 2);
+        const QString equation =
+            drawn->vertical ? format_equation(0, 0, drawn->x) : format_equation(drawn->m, drawn->c);
+        paint_text(p, box.adjusted(8, 0, -8, 0), QStringLiteral("المعادلة:  ") + equation,
+                   board_font(this, 15, true), QColor("#4FC3F7"), Qt::AlignCenter, true);
     }
     paint_point(p, g, *_first, QStringLiteral("أ"));
     if (_second)
@@ -98,9 +98,26 @@ void LineDrawPlane::paint_point(QPainter& p, const PlaneGeometry& g, QPointF poi
                Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QRectF LineDrawPlane::equation_box() const {
+    // Where the prompt was: under the grid, so that neither the line nor a tick number is
+    // ever under the card.
+    const QRectF strip = prompt_box();
+    const double w = std::min(420.0, strip.width());
+    return QRectF(strip.center().x() - w / 2, strip.top(), w, strip.height());
+}
+
+QRectF LineDrawPlane::prompt_box() const {
+    // Under the grid, below the lowest tick number, on a card of its own.
+    const PlaneGeometry g = plane_geometry(this);
+    const double top = g.bottom + 10;
+    return QRectF(8, top, width() - 16, std::clamp(height() - top - 4, 20.0, 44.0));
+}
+
 void LineDrawPlane::paint_prompt(QPainter& p, const QString& text, const QColor& color) const {
-    paint_text(p, QRectF(0, height() - 70, width(), 40), text, board_font(this, 13, true), color,
-               Qt::AlignCenter);
+    const QRectF box = prompt_box();
+    paint_card(p, box, 8, QColor("#0E1830"), with_alpha(color, 90), 1);
+    paint_text(p, box.adjusted(6, 0, -6, 0), text, board_font(this, 13, true), color,
+               Qt::AlignCenter, true);
 }
 
 }  // namespace qirvano::geometry

@@ -2,6 +2,7 @@
 // across the whole grid, and its equation in a box on the plane.
 #pragma once
 
+#include <QRectF>
 #include <optional>
 
 #include "lessons/geometry/clickable_plane.h"
@@ -34,6 +35,10 @@ public:
     std::optional<QPointF> second_point() const { return _second; }
     // The line of the two chosen points, when both are set.
     std::optional<DrawnLine> line() const;
+
+    // Where the equation card and the prompt stand at the present size.
+    QRectF equation_box() const;
+    QRectF prompt_box() const;
 
 signals:
     void line_drawn(const qirvano::geometry::DrawnLine& line);

@@ -27,6 +27,9 @@ QPushButton* lay_out_lesson(QDialog* dialog, QWidget* plane, QLabel* result, con
     result->setAlignment(Qt::AlignCenter);
     result->setWordWrap(true);
     result->setTextFormat(Qt::RichText);
+    // Room for the two lines of a result from the start, so the plane never jumps under the
+    // mouse when the first result arrives.
+    result->setMinimumHeight(84);
     root->addWidget(result);
     auto* hint_label = new QLabel(hint, dialog);
     hint_label->setStyleSheet(QStringLiteral("color:#8FA3BD;"));

@@ -51,20 +51,36 @@ SurfacePlane::SurfacePlane(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+QRectF SurfacePlane::figure_area() const {
+    // The board above the hint line, less a margin for the handles and their letters.
+    const double bottom = height() - 48.0;
+    return QRectF(FIT_MARGIN_PX, 8 + FIT_MARGIN_PX, width() - 2 * FIT_MARGIN_PX,
+                  bottom - 8 - 2 * FIT_MARGIN_PX);
+}
+
+QRectF SurfacePlane::hint_rect() const { return QRectF(16, height() - 44, width() - 32, 30); }
+
 double SurfacePlane::scale() const {
-    return std::max(18.0, std::min(width(), height()) / (2 * UNITS_X));
+    const double side = std::min(width(), height());
+    // Every radius the lesson's r box allows stays on the board and clear of the hint line,
+    // also on the low board of a laptop screen.
+    const QRectF area = figure_area();
+    const double fits_box = std::min(area.width(), area.height()) / (2 * LARGEST_BOX_RADIUS);
+    return std::max(1.0, std::min(std::max(18.0, side / (2 * UNITS_X)), fits_box));
 }
 
 QPointF SurfacePlane::to_pixel(QPointF board) const {
     const double s = scale();
-    const double x = width() / 2.0 + board.x() * s;
-    const double y = height() / 2.0 + 8 - board.y() * s;
+    const QPointF c = figure_area().center();
+    const double x = c.x() + board.x() * s;
+    const double y = c.y() - board.y() * s;
     return {std::clamp(x, -PIXEL_LIMIT, PIXEL_LIMIT), std::clamp(y, -PIXEL_LIMIT, PIXEL_LIMIT)};
 }
 
 QPointF SurfacePlane::to_board(QPointF pixel) const {
     const double s = scale();
-    return {(pixel.x() - width() / 2.0) / s, (height() / 2.0 + 8 - pixel.y()) / s};
+    const QPointF c = figure_area().center();
+    return {(pixel.x() - c.x()) / s, (c.y() - pixel.y()) / s};
 }
 
 void SurfacePlane::clear_geometry() {
@@ -254,7 +270,7 @@ void SurfacePlane::open_editor(const QString& key) {
     const double value = key == QStringLiteral("r")       ? _r
                          : key == QStringLiteral("theta") ? _theta_deg
                                                           : _length;
-    _editor->setText(two_decimals(value));
+    _editor->setText(QString::number(value, 'f', 2));  // a field to type in: two decimals
     _editor->show();
     _editor->raise();
     _editor->selectAll();
@@ -305,8 +321,8 @@ void SurfacePlane::paintEvent(QPaintEvent*) {
         QStringLiteral("② انقر لتحديد النقطة ب (الزاوية المركزية θ)"),
         QStringLiteral("✔️ القوس مرسوم — انقر بالزر الأيسر على طول القوس أو الزاوية أو نصف "
                        "القطر، ثم اكتب القيمة واضغط مفتاح الإدخال")};
-    paint_text(p, QRectF(16, height() - 44, width() - 32, 30), hints[std::clamp(_step, 0, 3)],
-               board_font(this, 13, true), QColor(MUTED), Qt::AlignCenter, true);
+    paint_text(p, hint_rect(), hints[std::clamp(_step, 0, 3)], board_font(this, 13, true),
+               QColor(MUTED), Qt::AlignCenter, true);
 }
 
 void SurfacePlane::paint_figure(QPainter& p) {
@@ -357,17 +373,27 @@ void SurfacePlane::paint_figure(QPainter& p) {
     const double len = std::hypot(along.x(), along.y());
     const QPointF u = len > 0 ? along / len : QPointF(0, 0);
     const QPointF away = diff >= 0 ? QPointF(-u.y(), u.x()) : QPointF(u.y(), -u.x());
-    paint_value_card(p, QStringLiteral("r"), (o + a) / 2 + 44 * away, 156,
+    // Each card starts where it names its value and moves on, along its own direction, until
+    // it leaves the centre handle and the cards placed before it clear.
+    const QRectF centre_zone = centre_rect();
+    QList<QRectF> placed{centre_zone};
+    auto clear_spot = [&](QPointF at, double text_width, QPointF direction) {
+        auto blocked = [&](QPointF c) {
+            const QRectF card = card_rect(c, text_width);
+            return std::any_of(placed.begin(), placed.end(),
+                               [&](const QRectF& r) { return r.intersects(card); });
+        };
+        for (int moved = 0; moved < 400 && blocked(at); moved += 2) at += 2 * direction;
+        placed << card_rect(at, text_width);
+        return at;
+    };
+    const QPointF outward(std::cos(mid), -std::sin(mid));
+    const QPointF theta_at = clear_spot(to_pixel(polar(*_center, 0.26 * _r, mid)), 124, outward);
+    const QPointF length_at = clear_spot(to_pixel(polar(*_center, 0.82 * _r, mid)), 164, outward);
+    const QPointF radius_at = clear_spot((o + a) / 2 + 44 * away, 156, away);
+    paint_value_card(p, QStringLiteral("r"), radius_at, 156,
                      QStringLiteral("نق = ") + two_decimals(_r) + QStringLiteral(" سم"),
                      QColor(RAY_A));
-    const QPointF theta_at = to_pixel(polar(*_center, 0.26 * _r, mid));
-    // On a small figure the arc-length card would hide the angle card: it moves out along the
-    // middle direction until both show.
-    QPointF length_at = to_pixel(polar(*_center, 0.82 * _r, mid));
-    const QPointF outward(std::cos(mid), -std::sin(mid));
-    for (int moved = 0; moved < 400 && card_rect(theta_at, 124).intersects(card_rect(length_at, 164));
-         moved += 2)
-        length_at += 2 * outward;
     paint_value_card(p, QStringLiteral("theta"), theta_at, 124,
                      QStringLiteral("θ = ") + two_decimals(_theta_deg) + QStringLiteral("°"),
                      QColor(ORIGIN_EDGE));
@@ -410,6 +436,14 @@ void SurfacePlane::paint_handle(QPainter& p, QPointF board, const QColor& color,
     }
     paint_text(p, QRectF(c.x() + 10, c.y() - 14, 90, 22), letter, board_font(this, 12, true),
                color, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QRectF SurfacePlane::centre_rect() const {
+    if (!_center) return {};
+    const QPointF c = to_pixel(*_center);
+    // The handle's grab circle and the letter beside it.
+    return QRectF(c.x() - HANDLE_R, c.y() - HANDLE_R, 2 * HANDLE_R, 2 * HANDLE_R)
+        .united(QRectF(c.x() + 14, c.y() - 14, 46, 24));
 }
 
 void SurfacePlane::paint_centre(QPainter& p) const {

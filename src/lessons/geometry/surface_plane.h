@@ -31,6 +31,8 @@ inline constexpr const char* HANDLE_RING = "#EDF2FC";
 inline constexpr const char* HOVER = "#FFD166";
 inline constexpr double HANDLE_R = 22;      // grab radius of a handle, px
 inline constexpr double UNITS_X = 11;       // half the units across the shorter side
+inline constexpr double LARGEST_BOX_RADIUS = 12;  // the lesson's r box goes up to it
+inline constexpr double FIT_MARGIN_PX = 24;       // kept free around the largest circle
 inline constexpr double MIN_CLICK = 0.15;   // units a clicked point keeps from the centre
 }  // namespace surface_area
 
@@ -60,6 +62,12 @@ public:
     Handle hovered() const { return _hover; }
     // The value cards painted last, by key "r", "theta" and "L".
     const QMap<QString, QRectF>& label_rects() const { return _label_rects; }
+    // The centre handle with its letter, where no value card may stand.
+    QRectF centre_rect() const;
+    // Where the figure is drawn (its circle of the largest box radius fits inside) and where
+    // the hint line stands under it.
+    QRectF figure_area() const;
+    QRectF hint_rect() const;
     QLineEdit* editor() const { return _editor; }
     QString editing_key() const { return _editing_key; }
 

@@ -2,6 +2,7 @@
 #include "lessons/trigonometry/unit_circle_board.h"
 
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -234,6 +235,8 @@ void UnitCircleBoard::paintEvent(QPaintEvent*) {
     const QPointF c(w / 2.0, h / 2.0);
     const double r = circle_radius();
 
+    _ray_labels.clear();
+    _ray_label_texts.clear();
     p.fillRect(rect(), BG_TOP);
     _paint_circle(p, c, r);
     if (!_data || _phase <= 1) return;
@@ -309,12 +312,51 @@ void UnitCircleBoard::_paint_ray(QPainter& p, QPointF c, double r, double angle,
 void UnitCircleBoard::_paint_ray_label(QPainter& p, QPointF c, double r, double angle,
                                        const QColor& colour, bool counter_clockwise,
                                        bool extended) const {
-    const QPointF at =
-        beside_ray_end(c, r, angle, 22.0 + (extended ? 18.0 : 0.0), counter_clockwise);
+    const QString text = two_decimals(angle) + QStringLiteral("°");
+    // A ray drawn twice in one picture (an extended ray under the reference) keeps one label.
+    const qsizetype seen = _ray_label_texts.indexOf(text);
+    const QRectF box = seen >= 0 ? _ray_labels[seen]
+                                 : _place_ray_label(c, r, angle, text, counter_clockwise, extended);
+    if (seen < 0) {
+        _ray_labels.append(box);
+        _ray_label_texts.append(text);
+    }
     p.setFont(sized(font(), 12, true));
     p.setPen(colour);
-    draw_ltr(p, QRectF(at.x() - 50, at.y() - 14, 100, 28), Qt::AlignCenter,
-             two_decimals(angle) + QStringLiteral("°"));
+    draw_ltr(p, box, Qt::AlignCenter, text);
+}
+
+QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, const QString& text,
+                                         bool counter_clockwise, bool extended) const {
+    const QFontMetricsF fm(sized(font(), 12, true));
+    const double w = fm.horizontalAdvance(text) + 10;
+    const double h = std::max(22.0, fm.height() + 4);
+    const QPointF at =
+        beside_ray_end(c, r, angle, 22.0 + (extended ? 18.0 : 0.0), counter_clockwise);
+    QRectF box(at.x() - w / 2, at.y() - h / 2, w, h);
+    const QRectF inside = QRectF(rect()).adjusted(4, 4, -4, -4);
+    auto keep_inside = [&](QRectF b) {
+        b.moveLeft(
+            std::clamp(b.left(), inside.left(), std::max(inside.left(), inside.right() - w)));
+        b.moveTop(std::clamp(b.top(), inside.top(), std::max(inside.top(), inside.bottom() - h)));
+        return b;
+    };
+    auto taken = [&](const QRectF& b) {
+        return std::any_of(_ray_labels.begin(), _ray_labels.end(),
+                           [&](const QRectF& o) { return o.intersects(b); });
+    };
+    box = keep_inside(box);
+    // A ray that points where another already has its label: this one goes a step further
+    // along the ray, then inwards when the board's edge is near.
+    const QPointF step = point_at(QPointF(0, 0), angle, h + 2);
+    for (int k = 1; k <= 12 && taken(box); ++k) {
+        const QPointF out = at + step * k;
+        const QPointF in = at - step * k;
+        QRectF next = keep_inside(QRectF(out.x() - w / 2, out.y() - h / 2, w, h));
+        if (taken(next)) next = keep_inside(QRectF(in.x() - w / 2, in.y() - h / 2, w, h));
+        box = next;
+    }
+    return box;
 }
 
 void UnitCircleBoard::_paint_reference(QPainter& p, QPointF c, double r) const {

@@ -50,6 +50,9 @@ public:
 
     const std::optional<TrigEquation>& data() const { return _data; }
     const QList<TrigSolution>& solutions() const { return _sols; }
+    // The rectangles of the angle labels painted last: labels of rays that point the same way
+    // stand one beyond the other along the ray, never over each other, and inside the board.
+    const QList<QRectF>& ray_label_rects() const { return _ray_labels; }
     const QStringList& steps() const { return _steps; }
     int phase() const { return _phase; }
     int steps_visible() const { return _steps_visible; }
@@ -92,6 +95,8 @@ private:
     void _paint_conditional_panels(QPainter& p) const;
     void _paint_ray(QPainter& p, QPointF c, double r, double angle, const QColor& colour,
                     double width) const;
+    QRectF _place_ray_label(QPointF c, double r, double angle, const QString& text,
+                            bool counter_clockwise, bool extended) const;
     void _paint_ray_label(QPainter& p, QPointF c, double r, double angle, const QColor& colour,
                           bool counter_clockwise, bool extended) const;
 
@@ -113,6 +118,8 @@ private:
     std::optional<int> _manual_scale_target;
     QVariantAnimation* _scale_anim;
     QVariantAnimation* _pulse_anim;
+    mutable QList<QRectF> _ray_labels;
+    mutable QStringList _ray_label_texts;
 };
 
 }  // namespace qirvano::trig

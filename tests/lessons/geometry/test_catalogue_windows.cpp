@@ -14,9 +14,12 @@
 #include "core/config.h"
 #include "lesson_test_support.h"
 #include "lessons/geometry/coordinate_geometry_dialog.h"
+#include "lessons/geometry/graph_plane.h"
+#include "lessons/geometry/line_draw_plane.h"
 #include "lessons/geometry/line_lessons_dialogs.h"
 #include "lessons/geometry/linear_graph_dialog.h"
 #include "lessons/geometry/surface_area_dialog.h"
+#include "lessons/geometry/surface_plane.h"
 #include "lessons/lesson_windows.h"
 #include "support/catalogue.h"
 #include "support/lesson_narration.h"
@@ -43,9 +46,31 @@ QPushButton* close_button(QDialog* d) {
     return nullptr;
 }
 
+// What is wrong with the labels of a board: two that overlap, or one that leaves the board.
+QString label_faults(const QList<QRectF>& labels, const QRectF& board, const QString& name) {
+    QStringList faults;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (!board.contains(labels[i]))
+            faults << QStringLiteral("%1: label %2 leaves the board").arg(name).arg(i);
+        for (qsizetype j = i + 1; j < labels.size(); ++j)
+            if (labels[i].intersects(labels[j]))
+                faults << QStringLiteral("%1: labels %2 and %3 overlap").arg(name).arg(i).arg(j);
+    }
+    return faults.join(u'\n');
+}
+
+QList<QRectF> rects_of(const QList<BoardLabel>& labels) {
+    QList<QRectF> out;
+    for (const BoardLabel& l : labels) out << l.rect;
+    return out;
+}
+
+using BoardCheck = std::function<QString(QDialog*)>;
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PupilSteps)
+Q_DECLARE_METATYPE(BoardCheck)
 
 class CatalogueWindowsTest : public QObject {
     Q_OBJECT
@@ -155,6 +180,126 @@ private slots:
         QVERIFY(opened.window);
         QVERIFY(checked);
         // The host deletes the closed window once no thread of it runs.
+        QTRY_VERIFY(opened.window.isNull());
+    }
+
+    // Each board with labels, at the size the lesson gives it on this screen, with the worked
+    // examples and crowded cases: no label over another, none off the board.
+    void boards_keep_their_labels_apart_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<BoardCheck>("check");
+        const auto graph = [](QList<QString> problems) {
+            return BoardCheck([problems](QDialog* d) {
+                auto* lesson = qobject_cast<LinearGraphDialog*>(d);
+                if (!lesson) return QStringLiteral("not the lesson");
+                QStringList faults;
+                for (const QString& problem : problems) {
+                    lesson->problem_box()->clear();
+                    lesson->problem_box()->setPlainText(problem);
+                    lesson->draw_button()->click();
+                    GraphPlane* plane = lesson->plane();
+                    if (plane->label().isEmpty()) return QStringLiteral("no line for ") + problem;
+                    plane->_on_reveal_value(1.0);
+                    const QRectF grid = plane_geometry(plane).to_pixel(-10, 10) == QPointF()
+                                            ? QRectF()
+                                            : QRectF(plane_geometry(plane).to_pixel(-10, 10),
+                                                     plane_geometry(plane).to_pixel(10, -10));
+                    if (!grid.contains(plane->label_rect()))
+                        faults << problem + QStringLiteral(": the equation leaves the grid");
+                    const QString f = label_faults(rects_of(plane->label_layout()),
+                                                   QRectF(plane->rect()), problem);
+                    if (!f.isEmpty()) faults << f;
+                    geometry_test::shot(plane, QStringLiteral("labels_graph_%1_%2")
+                                                   .arg(problems.indexOf(problem))
+                                                   .arg(screen_name()));
+                }
+                return faults.join(u'\n');
+            });
+        };
+        QTest::newRow("graph: worked examples")
+            << "ارسم المستقيم"
+            << graph({QStringLiteral("ارسم الشكل البياني ص=3س لجميع القيم المحصورة من 3 إلى -3"),
+                      QStringLiteral("ارسم الشكل البياني للمعادلة ص = -2س حيث -3 ≤ س ≤ 3"),
+                      QStringLiteral("ارسم الشكل البياني للعلاقة ص = س - 2 حيث -3 ≤ س ≤ 3")});
+        QTest::newRow("graph: steep, flat and off the grid")
+            << "ارسم المستقيم"
+            << graph({QStringLiteral("ص = 20س + 1"), QStringLiteral("ص = -15س - 4"),
+                      QStringLiteral("ص = 12"), QStringLiteral("ص = -12"),
+                      QStringLiteral("ص = 0.5س + 9 من -10 إلى 10"), QStringLiteral("ص = 0")});
+        QTest::newRow("two-point line") << "حدد المعادلة" << BoardCheck([](QDialog* d) {
+            auto* lesson = qobject_cast<EquationDialog*>(d);
+            if (!lesson) return QStringLiteral("not the lesson");
+            LineDrawPlane* plane = lesson->plane();
+            QStringList faults;
+            const QList<QPair<QPointF, QPointF>> pairs{
+                {{2, -1}, {2, 4}}, {{0, 1}, {1, 2}}, {{-1, -10}, {0, 10}}, {{-10, 10}, {10, -10}}};
+            for (const auto& [a, b] : pairs) {
+                const PlaneGeometry g = plane_geometry(plane);
+                const int height_before = lesson->result()->height();
+                QTest::mouseClick(plane, Qt::LeftButton, {}, g.to_pixel(a.x(), a.y()).toPoint());
+                QCoreApplication::processEvents();
+                const QRectF grid(g.to_pixel(-10, 10), g.to_pixel(10, -10));
+                if (plane->prompt_box().intersects(grid))
+                    faults << QStringLiteral("the prompt lies over the grid");
+                QTest::mouseClick(plane, Qt::LeftButton, {}, g.to_pixel(b.x(), b.y()).toPoint());
+                QCoreApplication::processEvents();
+                if (lesson->result()->height() != height_before)
+                    faults << QStringLiteral("the result line changed height");
+                QList<QRectF> labels = rects_of(plane->label_layout());
+                labels << plane->equation_box();
+                const QString f =
+                    label_faults(labels, QRectF(plane->rect()), QStringLiteral("two-point line"));
+                if (!f.isEmpty()) faults << f;
+                if (plane->equation_box().intersects(grid))
+                    faults << QStringLiteral("the line can pass through the equation");
+            }
+            geometry_test::shot(plane, QStringLiteral("labels_two_points_%1").arg(screen_name()));
+            return faults.join(u'\n');
+        });
+        QTest::newRow("sector") << "مساحات السطوح" << BoardCheck([](QDialog* d) {
+            auto* lesson = qobject_cast<SurfaceAreaDialog*>(d);
+            if (!lesson) return QStringLiteral("not the lesson");
+            SurfacePlane* plane = lesson->plane();
+            QStringList faults;
+            for (const auto& [r, theta] : QList<QPair<double, double>>{
+                     {3, 90}, {7, 45}, {12, 180}, {12, 45}, {12, 360}, {0.5, 30}, {9.5, 120}}) {
+                plane->set_input_values(r, theta);
+                (void)plane->grab();
+                QList<QRectF> labels = plane->label_rects().values();
+                labels << plane->centre_rect();
+                const QString name = QStringLiteral("r %1, θ %2").arg(r).arg(theta);
+                const QString f = label_faults(labels, QRectF(plane->rect()), name);
+                if (!f.isEmpty()) faults << f;
+                // The whole circle of the largest radius stays on the board.
+                const double s = plane->scale();
+                const QPointF o = plane->to_pixel({0, 0});
+                const QRectF circle(o.x() - r * s, o.y() - r * s, 2 * r * s, 2 * r * s);
+                if (!QRectF(plane->rect()).contains(circle))
+                    faults << name + QStringLiteral(": the circle leaves the board");
+                if (circle.intersects(plane->hint_rect()))
+                    faults << name + QStringLiteral(": the circle runs under the hint");
+                geometry_test::shot(plane, QStringLiteral("labels_sector_r%1_t%2_%3")
+                                               .arg(r)
+                                               .arg(theta)
+                                               .arg(screen_name()));
+            }
+            return faults.join(u'\n');
+        });
+    }
+    void boards_keep_their_labels_apart() {
+        QFETCH(QString, title);
+        QFETCH(BoardCheck, check);
+        test_support::LessonNarration fakes;
+        MainWindow window{AppSettings{}};
+        window.show();
+        QString faults = QStringLiteral("not checked");
+        const auto with_window = [&](QDialog* dialog) {
+            faults = check(dialog);
+            if (QPushButton* close = close_button(dialog)) close->click();
+        };
+        test_support::CardOpening opened = test_support::open_from_card(window, title, with_window);
+        QVERIFY(opened.card_found);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
         QTRY_VERIFY(opened.window.isNull());
     }
 };

@@ -61,12 +61,15 @@ class SurfacePlaneTest : public QObject {
 private slots:
     void scale_of_the_board() {
         SurfacePlane plane;
+        // The circle of the r box's largest radius, 12, fits above the hint line with 24 px to
+        // spare around it; its centre is the middle of that area.
         plane.resize(620, 560);
-        QVERIFY(close(plane.scale(), 560.0 / 22));
+        QVERIFY(close(plane.scale(), (560.0 - 48 - 8 - 48) / 24));
         plane.setMinimumHeight(300);
         plane.resize(620, 300);
-        QCOMPARE(plane.scale(), 18.0);
-        QCOMPARE(plane.to_pixel({0, 0}), QPointF(310, 158));
+        QVERIFY(close(plane.scale(), (300.0 - 48 - 8 - 48) / 24));
+        QCOMPARE(plane.to_pixel({0, 0}), QPointF(310, (8.0 + 252) / 2));
+        QVERIFY(!plane.hint_rect().intersects(plane.figure_area()));
         QCOMPARE(plane.to_board(plane.to_pixel({2.5, -1})), QPointF(2.5, -1));
     }
 
@@ -217,10 +220,13 @@ private slots:
         QCOMPARE(b.plane.sector_mid_angle(), mid);
         b.plane.set_input_values(8, 270);
 
-        // Dragging O keeps θ and L. The angle card covers the centre, so O is taken at the
-        // edge of its grab circle, below the card.
+        // Dragging O keeps θ and L. No card stands over the centre handle: O is taken where
+        // it is drawn.
+        (void)b.plane.grab();
+        for (const QRectF& card : b.plane.label_rects())
+            QVERIFY(!card.intersects(b.plane.centre_rect()));
         QSignalSpy updated(&b.plane, &SurfacePlane::arc_updated);
-        const QPointF grab_o = b.plane.to_pixel({0, 0}) + QPointF(0, 20);
+        const QPointF grab_o = b.plane.to_pixel({0, 0});
         drag(&b.plane, grab_o, grab_o + QPointF(30, -30));
         QCOMPARE(updated.size(), 4);
         QCOMPARE(b.plane.theta_deg(), 270.0);
