@@ -39,8 +39,9 @@ void linear(const QString& text) {
 }
 
 void arc(const QString& text) {
-    const QList<double> numbers = geometry::question_numbers(text);
-    if (numbers.size() < 2) return;
+    const std::optional<QList<double>> read = geometry::question_numbers(text);
+    if (!read || read->size() < 2) return;
+    const QList<double>& numbers = *read;
     const double r = geometry::clamp_radius(numbers[0]);
     const double theta = geometry::clamp_angle(numbers[1]);
     fuzz::require_finite(r, "r");
