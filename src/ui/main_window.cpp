@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -44,6 +45,7 @@
 #include "ui/themes.h"
 #include "ui/widgets.h"
 #include "utils/arabic_display.h"
+#include "utils/math_text.h"
 #include "utils/screen_text.h"
 
 namespace qirvano {
@@ -52,6 +54,9 @@ namespace {
 
 const QString READY_FOR_PROBLEM = QStringLiteral("جاهز — اكتب مسألة واضغط حل وشرح");
 const QString CHOOSE_LESSON = QStringLiteral("اختر درسًا من قائمة الدروس");
+// Text width of one history row in the 240 px sidebar: its margins, the list's padding and
+// the item's own padding taken off.
+constexpr int HISTORY_ROW_WIDTH = 240 - 16 - 2 * 8 - 2 * 12 - 12;
 const QString NO_STEPS_TO_EXPORT =
     QStringLiteral("لا توجد خطوات شرح جاهزة للتصدير. اعرض الحل أولًا ثم أعد المحاولة.");
 const QString EXPORT_FAILED =
@@ -196,7 +201,12 @@ void MainWindow::_save_settings() {
 void MainWindow::_build_ui() {
     setWindowTitle(QStringLiteral("QIRVANO"));
     setMinimumSize(960, 620);
-    resize(1400, 850);
+    // The first size fits the screen's free area: a window manager that does not maximise
+    // (or has not yet) leaves every control, the settings button too, on the screen.
+    QSize first(1400, 850);
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        first = first.boundedTo(s->availableGeometry().size()).expandedTo(minimumSize());
+    resize(first);
     setLayoutDirection(Qt::RightToLeft);
 
     _splitter = new QSplitter(Qt::Horizontal, this);
@@ -465,6 +475,8 @@ QWidget* MainWindow::_build_sidebar() {
 
     _history = new QListWidget(sidebar);
     _history->setObjectName(QStringLiteral("Sidebar"));
+    _history->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _history->setTextElideMode(Qt::ElideRight);
     column->addWidget(_history, 1);
 
     _theme_button = new QPushButton(sidebar);
@@ -557,11 +569,16 @@ void MainWindow::_load_history() {
     if (!_db) return;
     try {
         const QList<Row> rows = _db->get_recent(30);
+        // A row is one line of the sidebar: a text wider than the list is cut with "…" and
+        // shown whole in its tooltip, so the sidebar never scrolls sideways.
+        const int room = _history->viewport()->width() > 0
+                             ? std::min(_history->viewport()->width(), HISTORY_ROW_WIDTH)
+                             : HISTORY_ROW_WIDTH;
         for (const Row& row : rows) {
+            const QString full = row.value(QStringLiteral("raw_text")).toString().simplified();
             auto* item = new QListWidgetItem(
-                text::cp_mid(row.value(QStringLiteral("raw_text")).toString(), 0, 60) +
-                    QStringLiteral("…"),
-                _history);
+                _history->fontMetrics().elidedText(full, Qt::ElideRight, room), _history);
+            item->setToolTip(breakable(math_text::isolated_math(full), 40));
             item->setData(Qt::UserRole, row.value(QStringLiteral("id")));
         }
         LOGGER.debug(QStringLiteral("History list shows %1 earlier problems").arg(rows.size()));
@@ -902,9 +919,9 @@ void MainWindow::_on_state_changed(const QString& state, const QString& message)
         return;
     }
     // An error report quotes the pupil's text, not the reader's internal form.
-    const QString shown =
-        state == u"error" ? screen_text::shown_error(message, _last_typed) : message;
-    _status_label->setText(shown);
+    const QString shown = math_text::isolated_math(
+        state == u"error" ? screen_text::shown_error(message, _last_typed) : message);
+    _status_label->setText(breakable(shown));
     statusBar()->showMessage(shown);
 }
 
@@ -921,8 +938,9 @@ void MainWindow::_on_result(const SolvePackage& package) {
         const QString typed = package.problem ? package.problem->raw_text
                                               : (package.solution ? package.solution->problem
                                                                   : _last_typed);
-        _status_label->setText(QStringLiteral("❌ ") +
-                               screen_text::shown_error(package.message, typed));
+        _status_label->setText(breakable(
+            QStringLiteral("❌ ") +
+            math_text::isolated_math(screen_text::shown_error(package.message, typed))));
         return;
     }
     _display_solution(package);
@@ -953,7 +971,7 @@ void MainWindow::_display_solution(const SolvePackage& package) {
         (en ? QStringLiteral("Type") : QStringLiteral("النوع")) + QStringLiteral(": ") +
         screen_text::type_name(solution.problem_type, en) + QStringLiteral("\n") +
         (en ? QStringLiteral("Expression") : QStringLiteral("التعبير الرياضي")) +
-        QStringLiteral(": ") + expression);
+        QStringLiteral(": ") + breakable(math_text::isolated_math(expression)));
     _understanding_card->show();
 
     _clear_solution_rows();
@@ -985,7 +1003,18 @@ void MainWindow::_clear_solution_page() {
 }
 
 void MainWindow::_on_step_changed(int step) {
-    if (step >= 1) _timeline->select(step - 1);
+    if (step < 1) return;
+    _timeline->select(step - 1);
+    // The page scrolls too, so that the row being played is on the screen, not only in the
+    // timeline's own view.
+    if (step - 1 < _timeline->items().size()) {
+        for (QWidget* up = _timeline->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* page = qobject_cast<QScrollArea*>(up)) {
+                page->ensureWidgetVisible(_timeline->items()[step - 1], 0, 8);
+                break;
+            }
+        }
+    }
 }
 
 void MainWindow::_on_cancel() {
@@ -1084,8 +1113,10 @@ void MainWindow::_on_export_video() {
         path.clear();
     }
     if (!path.isEmpty()) {
-        _status_label->setText(QStringLiteral("✅ تم التصدير: ") + QFileInfo(path).fileName());
-        statusBar()->showMessage(QStringLiteral("✅ تم التصدير: ") + path);
+        // A file name or path in Arabic text keeps its own left-to-right order.
+        _status_label->setText(breakable(QStringLiteral("✅ تم التصدير: ") +
+                                         math_text::isolated(QFileInfo(path).fileName())));
+        statusBar()->showMessage(QStringLiteral("✅ تم التصدير: ") + math_text::isolated(path));
     }
     // Reports that came in during the export are shown now, in their order.
     if (_deferred_state) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "utils/arabic_display.h"
+#include "utils/math_text.h"
 
 namespace qirvano {
 
@@ -13,7 +14,10 @@ bool is_arabic_mark(char32_t c) { return (c >= 0x064B && c <= 0x065F) || c == 0x
 
 }  // namespace
 
-QString respace_problem_text(const QString& input, bool gcf_lesson) {
+QString respace_problem_text(const QString& typed, bool gcf_lesson) {
+    // Pasted direction marks go first, as the solver drops them: what stays in the box is
+    // what will be read.
+    const QString input = math_text::clean_input(typed);
     const QString text = gcf_lesson ? arabic_display::space_gcf_variables(input) : input;
     const QList<uint> cps = text.toUcs4();
     const qsizetype n = cps.size();

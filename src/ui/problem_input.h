@@ -9,8 +9,9 @@
 
 namespace qirvano {
 
-// The box's new text; in the highest-common-factor lesson glued variable letters are split
-// first (space_gcf_variables). Only spaces are added or removed, so _remap_cursor applies.
+// The box's new text: invisible direction and joining controls removed (clean_input), in the
+// highest-common-factor lesson glued variable letters split (space_gcf_variables), then only
+// spaces added or removed, so _remap_cursor applies.
 QString respace_problem_text(const QString& text, bool gcf_lesson = false);
 
 }  // namespace qirvano

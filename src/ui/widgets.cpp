@@ -10,12 +10,34 @@
 #include "core/errors.h"
 #include "core/text_helpers.h"
 #include "ui/themes.h"
+#include "utils/math_text.h"
 
 namespace qirvano {
 
 QString _elide(const QString& text, int width) {
     if (text::cp_length(text) <= width) return text;
     return text::cp_mid(text, 0, width) + QStringLiteral("…");
+}
+
+QString breakable(const QString& text, int run) {
+    QString out;
+    out.reserve(text.size() + text.size() / run);
+    int length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        out += c;
+        if (c.isSpace() || c == QChar(0x200B)) {
+            length = 0;
+            continue;
+        }
+        // A surrogate pair is one character; the break never falls between its halves.
+        if (c.isHighSurrogate()) continue;
+        if (++length >= run && i + 1 < text.size() && !text[i + 1].isSpace()) {
+            out += QChar(0x200B);
+            length = 0;
+        }
+    }
+    return out;
 }
 
 Card::Card(const QString& title, QWidget* parent) : QFrame(parent) {
@@ -41,7 +63,11 @@ StepItem::StepItem(int index_, const QString& text, const QString& color, QWidge
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 5, 10, 5);
     row->addStretch();
-    _text = new QLabel(_elide(text, 60), this);
+    // A long step keeps its first words and the whole text in a tooltip; what stays still
+    // wraps, however long its unbroken runs.
+    const QString shown = _elide(text, 60);
+    _text = new QLabel(breakable(math_text::isolated_math(shown)), this);
+    if (shown != text) _text->setToolTip(math_text::isolated_math(text));
     _text->setWordWrap(true);
     _text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     _text->setMinimumHeight(24);
@@ -66,6 +92,10 @@ TimelineList::TimelineList(QWidget* parent) : QWidget(parent) {
     column->setSpacing(2);
     _list = new QListWidget(this);
     _list->setFocusPolicy(Qt::NoFocus);
+    // The row being played is marked by its own frame; the list's selection would mark a
+    // second one.
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setSpacing(2);
     _list->setStyleSheet(QStringLiteral(
         "QListWidget { background: transparent; border: none; }"
@@ -98,6 +128,9 @@ void TimelineList::set_steps(const QList<TimelineRow>& rows) {
 
 void TimelineList::select(int position) {
     _selected = position;
+    // The row being played stays in sight.
+    if (position >= 0 && position < _list->count())
+        _list->scrollToItem(_list->item(position), QAbstractItemView::EnsureVisible);
     for (int i = 0; i < _items.size(); ++i) {
         StepItem* item = _items[i];
         // By object name: a type selector would have to spell the namespace ("qirvano--StepItem")
@@ -139,7 +172,7 @@ Chip::Chip(const QString& text, const QString& color, QWidget* parent) : QFrame(
 InfoRow::InfoRow(const QString& key, const QString& value, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
-    _value = new QLabel(value, this);
+    _value = new QLabel(breakable(math_text::isolated_math(value)), this);
     _value->setStyleSheet(QStringLiteral("font-weight: 600;"));
     _value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     _value->setWordWrap(true);

@@ -18,6 +18,11 @@ namespace qirvano {
 // The text unchanged up to `width` characters, else its first `width` characters and "…".
 QString _elide(const QString& text, int width = 90);
 
+// A text for a word-wrapped label with a break opportunity (U+200B) after every `run`
+// characters of an unbroken run, so that a 400-digit number wraps inside its label instead
+// of widening the page. For drawing only: stored and compared texts never carry it.
+QString breakable(const QString& text, int run = 12);
+
 class Card : public QFrame {
     Q_OBJECT
 public:

@@ -21,6 +21,7 @@
 #include "core/config.h"
 #include "core/paths.h"
 #include "database/db.h"
+#include "../support/drawn_text.h"
 #include "../support/stuck_algebra.h"
 #include "../support/typing.h"
 #include "modal_catcher.h"
@@ -326,7 +327,7 @@ private slots:
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("✅ جاهز — شاهد الشرح في المشغل"));
         QVERIFY(w.understanding_card()->isVisibleTo(&w));
         QVERIFY(w.solution_card()->isVisibleTo(&w));
-        QCOMPARE(w.understanding_label()->text(),
+        QCOMPARE(test_support::read_as_shown(w.understanding_label()->text()),
                  QStringLiteral("النوع: جبر\nالتعبير الرياضي: 2س + 3 = 11"));
         QCOMPARE(row_keys(w).value(0), QStringLiteral("الإجابة النهائية"));
         QCOMPARE(w.timeline()->items().size(), p.solution->steps.size());
@@ -373,7 +374,8 @@ private slots:
         w.solve_button()->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
         QCOMPARE(w.current_package()->status, QStringLiteral("error"));
-        QCOMPARE(w.status_label()->text(), u"❌ تعذر تحليل التعبير: مشتقة مرحبا س"_qs);
+        QCOMPARE(test_support::read_as_shown(w.status_label()->text()),
+                 u"❌ تعذر تحليل التعبير: مشتقة مرحبا س"_qs);
         QCOMPARE(w.statusBar()->currentMessage(), u"تعذر تحليل التعبير: مشتقة مرحبا س"_qs);
         QVERIFY(!w.understanding_card()->isVisibleTo(&w));
         QVERIFY(!w.solution_card()->isVisibleTo(&w));
@@ -459,14 +461,18 @@ private slots:
         QCOMPARE(seen_status.size(), 1);
         QVERIFY(seen_status[0].startsWith(QStringLiteral("🎬 جاري إنشاء الفيديو…")));
         const QString first = w.statusBar()->currentMessage();
-        QVERIFY(first.startsWith(QStringLiteral("✅ تم التصدير: ") + paths::export_dir()));
-        QVERIFY(w.status_label()->text().startsWith(QStringLiteral("✅ تم التصدير: dunevale_")));
-        const QString first_path = first.mid(QStringLiteral("✅ تم التصدير: ").size());
+        // The path keeps its own order inside the Arabic sentence: it stands isolated.
+        QVERIFY(first.contains(u'\u2066' + paths::export_dir()));
+        const QString shown_first = test_support::read_as_shown(first);
+        QVERIFY(shown_first.startsWith(QStringLiteral("✅ تم التصدير: ") + paths::export_dir()));
+        QVERIFY(test_support::read_as_shown(w.status_label()->text())
+                    .startsWith(QStringLiteral("✅ تم التصدير: dunevale_")));
+        const QString first_path = shown_first.mid(QStringLiteral("✅ تم التصدير: ").size());
         QVERIFY(QFileInfo::exists(first_path));
         // A second export in the same second gets a name of its own.
         w._on_export_video();
-        const QString second_path =
-            w.statusBar()->currentMessage().mid(QStringLiteral("✅ تم التصدير: ").size());
+        const QString second_path = test_support::read_as_shown(w.statusBar()->currentMessage())
+                                        .mid(QStringLiteral("✅ تم التصدير: ").size());
         QVERIFY(second_path != first_path);
         QVERIFY(QFileInfo::exists(first_path) && QFileInfo::exists(second_path));
         QFile::remove(first_path);
@@ -511,9 +517,13 @@ private slots:
         QCOMPARE(list->item(0)->flags(), Qt::NoItemFlags);
         QCOMPARE(list->item(0)->sizeHint().height(), 575);
         QCOMPARE(list->itemWidget(list->item(0))->objectName(), QStringLiteral("SidebarNote"));
-        QCOMPARE(list->item(1)->text(), QString(60, QChar(u'س')) + QStringLiteral("…"));
+        // A row wider than the sidebar is cut with "…" and holds the whole text in its tooltip.
+        QVERIFY(list->item(1)->text().endsWith(QStringLiteral("…")));
+        QVERIFY(list->item(1)->text().size() < long_text.size());
+        QCOMPARE(test_support::read_as_shown(list->item(1)->toolTip()), long_text);
+        QVERIFY(list->fontMetrics().horizontalAdvance(list->item(1)->text()) <= 240);
         QCOMPARE(list->item(1)->data(Qt::UserRole).toLongLong(), newest);
-        QCOMPARE(list->item(2)->text(), QStringLiteral("س + 3 = 9…"));
+        QCOMPARE(list->item(2)->text(), QStringLiteral("س + 3 = 9"));
 
         // The note panel is ignored; an entry solves its stored text in the current lesson.
         emit list->itemClicked(list->item(0));

@@ -5,15 +5,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "../support/screenshots.h"
 #include "../support/typing.h"
 #include "ui/main_window.h"
 #include "ui/settings_dialog.h"
@@ -144,6 +148,103 @@ private slots:
         // The narration glyph has its room: the button's padding leaves the glyph's width.
         QPushButton* voice = w.player()->voice_button();
         QVERIFY(voice->contentsRect().width() >= voice->fontMetrics().horizontalAdvance(voice->text()));
+    }
+
+    // A number or any unbroken run longer than the page is wide wraps or elides: the keypad,
+    // the buttons, the box, the cards, the timeline and the history stay within the window.
+    void long_runs_keep_the_page_within_the_window_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("typed");
+        const QString digits = u"1"_qs + QString(399, u'7');
+        QTest::newRow("400 digits at 1366 x 768") << QSize(1366, 768) << digits;
+        QTest::newRow("400 digits at 1920 x 1080") << QSize(1920, 1080) << digits;
+        QTest::newRow("equation with a 400-digit side")
+            << QSize(1366, 768) << u"س = "_qs + digits;
+        QTest::newRow("a long word of letters") << QSize(1366, 768) << QString(300, u'س');
+        QTest::newRow("a short problem beside them") << QSize(1366, 768) << u"س + 1 = 4"_qs;
+    }
+    void long_runs_keep_the_page_within_the_window() {
+        QFETCH(QSize, size);
+        QFETCH(QString, typed);
+        MainWindow w(quiet_settings());
+        w.resize(size);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w._go_to_solve();
+        w.showNormal();  // the offscreen screen is smaller than the sizes looked at
+        w.resize(size);
+        w.input()->setPlainText(typed);
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.size(), size);
+        test_support::save_screenshot(&w, QStringLiteral("long_run_%1_%2x%3")
+                                              .arg(QTest::currentDataTag()).arg(size.width()).arg(size.height()));
+        const QRect page(w.pages()->mapTo(&w, QPoint(0, 0)), w.pages()->size());
+        for (QWidget* key : std::initializer_list<QWidget*>{w.solve_button(), w.input()}) {
+            const QRect r(key->mapTo(&w, QPoint(0, 0)), key->size());
+            QVERIFY2(page.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside the page %6,%7 %8x%9")
+                                                      .arg(key->objectName())
+                                                      .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                                      .arg(page.x()).arg(page.y()).arg(page.width()).arg(page.height())));
+        }
+        for (QLabel* label : w.pages()->findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            const QRect r(label->mapTo(&w, QPoint(0, 0)), label->size());
+            QVERIFY2(r.right() <= page.right() + 1 && r.left() >= page.left() - 1,
+                     qPrintable(label->text().left(40)));
+        }
+        QVERIFY(!w.history_list()->horizontalScrollBar()->isVisible());
+    }
+
+    // While a long solution plays at 1366 x 768, the row being played stays in view and is the
+    // only row drawn as current.
+    void timeline_follows_playback() {
+        MainWindow w(quiet_settings());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        solve_typed(w, u"2س + 3ص = 12 ، 3س - 2ص = 5"_qs);
+        w.showNormal();  // the offscreen screen is smaller than the size looked at
+        w.resize(1366, 768);
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.size(), QSize(1366, 768));
+        const QList<StepItem*> rows = w.timeline()->items();
+        QVERIFY(rows.size() >= 8);
+        for (int step : {rows.size(), qsizetype(2), rows.size() - 2, qsizetype(5)}) {
+            w.player()->jump_to_step(int(step));
+            QCoreApplication::processEvents();
+            QCOMPARE(w.timeline()->selected(), int(step) - 1);
+            StepItem* current = rows[step - 1];
+            // Seen on the screen: inside the timeline's view and inside the page's.
+            QWidget* view = w.timeline()->list()->viewport();
+            const QRect in_view(current->mapTo(view, QPoint(0, 0)), current->size());
+            QVERIFY2(view->rect().intersects(in_view), qPrintable(QString::number(step)));
+            const QRect on_window(current->mapTo(&w, QPoint(0, 0)), current->size());
+            QVERIFY2(w.rect().intersects(on_window), qPrintable(QString::number(step)));
+            int drawn_current = 0;
+            for (StepItem* row : rows) drawn_current += row->styleSheet().contains(u"3px"_qs);
+            QCOMPARE(drawn_current, 1);
+            QVERIFY(w.timeline()->list()->selectedItems().isEmpty());
+        }
+        test_support::save_screenshot(&w, QStringLiteral("timeline_follows_playback"));
+    }
+
+    // The window is first built no larger than the screen's free area, so the settings button
+    // is on the screen before (or without) any maximising.
+    void first_size_fits_the_screen() {
+        MainWindow w(quiet_settings());
+        const QRect free = w.screen()->availableGeometry();
+        // A screen smaller than the window's least size gets that size.
+        QVERIFY(w.width() <= std::max(free.width(), w.minimumWidth()));
+        QVERIFY(w.height() <= std::max(free.height(), w.minimumHeight()));
+        QVERIFY(w.width() < 1400 || free.width() >= 1400);
     }
 
     // The window's background is the theme's, not black.

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "../support/drawn_text.h"
 #include "../support/typing.h"
 #include "ui/main_window.h"
 #include "ui/step_player.h"
@@ -35,15 +36,15 @@ QString plain(const QString& html) {
 // Every text of the page that the pupil reads after a solve, each with where it stands.
 QList<std::pair<QString, QString>> page_texts(MainWindow& w) {
     QList<std::pair<QString, QString>> out;
-    out.append({"status", w.status_label()->text()});
+    out.append({"status", test_support::read_as_shown(w.status_label()->text())});
     out.append({"status bar", w.statusBar()->currentMessage()});
-    out.append({"understanding card", w.understanding_label()->text()});
+    out.append({"understanding card", test_support::read_as_shown(w.understanding_label()->text())});
     for (int i = 0; i < w.solution_rows()->count(); ++i)
         if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget())) {
             out.append({"solution card key", row->key_label()->text()});
-            out.append({"solution card value", row->value_label()->text()});
+            out.append({"solution card value", test_support::read_as_shown(row->value_label()->text())});
         }
-    for (StepItem* item : w.timeline()->items()) out.append({"timeline", item->text_label()->text()});
+    for (StepItem* item : w.timeline()->items()) out.append({"timeline", test_support::read_as_shown(item->text_label()->text())});
     StepPlayer* p = w.player();
     for (int i = 0; i < p->frames().size(); ++i) {
         out.append({QStringLiteral("board %1").arg(i), plain(p->frames()[i].equation)});
@@ -57,7 +58,7 @@ QList<std::pair<QString, QString>> page_texts(MainWindow& w) {
 QString answer_shown(MainWindow& w) {
     if (w.solution_rows()->count() == 0) return {};
     auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(0)->widget());
-    return row ? row->value_label()->text() : QString();
+    return row ? test_support::read_as_shown(row->value_label()->text()) : QString();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "ui/themes.h"
 #include "ui/widgets.h"
 
+#include "../support/drawn_text.h"
+
 using namespace qirvano;
 
 namespace {
@@ -114,7 +116,9 @@ private slots:
         t.set_steps({{4, QString(70, 'x'), "#FF0000"}, {7, "second"}});
         QCOMPARE(t.items().size(), 2);
         QCOMPARE(t.list()->count(), 2);
-        QCOMPARE(t.items()[0]->text_label()->text(), QString(60, 'x') + "…");
+        QCOMPARE(test_support::read_as_shown(t.items()[0]->text_label()->text()),
+                 QString(60, 'x') + "…");
+        QCOMPARE(test_support::read_as_shown(t.items()[0]->text_label()->toolTip()), QString(70, 'x'));
         QCOMPARE(t.items()[1]->accent, QString("#4F8CFF"));
         QCOMPARE(t.items()[1]->number_label()->text(), QString("7"));
         t.select(1);
