@@ -5,10 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include "../support/screenshots.h"
 #include "core/config.h"
 #include "ui/settings_dialog.h"
+#include "ui/themes.h"
 #include "voice/tts.h"
 
 Q_DECLARE_METATYPE(qirvano::AppSettings)
@@ -25,7 +29,7 @@ private slots:
         QCOMPARE(d.minimumWidth(), 520);
         QStringList tabs;
         for (int i = 0; i < d.tabs()->count(); ++i) tabs << d.tabs()->tabText(i);
-        QCOMPARE(tabs, (QStringList{"عام", "الأنيميشن", "الذكاء الاصطناعي", "الصوت", "OCR"}));
+        QCOMPARE(tabs, (QStringList{"عام", "الأنيميشن", "الذكاء الاصطناعي", "الصوت", "الصور"}));
         QCOMPARE(d.voice_box()->count(), 20);
         QCOMPARE(d.save_button()->objectName(), QStringLiteral("PrimaryButton"));
         QCOMPARE(d.deepseek_edit()->echoMode(), QLineEdit::Password);
@@ -103,17 +107,17 @@ private slots:
         AppSettings s;
         SettingsDialog d(s);
         d.language_box()->setCurrentIndex(1);
-        d.theme_box()->setCurrentText("Light");
+        d.theme_box()->setCurrentText(u"فاتح"_qs);
         d.level_box()->setCurrentText("مدرس");
         d.speed_box()->setValue(1.75);
-        d.quality_box()->setCurrentText("4k");
+        d.quality_box()->setCurrentText(u"فائقة الدقة"_qs);
         d.fps_box()->setCurrentText("60");
-        d.ai_provider_box()->setCurrentText("openai");
+        d.ai_provider_box()->setCurrentText(u"أوبن إيه آي"_qs);
         d.deepseek_edit()->setText("  ds-key ");
         d.openai_edit()->setText(" oa-key\t");
         d.model_edit()->setText(" gpt ");
         d.voice_check()->setChecked(false);
-        d.ocr_box()->setCurrentText("paddleocr");
+        d.ocr_box()->setCurrentText(u"بادل أو سي آر"_qs);
         d.save_button()->click();
         QCOMPARE(s.language, QStringLiteral("en"));
         QCOMPARE(s.theme, QStringLiteral("light"));
@@ -144,13 +148,75 @@ private slots:
         AppSettings s;
         s.theme = "light";
         SettingsDialog d(s);
-        QCOMPARE(d.theme_box()->currentText(), QStringLiteral("Light"));
+        QCOMPARE(d.theme_box()->currentText(), u"فاتح"_qs);
         s.theme = "dark";
         SettingsDialog dark(s);
-        QCOMPARE(dark.theme_box()->currentText(), QStringLiteral("Dark"));
-        dark.theme_box()->setCurrentText("Light");
+        QCOMPARE(dark.theme_box()->currentText(), u"داكن"_qs);
+        dark.theme_box()->setCurrentText(u"فاتح"_qs);
         dark.save_button()->click();
         QCOMPARE(s.theme, QStringLiteral("light"));
+    }
+
+    // Every choice is shown by its Arabic name; the stored values stay as they were.
+    void choices_show_arabic_names_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("language") << 0 << QStringList{"ar", "en"};
+        QTest::newRow("theme") << 1 << QStringList{"light", "dark"};
+        QTest::newRow("video quality") << 2 << QStringList{"ultra_low", "low", "medium", "high", "4k"};
+        QTest::newRow("assistant") << 3 << QStringList{"offline", "deepseek", "openai"};
+        QTest::newRow("reading pictures") << 4 << QStringList{"none", "easyocr", "paddleocr"};
+    }
+    void choices_show_arabic_names() {
+        QFETCH(int, box);
+        QFETCH(QStringList, stored);
+        AppSettings s;
+        SettingsDialog d(s);
+        QComboBox* boxes[] = {d.language_box(), d.theme_box(), d.quality_box(),
+                              d.ai_provider_box(), d.ocr_box()};
+        QComboBox* list = boxes[box];
+        QCOMPARE(list->count(), stored.size());
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z_]"));
+        for (int i = 0; i < list->count(); ++i) {
+            QVERIFY2(!list->itemText(i).contains(latin), qPrintable(list->itemText(i)));
+            QCOMPARE(list->itemData(i).toString(), stored[i]);
+        }
+        // The last choice, picked by what the pupil reads, saves its stored value.
+        list->setCurrentIndex(list->count() - 1);
+        d.save_button()->click();
+        const QString saved[] = {s.language, s.theme, s.video_quality, s.ai_provider, s.ocr_engine};
+        QCOMPARE(saved[box], stored.last());
+        // No tab or row label is in Latin letters apart from the voices' own names.
+        for (int t = 0; t < d.tabs()->count(); ++t)
+            QVERIFY2(!d.tabs()->tabText(t).contains(latin), qPrintable(d.tabs()->tabText(t)));
+    }
+
+    // A checked voice box shows a tick: white strokes inside the accent-filled square.
+    void checked_box_shows_a_tick() {
+        apply_theme(*qApp, QStringLiteral("dark"));
+        const auto plain_again = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        AppSettings s;
+        SettingsDialog d(s);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.tabs()->setCurrentIndex(3);
+        QCheckBox* box = d.voice_check();
+        const auto light_pixels = [box] {
+            const QImage image = box->grab().toImage();
+            int light = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    light += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+                }
+            return light;
+        };
+        box->setChecked(false);
+        const int off = light_pixels();
+        box->setChecked(true);
+        const int on = light_pixels();
+        QVERIFY2(on > off + 10, qPrintable(QStringLiteral("%1 light pixels on, %2 off").arg(on).arg(off)));
+        test_support::save_screenshot(&d, QStringLiteral("settings_voice_tab"));
     }
 };
 

@@ -278,7 +278,7 @@ private slots:
             d->reject();
         });
         QTest::mouseClick(w.settings_button(), Qt::LeftButton);
-        QCOMPARE(seen.join(u'|'), u"عام|الأنيميشن|الذكاء الاصطناعي|الصوت|OCR|rtl"_qs);
+        QCOMPARE(seen.join(u'|'), u"عام|الأنيميشن|الذكاء الاصطناعي|الصوت|الصور|rtl"_qs);
     }
 };
 
