@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "../support/typing.h"
 #include "main/startup.h"
@@ -82,6 +83,26 @@ int main(int argc, char** argv) {
     QTest::qWait(1500);
     shoot(folder, QStringLiteral("playing_step"));
     window.player()->toggle_play();
+
+    // Problems of the solve page itself: answered, refused, and one far wider than the page.
+    const std::pair<const char*, QString> problems[] = {
+        {"solved_system", u"س + ص = 10 ، س - ص = 4"_qs},
+        {"geometry_area", u"مساحة مثلث قائم الزاوية ضلعاه 6 و 8"_qs},
+        {"refused_solid", u"حجم مكعب طول ضلعه 3"_qs},
+        {"arabic_function_derivative", u"مشتقة جا(س) × س^2"_qs},
+        {"after_400_digits", u"1"_qs + QString(399, u'7')},
+    };
+    for (const auto& [name, text] : problems) {
+        window.input()->clear();
+        window.input()->setPlainText(text);
+        window.solve_button()->click();
+        for (int waited = 0; !window.solve_button()->isEnabled() && waited < 60000; waited += 50)
+            QTest::qWait(50);
+        QTest::qWait(50);
+        window.player()->stop();
+        fill_screen();
+        shoot(folder, QString::fromLatin1(name));
+    }
 
     window.input()->clear();
     shoot_modal(folder, QStringLiteral("message_box"), [&] { window.solve_button()->click(); });
