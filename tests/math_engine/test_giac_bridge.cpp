@@ -170,7 +170,16 @@ private slots:
                  QStringLiteral("Add(Pow(Symbol(x), 2), -2)"));
     }
 
+    // The watchdog rests after a while without calls; the first call after that must still
+    // be stopped at its bound.
+    void runaway_work_is_interrupted_data() {
+        QTest::addColumn<int>("rest_ms");
+        QTest::newRow("while calls come") << 0;
+        QTest::newRow("after the watchdog rested") << 1500;
+    }
     void runaway_work_is_interrupted() {
+        QFETCH(int, rest_ms);
+        if (rest_ms > 0) QTest::qWait(rest_ms);
         const int before = time_limit_ms();
         set_time_limit_ms(50);
         // Expanding and refactoring (x+y+z+w+1)^30 takes seconds.
