@@ -124,6 +124,10 @@ private slots:
         // Functions written with the Arabic names the page itself shows.
         row("derivative of the sine word", u"مشتقة جا س"_qs, "", "calculus", "derivative",
             u"sin(x)"_qs, u"cos(x)"_qs);
+        row("derivative of the cosine word", u"مشتقة جتا س"_qs, "", "calculus", "derivative",
+            u"cos(x)"_qs, u"-sin(x)"_qs);
+        row("definite integral of the cosine word", u"تكامل جتا س من ٠ إلى ١"_qs, "", "calculus",
+            "integral", u"cos(x)"_qs, u"0.841470984807897"_qs);
         row("derivative of the tangent word", u"مشتقة ظا س"_qs, "", "calculus", "derivative",
             u"tan(x)"_qs, u"tan(x)**2 + 1"_qs);
         row("derivative, function word in a sum", u"مشتقة ٣س² - جا س"_qs, "", "calculus",
