@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QWindow>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/config.h"
@@ -69,16 +71,16 @@ void BM_ExportFiveSteps(benchmark::State& state) {
 BENCHMARK(BM_ExportFiveSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The real clip player, noting when the player asks it to play a clip.
-class TimedAudio : public MediaNarrationAudio {
+class TimedAudio : public SinkNarrationAudio {
 public:
-    using MediaNarrationAudio::MediaNarrationAudio;
+    using SinkNarrationAudio::SinkNarrationAudio;
     void set_source(const QString& path) override {
         source = path;
-        MediaNarrationAudio::set_source(path);
+        SinkNarrationAudio::set_source(path);
     }
     void play() override {
         if (!source.isEmpty() && !played.isValid()) played.start();
-        MediaNarrationAudio::play();
+        SinkNarrationAudio::play();
     }
     QString source;
     QElapsedTimer played;  // valid once a clip was asked to play
@@ -86,47 +88,60 @@ public:
 
 // A typed problem from the Solve button to its first narrated step's clip playing, with the
 // default (online) voice on a machine without a network and the narration cache warm: the
-// probe is refused, the offline voice's download failed once earlier in the run, and the
-// clips come from the cache.
-void BM_SolveToFirstNarratedStep(benchmark::State& state) {
-    qputenv("QIRVANO_VOICE_PROBE_HOST", "127.0.0.1");
-    qputenv("QIRVANO_VOICE_PROBE_PORT", "9");
-    qputenv("QIRVANO_PIPER_BASE_URL", "http://127.0.0.1:9/piper-voices");
-    AppSettings settings;
-    settings.voice_enabled = true;
-    MainWindow window{settings};
-    window.resize(1366, 768);
-    window.show();
-    window._go_to_solve();
-    TimedAudio* audio = nullptr;
-    window.player()->set_narration_audio_factory([&audio](QObject* parent) {
-        audio = new TimedAudio(parent);
-        return audio;
-    });
-    const auto solve_once = [&]() -> double {
-        window.player()->clear();
-        if (audio) {
-            audio->source.clear();
-            audio->played.invalidate();
+// probe is refused, the offline voice's download fails, and the clips come from the cache.
+class SolveToFirstClip {
+public:
+    SolveToFirstClip() : _window(settings()) {
+        _window.resize(1366, 768);
+        _window.show();
+        _window._go_to_solve();
+        _window.player()->set_narration_audio_factory([this](QObject* parent) {
+            _audio = new TimedAudio(parent);
+            return _audio;
+        });
+    }
+    // Seconds from the click to the first clip asked to play, or -1 when none came.
+    double solve_once() {
+        _window.player()->clear();
+        if (_audio) {
+            _audio->source.clear();
+            _audio->played.invalidate();
         }
-        window.input()->setPlainText(QStringLiteral("٢س + ٣ = ٧"));
+        _window.input()->setPlainText(QStringLiteral("٢س + ٣ = ٧"));
         QElapsedTimer clock;
         clock.start();
-        window.solve_button()->click();
-        while (!(audio && audio->played.isValid())) {
+        _window.solve_button()->click();
+        while (!(_audio && _audio->played.isValid())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (clock.elapsed() > 60000) return -1;
         }
-        return double(clock.nsecsElapsed() - audio->played.nsecsElapsed()) / 1e9;
-    };
+        return double(clock.nsecsElapsed() - _audio->played.nsecsElapsed()) / 1e9;
+    }
+
+private:
+    static AppSettings settings() {
+        qputenv("QIRVANO_VOICE_PROBE_HOST", "127.0.0.1");
+        qputenv("QIRVANO_VOICE_PROBE_PORT", "9");
+        qputenv("QIRVANO_PIPER_BASE_URL", "http://127.0.0.1:9/piper-voices");
+        AppSettings s;
+        s.voice_enabled = true;
+        return s;
+    }
+    MainWindow _window;
+    TimedAudio* _audio = nullptr;
+};
+
+// Later solves of the same process.
+void BM_SolveToFirstNarratedStep(benchmark::State& state) {
+    SolveToFirstClip run;
     // Warms the cache (first clips made by eSpeak NG) and the memory of the failed download.
     for (int i = 0; i < 2; ++i)
-        if (solve_once() < 0) {
+        if (run.solve_once() < 0) {
             state.SkipWithError("no clip was played");
             return;
         }
     for (auto _ : state) {
-        const double seconds = solve_once();
+        const double seconds = run.solve_once();
         if (seconds < 0) {
             state.SkipWithError("no clip was played");
             return;
@@ -139,6 +154,40 @@ BENCHMARK(BM_SolveToFirstNarratedStep)
     ->UseManualTime()
     ->Iterations(20);
 
+constexpr const char* FIRST_SOLVE_CHILD = "--first-solve-child";
+
+// The first solve of a fresh process (this program started again with FIRST_SOLVE_CHILD),
+// the narration cache already warm from an earlier process.
+void BM_FirstSolveToFirstNarratedStep(benchmark::State& state) {
+    const auto child = [] {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(FIRST_SOLVE_CHILD)});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1.0;
+        bool ok = false;
+        // The figure is the last line: the program's log may come before it.
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const double seconds = lines.isEmpty() ? -1.0 : lines.last().trimmed().toDouble(&ok);
+        return ok ? seconds : -1.0;
+    };
+    if (child() < 0) {  // fills the cache
+        state.SkipWithError("no clip was played");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = child();
+        if (seconds < 0) {
+            state.SkipWithError("no clip was played");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_FirstSolveToFirstNarratedStep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +196,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("LOCALAPPDATA")) qputenv("LOCALAPPDATA", home.path().toUtf8());
     QApplication app(argc, argv);
     register_record_metatypes();
+    if (argc == 2 && qstrcmp(argv[1], FIRST_SOLVE_CHILD) == 0) {
+        const double seconds = SolveToFirstClip().solve_once();
+        std::printf("%.6f\n", seconds);
+        return seconds < 0 ? 1 : 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,7 +3,6 @@
 #include <QAbstractAnimation>
 #include <QDialog>
 #include <QEvent>
-#include <QMediaPlayer>
 #include <QMetaMethod>
 #include <QMetaType>
 #include <QPointer>
@@ -11,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
+
+#include "ui/narration_audio.h"
 
 namespace qirvano {
 
@@ -86,7 +87,7 @@ void stop_lesson_runtime(QWidget* dialog, bool reset_visuals) {
     if (!dialog) return;
     for (QTimer* t : dialog->findChildren<QTimer*>()) t->stop();
     for (QAbstractAnimation* a : dialog->findChildren<QAbstractAnimation*>()) a->stop();
-    for (QMediaPlayer* p : dialog->findChildren<QMediaPlayer*>()) p->stop();
+    for (NarrationAudio* a : dialog->findChildren<NarrationAudio*>()) a->stop();
 
     QList<QPointer<QObject>> interruptible;
     for (QObject* o : dialog->findChildren<QObject*>()) interruptible.append(o);

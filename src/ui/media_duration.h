@@ -1,15 +1,16 @@
-// Length of an audio clip, read from its container.
+// Length of a narration clip, from the same decoding that plays it (a clip the voice engine
+// has checked is already decoded in memory).
 #pragma once
 
 #include <QString>
 
 namespace qirvano {
 
-// The container's duration in seconds; 0.0 when the file cannot be read or gives none.
+// The clip's length in seconds; 0.0 when the file cannot be read or decoded.
 double clip_duration_seconds(const QString& path);
 
-// A narration clip's length in ms as the lessons time their phases: the container's duration,
-// 0 when it records none, and 3000 when the file cannot be opened or read.
+// A narration clip's length in ms as the lessons time their phases: the decoded length (0 for
+// a clip without samples), and 3000 when the file cannot be read or decoded.
 double narration_clip_ms(const QString& path);
 
 }  // namespace qirvano

@@ -162,7 +162,7 @@ StepPlayer::StepPlayer(bool voice_enabled, const QString& voice_provider, const 
       _voice_name(voice_name),
       _voice_provider(voice_provider),
       _worker_factory(default_worker),
-      _audio_factory([](QObject* p) -> NarrationAudio* { return new MediaNarrationAudio(p); }),
+      _audio_factory(make_narration_audio),
       _duration_reader(clip_duration_seconds) {
     _build_ui();
     set_enabled(false);

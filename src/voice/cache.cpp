@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/logging_config.h"
 #include "core/paths.h"
+#include "voice/clip_decoder.h"
 
 namespace qirvano::voice {
 
@@ -24,9 +26,26 @@ QString cache_file_name(const QString& sentence, const QString& tag, const QStri
     return QString::fromLatin1(digest.left(12)) + ext;
 }
 
-bool cache_file_counts(const QString& path) {
+namespace {
+
+enum class Clip { Absent, Damaged, Whole };
+
+Clip clip_state(const QString& path) {
     const QFileInfo info(path);
-    return info.isFile() && info.size() > MIN_AUDIO_BYTES;
+    if (!info.exists()) return Clip::Absent;
+    if (!info.isFile() || info.size() <= MIN_AUDIO_BYTES) return Clip::Damaged;
+    const DecodedClipPtr clip = decode_clip(path, true);
+    return clip && clip->whole && clip->frames() > 0 ? Clip::Whole : Clip::Damaged;
+}
+
+}  // namespace
+
+bool cache_file_counts(const QString& path) {
+    const Clip state = clip_state(path);
+    if (state == Clip::Damaged)
+        LOGGER.warning(QStringLiteral("narration clip %1 does not decode whole; it is made again")
+                           .arg(QFileInfo(path).fileName()));
+    return state == Clip::Whole;
 }
 
 QString temp_path_for(const QString& target) {
@@ -35,7 +54,10 @@ QString temp_path_for(const QString& target) {
 }
 
 bool commit_temp(const QString& tmp, const QString& target) {
-    if (!cache_file_counts(tmp)) {
+    if (clip_state(tmp) != Clip::Whole) {
+        if (QFileInfo::exists(tmp))
+            LOGGER.warning(QStringLiteral("narration clip written for %1 is not whole; not kept")
+                               .arg(QFileInfo(target).fileName()));
         QFile::remove(tmp);
         return cache_file_counts(target);
     }
@@ -44,8 +66,13 @@ bool commit_temp(const QString& tmp, const QString& target) {
     // QFile::rename does not.
     std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()),
                             std::filesystem::path(target.toStdU16String()), ec);
-    if (ec) QFile::remove(tmp);
-    return cache_file_counts(target);
+    if (ec) {
+        QFile::remove(tmp);
+        return cache_file_counts(target);
+    }
+    // Decoded under its own name now, so that its length and playback find it in memory.
+    decode_clip(target);
+    return true;
 }
 
 }  // namespace qirvano::voice

@@ -10,6 +10,7 @@
 
 #include "app/voice_gen_worker.h"
 #include "core/paths.h"
+#include "support/wav_files.h"
 #include "voice/tts.h"
 
 using namespace qirvano;
@@ -24,8 +25,7 @@ public:
     void synthesize(const QString& sentence, const QString&, const QString& out) override {
         if (hook_) hook_(sentence);
         if (sentence.startsWith(QLatin1String("silent"))) throw std::runtime_error("no audio");
-        QFile f(out);
-        if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(1000, 'w'));
+        test_support::write_silent_wav(out, 100);
     }
 
 private:

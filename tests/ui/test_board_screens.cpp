@@ -1,11 +1,10 @@
 // Offscreen pictures of the board at several steps; a narrated run of a real solution from the
 // pipeline played through to its end with eSpeak NG clips made by a real worker; and one such
-// clip played to its end through Qt Multimedia.
+// clip played to its end through the clip player.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -196,8 +195,8 @@ private slots:
         for (double seconds : player.voice_durations()) QVERIFY(seconds > 0.2);
     }
 
-    // A clip the system's voice engine makes plays through Qt Multimedia to its end; the
-    // backend plays it in real time, so a short sentence keeps this quick.
+    // A clip the system's voice engine makes plays through the clip player to its end, in
+    // real time (with or without a sound device), so a short sentence keeps this quick.
     void a_real_clip_plays_to_its_end() {
         if (QStandardPaths::findExecutable("espeak-ng").isEmpty())
             QSKIP("espeak-ng is not installed");
@@ -208,7 +207,7 @@ private slots:
         const double seconds = clip_duration_seconds(*clip);
         QVERIFY(seconds > 0.2);
 
-        MediaNarrationAudio audio;
+        SinkNarrationAudio audio;
         QSignalSpy ended(&audio, &NarrationAudio::clip_ended);
         QSignalSpy invalid(&audio, &NarrationAudio::clip_invalid);
         audio.set_source(*clip);
@@ -217,7 +216,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty() || !invalid.isEmpty(), 120000);
         QCOMPARE(invalid.size(), 0);
         QCOMPARE(ended.size(), 1);
-        QVERIFY(std::abs(audio.media_player()->duration() - seconds * 1000) < 100);
+        QCOMPARE(audio.length_ms(), seconds * 1000);
+        QVERIFY(!audio.playing());
     }
 };
 

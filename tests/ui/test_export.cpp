@@ -18,6 +18,7 @@
 #include "core/paths.h"
 #include "models/records.h"
 #include "services/pipeline.h"
+#include "support/wav_files.h"
 #include "ui/mp4_export.h"
 #include "ui/board_fx.h"
 #include "ui/step_player.h"
@@ -35,9 +36,9 @@ const QString ESPEAK_VOICE = QStringLiteral("eSpeak NG - العربية (ترك�
 class FakeSynth : public voice::SpeechSynthesizer {
 public:
     void synthesize(const QString& sentence, const QString&, const QString& out) override {
-        QFile f(out);
-        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
-        f.write(QByteArray(2048, 'a') + sentence.toUtf8());
+        // A real clip, its length set by the sentence so that no two are alike.
+        if (!QFile(test_support::write_silent_wav(out, 100 + int(sentence.size()))).exists())
+            throw std::runtime_error("cannot write");
     }
 };
 

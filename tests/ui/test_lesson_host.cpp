@@ -1,15 +1,14 @@
 // The lesson host: building, fitting and scaling lesson windows, and the close policy.
-#include <QAudioOutput>
 #include <QDialog>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSequentialAnimationGroup>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +20,8 @@
 #include "ui/lesson_host.h"
 #include "ui/lesson_lifecycle.h"
 #include "ui/main_window.h"
+#include "ui/narration_audio.h"
+#include "support/wav_files.h"
 
 using namespace qirvano;
 
@@ -293,7 +294,11 @@ private slots:
         anim->setEndValue(10);
         group->addAnimation(anim);
         group->start();
-        auto* player = new QMediaPlayer(lesson);
+        QTemporaryDir clips;
+        auto* player = new SinkNarrationAudio(lesson);
+        player->set_source(
+            test_support::write_silent_wav(clips.filePath(QStringLiteral("long.wav")), 60000));
+        player->play();
         auto* thread = new SpinThread;
         thread->setParent(lesson);
         thread->start();
@@ -301,11 +306,12 @@ private slots:
         outside.start(1000);
 
         lesson->show();
+        QVERIFY(player->playing());
         lesson->close();
         QVERIFY(!timer->isActive());
         QVERIFY(!inner_timer->isActive());
         QCOMPARE(group->state(), QAbstractAnimation::Stopped);
-        QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(!player->playing());
         QVERIFY(thread->wait(5000));  // it was asked to stop
         QVERIFY(outside.isActive());
         QVERIFY(board->calls.isEmpty());

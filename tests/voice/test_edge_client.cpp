@@ -80,10 +80,18 @@ private:
             case Mode::Good:
                 ws->sendTextMessage(
                     "X-RequestId:1\r\nContent-Type:application/json\r\nPath:turn.start\r\n\r\n{}");
-                for (int i = 0; i < 3; ++i) {
-                    const QByteArray chunk(400, char('0' + i));
-                    sent_audio += chunk;
-                    ws->sendBinaryMessage(audio_frame(chunk));
+                {
+                    // A real MP3 of the service's kind (24 kHz mono), in three messages.
+                    QFile f(QStringLiteral(QIRVANO_TEST_DATA "/data/tone_24k_mono.mp3"));
+                    QVERIFY(f.open(QIODevice::ReadOnly));
+                    const QByteArray mp3 = f.readAll();
+                    QVERIFY(mp3.size() > 1200);
+                    const qsizetype third = mp3.size() / 3;
+                    for (int i = 0; i < 3; ++i) {
+                        const QByteArray chunk = mp3.mid(i * third, i < 2 ? third : -1);
+                        sent_audio += chunk;
+                        ws->sendBinaryMessage(audio_frame(chunk));
+                    }
                 }
                 // A frame of another path and an empty audio frame carry no audio.
                 ws->sendBinaryMessage(audio_frame("meta", "audio.metadata"));

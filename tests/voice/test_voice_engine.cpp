@@ -17,7 +17,30 @@ using namespace qirvano::voice;
 
 namespace {
 
-// Writes `bytes` bytes (or throws) and counts its calls per voice id.
+// A 22050 Hz mono 16-bit WAV of `bytes` bytes in all (its header announcing what follows it),
+// or that many bytes of nothing when that is too few for a header.
+QByteArray wav_of_size(int bytes) {
+    if (bytes < 44) return QByteArray(bytes, '\0');
+    const quint32 data = quint32(bytes - 44) & ~1u;
+    QByteArray out("RIFF");
+    auto u32 = [&](quint32 v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(36 + data);
+    out.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+    out.append("data");
+    u32(data);
+    for (quint32 i = 0; i < data / 2; ++i) u16(quint16((i * 37) & 0x3fff));
+    return out;
+}
+
+QByteArray read_file(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a clip of `bytes` bytes (or the given content, or throws) and counts its calls per
+// voice id.
 struct FakeLog {
     QStringList calls;  // "<engine>:<voice id>:<sentence>"
 };
@@ -31,10 +54,12 @@ public:
         log_->calls << name_ + QLatin1Char(':') + voice_id + QLatin1Char(':') + sentence;
         QFile f(out_path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(bytes_, 'a'));
+        f.write(content.isNull() ? wav_of_size(bytes_) : content);
         f.close();
         if (throws_) throw std::runtime_error("stand-in failure");
     }
+
+    QByteArray content;  // written instead of a clip of `bytes` when set
 
 private:
     QString name_;
@@ -201,6 +226,83 @@ private slots:
         QCOMPARE(engine->speak(s, voice), first);
         QCOMPARE(log->calls.size(), 2);
         QCOMPARE(QFileInfo(*first).size(), 2000);
+    }
+
+    // What a cached clip may have become (a copy cut short, a disk's garbage) and whether the
+    // next lookup takes it as it is or makes the clip again.
+    void damaged_cached_clip_is_made_again_data() {
+        QTest::addColumn<QString>("voice_id");
+        QTest::addColumn<QByteArray>("made");     // what the engine writes
+        QTest::addColumn<QByteArray>("damaged");  // what the cache holds at the next lookup
+        QTest::addColumn<bool>("made_again");
+        const QByteArray wav = wav_of_size(6000);
+        const QByteArray mp3 = read_file(QStringLiteral(QIRVANO_TEST_DATA "/data/tone_24k_mono.mp3"));
+        QVERIFY(mp3.size() > 2000);
+        QTest::newRow("whole WAV is reused") << "ar" << wav << wav << false;
+        QTest::newRow("WAV cut to 1000 bytes") << "ar" << wav << wav.left(1000) << true;
+        QTest::newRow("WAV cut inside its last sample") << "ar" << wav << wav.left(5999) << true;
+        QTest::newRow("WAV of noise") << "ar" << wav << QByteArray(6000, 'x') << true;
+        QTest::newRow("whole MP3 is reused") << "ar-SA-HamedNeural" << mp3 << mp3 << false;
+        QTest::newRow("MP3 cut to 1000 bytes")
+            << "ar-SA-HamedNeural" << mp3 << mp3.left(1000) << true;
+        QTest::newRow("MP3 cut near its end")
+            << "ar-SA-HamedNeural" << mp3 << mp3.left(mp3.size() - 7) << true;
+        QTest::newRow("MP3 of noise") << "ar-SA-HamedNeural" << mp3 << QByteArray(3000, 'x') << true;
+    }
+    void damaged_cached_clip_is_made_again() {
+        QFETCH(QString, voice_id);
+        QFETCH(QByteArray, made);
+        QFETCH(QByteArray, damaged);
+        QFETCH(bool, made_again);
+        auto log = std::make_shared<FakeLog>();
+        VoiceBackends b;
+        b.online_available = [] { return true; };
+        b.make_online = [log, made]() -> std::unique_ptr<SpeechSynthesizer> {
+            auto synth = std::make_unique<FakeSynth>("edge", log);
+            synth->content = made;
+            return synth;
+        };
+        auto espeak = std::make_unique<FakeSynth>("espeak", log);
+        espeak->content = made;
+        b.espeak = std::move(espeak);
+        b.espeak_available = true;
+        VoiceEngine engine(true, std::move(b));
+        const QString s = fresh();
+        const auto first = engine.speak(s, display_of(voice_id));
+        QVERIFY(first);
+        QCOMPARE(read_file(*first), made);
+        QCOMPARE(log->calls.size(), 1);
+        {
+            QFile f(*first);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(damaged);
+        }
+        const auto again = engine.speak(s, display_of(voice_id));
+        QCOMPARE(again, first);
+        QCOMPARE(log->calls.size(), made_again ? 2 : 1);
+        QCOMPARE(read_file(*again), made);
+    }
+
+    // A clip the engine leaves cut short (its header announcing more than it wrote) never
+    // takes the cache's name: the lookup falls to the next engine, and nothing is left behind.
+    void clip_written_short_is_not_kept() {
+        auto log = std::make_shared<FakeLog>();
+        VoiceBackends b;
+        auto piper = std::make_unique<FakeSynth>("piper", log);
+        piper->content = wav_of_size(6000).left(3000);
+        b.piper = std::move(piper);
+        b.espeak = std::make_unique<FakeSynth>("espeak", log, 4000);
+        b.espeak_available = true;
+        VoiceEngine engine(true, std::move(b));
+        const QString s = fresh();
+        const auto path = engine.speak(s, display_of("ar_JO-kareem-medium"));
+        QVERIFY(path);
+        QCOMPARE(QFileInfo(*path).fileName(), cache_file_name(s, "espeak", ".wav"));
+        QVERIFY(!QFileInfo::exists(engine.cache_path(s, "piperar_JO-kareem-medium", ".wav")));
+        QCOMPARE(log->calls.size(), 2);
+        const QStringList parts =
+            QDir(engine.cache_dir()).entryList({QStringLiteral("*.part-*")}, QDir::Files);
+        QVERIFY2(parts.isEmpty(), qPrintable(parts.join(',')));
     }
 
     void voice_id_in_names() {

@@ -38,7 +38,7 @@ NarrationAudio* ClipPlayer::_backend() {
     if (_audio) return _audio;
     NarrationAudio* audio = nullptr;
     try {
-        audio = _factory ? _factory(this) : new MediaNarrationAudio(this);
+        audio = _factory ? _factory(this) : make_narration_audio(this);
     } catch (const std::exception& e) {
         log_failure("player", e);
         return nullptr;

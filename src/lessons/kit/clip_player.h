@@ -1,5 +1,5 @@
-// Plays a lesson window's narration clips, one at a time, on one media player with its own
-// audio output (both descendants of the window, where the close policy finds them). Every
+// Plays a lesson window's narration clips, one at a time, on the program's one clip player
+// (a descendant of the window, where the close policy finds it). Every
 // clip is tagged with its run and index, and its end is reported with that tag; nothing
 // starts for a run that is no longer live or after the window has closed.
 #pragma once
@@ -40,7 +40,7 @@ public:
     // the end of the clip they played before. 0 (the default) accepts every end.
     void set_end_guard_ms(int ms) { _end_guard_ms = ms; }
 
-    // The audio backend, made on the first play (the real one is Qt Multimedia).
+    // The audio backend, made on the first play (the real one is make_narration_audio's).
     NarrationAudio* audio() const { return _audio.data(); }
     void set_audio_factory(NarrationAudioFactory factory);
     // The backend of every player made from now on that is given none of its own (tests of

@@ -1,0 +1,399 @@
+#include "voice/clip_decoder.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <mutex>
+
+#include <sndfile.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace qirvano::voice {
+
+namespace {
+
+// Clips are read whole into memory (a sentence is a few hundred kilobytes at most); anything
+// past this is not a narration clip.
+constexpr qint64 MAX_CLIP_BYTES = 64LL * 1024 * 1024;
+// The remembered decodings together stay under this many bytes of samples.
+constexpr size_t MEMORY_BOUND = 48u * 1024 * 1024;
+
+quint32 le32(const char* p) {
+    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
+           quint32(quint8(p[3])) << 24;
+}
+quint16 le16(const char* p) { return quint16(quint8(p[0]) | quint8(p[1]) << 8); }
+
+// The byte count a WAV's data chunk announces, or -1 when the header gives no usable length
+// (the size a streaming writer leaves when it cannot seek back).
+qint64 wav_declared_data_bytes(const QByteArray& bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.constData(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.constData() + 8, "WAVE", 4) != 0)
+        return -1;
+    qint64 at = 12;
+    while (at + 8 <= bytes.size()) {
+        const char* chunk = bytes.constData() + at;
+        const quint32 size = le32(chunk + 4);
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (size >= 0x7ffff000u) return -1;
+            // Nothing announced but samples follow: a writer that never came back to the size.
+            if (size == 0 && at + 8 < bytes.size()) return -1;
+            return size;
+        }
+        at += 8 + qint64(size) + (size & 1);
+    }
+    return -1;
+}
+
+// libsndfile reading from the bytes in memory.
+struct MemoryFile {
+    const QByteArray* bytes;
+    sf_count_t at = 0;
+};
+
+SF_VIRTUAL_IO memory_io() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) -> sf_count_t {
+        return static_cast<MemoryFile*>(user)->bytes->size();
+    };
+    io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t {
+        auto* f = static_cast<MemoryFile*>(user);
+        const sf_count_t size = f->bytes->size();
+        sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? f->at + offset
+                                                                         : size + offset;
+        f->at = std::clamp<sf_count_t>(to, 0, size);
+        return f->at;
+    };
+    io.read = [](void* ptr, sf_count_t count, void* user) -> sf_count_t {
+        auto* f = static_cast<MemoryFile*>(user);
+        const sf_count_t n = std::min<sf_count_t>(count, f->bytes->size() - f->at);
+        if (n <= 0) return 0;
+        std::memcpy(ptr, f->bytes->constData() + f->at, size_t(n));
+        f->at += n;
+        return n;
+    };
+    io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+    io.tell = [](void* user) -> sf_count_t { return static_cast<MemoryFile*>(user)->at; };
+    return io;
+}
+
+std::shared_ptr<DecodedClip> decode_wav(const QByteArray& bytes) {
+    MemoryFile file{&bytes};
+    SF_VIRTUAL_IO io = memory_io();
+    SF_INFO info{};
+    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (!sf) return nullptr;
+    auto clip = std::make_shared<DecodedClip>();
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(sf);
+        return nullptr;
+    }
+    clip->sample_rate = info.samplerate;
+    clip->channels = info.channels;
+    if (info.frames > 0) clip->samples.reserve(size_t(info.frames) * size_t(info.channels));
+    std::vector<short> block(size_t(4096) * size_t(info.channels));
+    for (;;) {
+        const sf_count_t n = sf_readf_short(sf, block.data(), 4096);
+        if (n <= 0) break;
+        clip->samples.insert(clip->samples.end(), block.begin(),
+                             block.begin() + n * info.channels);
+    }
+    sf_close(sf);
+    // libsndfile quietly plays a cut data chunk to the end of the file: compare with what
+    // the header announced.
+    const qint64 declared = wav_declared_data_bytes(bytes);
+    const int bytes_per_frame = [&] {
+        const int idx = bytes.indexOf("fmt ");
+        if (idx < 0 || idx + 24 > bytes.size()) return 0;
+        return int(le16(bytes.constData() + idx + 8 + 12));  // block align
+    }();
+    if (declared < 0 || bytes_per_frame <= 0)
+        clip->whole = clip->frames() > 0;
+    else
+        clip->whole = clip->frames() >= declared / bytes_per_frame;
+    return clip;
+}
+
+// The MPEG audio frames of the bytes walked by their headers: false when the last frame
+// announces more bytes than the file holds, or the walk meets bytes that are neither a frame
+// nor a tag.
+bool mpeg_frames_complete(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
+    const qint64 size = bytes.size();
+    qint64 at = 0;
+    if (size >= 10 && std::memcmp(p, "ID3", 3) == 0) {
+        const qint64 tag = (qint64(p[6] & 0x7f) << 21) | (qint64(p[7] & 0x7f) << 14) |
+                           (qint64(p[8] & 0x7f) << 7) | qint64(p[9] & 0x7f);
+        at = 10 + tag + ((p[5] & 0x10) ? 10 : 0);
+    }
+    static const int bitrates[2][3][16] = {
+        // MPEG-1: layers I, II, III
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
+        // MPEG-2 and 2.5
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
+    static const int rates[3] = {44100, 48000, 32000};
+    int frames = 0;
+    while (at < size) {
+        const qint64 left = size - at;
+        if (left >= 3 && std::memcmp(p + at, "TAG", 3) == 0) return frames > 0;
+        if (left >= 8 && std::memcmp(p + at, "APETAGEX", 8) == 0) return frames > 0;
+        if (left >= 6 && std::memcmp(p + at, "LYRICS", 6) == 0) return frames > 0;
+        if (left < 4) return false;
+        const quint8* h = p + at;
+        if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0) return false;
+        const int version = (h[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
+        const int layer = (h[1] >> 1) & 3;    // 1: III, 2: II, 3: I
+        const int bitrate_index = (h[2] >> 4) & 15;
+        const int rate_index = (h[2] >> 2) & 3;
+        const int padding = (h[2] >> 1) & 1;
+        if (version == 1 || layer == 0 || bitrate_index == 0 || bitrate_index == 15 ||
+            rate_index == 3)
+            return false;
+        const bool mpeg1 = version == 3;
+        const int kbps = bitrates[mpeg1 ? 0 : 1][3 - layer][bitrate_index];
+        const int rate = rates[rate_index] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+        qint64 length = 0;
+        if (layer == 3)
+            length = (12LL * kbps * 1000 / rate + padding) * 4;
+        else if (layer == 1 && !mpeg1)
+            length = 72LL * kbps * 1000 / rate + padding;
+        else
+            length = 144LL * kbps * 1000 / rate + padding;
+        if (length < 4) return false;
+        if (length > left) return false;  // cut inside its last frame
+        at += length;
+        ++frames;
+    }
+    return frames > 0;
+}
+
+// libavformat reading from the bytes in memory.
+struct AvMemory {
+    const QByteArray* bytes;
+    qint64 at = 0;
+};
+
+int av_read(void* opaque, uint8_t* buf, int size) {
+    auto* m = static_cast<AvMemory*>(opaque);
+    const qint64 n = std::min<qint64>(size, m->bytes->size() - m->at);
+    if (n <= 0) return AVERROR_EOF;
+    std::memcpy(buf, m->bytes->constData() + m->at, size_t(n));
+    m->at += n;
+    return int(n);
+}
+
+int64_t av_seek(void* opaque, int64_t offset, int whence) {
+    auto* m = static_cast<AvMemory*>(opaque);
+    const qint64 size = m->bytes->size();
+    if (whence & AVSEEK_SIZE) return size;
+    whence &= ~AVSEEK_FORCE;
+    const qint64 to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset
+                                                                       : size + offset;
+    if (to < 0 || to > size) return -1;
+    m->at = to;
+    return to;
+}
+
+std::shared_ptr<DecodedClip> decode_other(const QByteArray& bytes) {
+    // A clip whose length is estimated from its bit rate is normal for the online voice;
+    // only errors are worth the log.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
+    AvMemory memory{&bytes};
+    constexpr int BUFFER = 32 * 1024;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(BUFFER));
+    AVIOContext* io = avio_alloc_context(buffer, BUFFER, 0, &memory, av_read, nullptr, av_seek);
+    if (!io) {
+        av_free(buffer);
+        return nullptr;
+    }
+    AVFormatContext* format = avformat_alloc_context();
+    AVCodecContext* codec = nullptr;
+    SwrContext* swr = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::shared_ptr<DecodedClip> clip;
+    bool mpeg = false;
+    const auto cleanup = [&] {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        swr_free(&swr);
+        avcodec_free_context(&codec);
+        if (format) avformat_close_input(&format);
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
+    };
+    format->pb = io;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&format, nullptr, nullptr, nullptr) != 0) {
+        format = nullptr;  // freed by the failed open
+        cleanup();
+        return nullptr;
+    }
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        cleanup();
+        return nullptr;
+    }
+    const AVCodec* decoder = nullptr;
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream < 0 || !decoder || !(codec = avcodec_alloc_context3(decoder)) ||
+        avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
+        avcodec_open2(codec, decoder, nullptr) < 0 || codec->sample_rate <= 0 ||
+        codec->ch_layout.nb_channels <= 0) {
+        cleanup();
+        return nullptr;
+    }
+    mpeg = codec->codec_id == AV_CODEC_ID_MP3 || codec->codec_id == AV_CODEC_ID_MP2 ||
+           codec->codec_id == AV_CODEC_ID_MP1;
+    AVChannelLayout out_layout;
+    if (codec->ch_layout.nb_channels == 1)
+        out_layout = AV_CHANNEL_LAYOUT_MONO;
+    else
+        out_layout = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&swr, &out_layout, AV_SAMPLE_FMT_S16, codec->sample_rate,
+                            &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
+                            nullptr) < 0 ||
+        swr_init(swr) < 0) {
+        cleanup();
+        return nullptr;
+    }
+    clip = std::make_shared<DecodedClip>();
+    clip->sample_rate = codec->sample_rate;
+    clip->channels = out_layout.nb_channels;
+    bool decode_error = false;
+    std::vector<qint16> block;
+    const auto drain = [&]() {
+        for (;;) {
+            const int r = avcodec_receive_frame(codec, frame);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
+            if (r < 0) {
+                decode_error = true;
+                return;
+            }
+            const int out = swr_get_out_samples(swr, frame->nb_samples);
+            block.resize(size_t(std::max(out, 0)) * size_t(clip->channels));
+            auto* dst = reinterpret_cast<uint8_t*>(block.data());
+            const int got = swr_convert(swr, &dst, out, const_cast<const uint8_t**>(frame->extended_data),
+                                        frame->nb_samples);
+            if (got > 0)
+                clip->samples.insert(clip->samples.end(), block.begin(),
+                                     block.begin() + got * clip->channels);
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream) {
+            if (avcodec_send_packet(codec, packet) < 0) decode_error = true;
+            drain();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    drain();
+    cleanup();
+    if (clip->frames() == 0) return nullptr;
+    clip->whole = !decode_error && (!mpeg || mpeg_frames_complete(bytes));
+    return clip;
+}
+
+// Remembered decodings, least recently used first.
+struct Memory {
+    struct Entry {
+        QString key;
+        DecodedClipPtr clip;
+        size_t bytes;
+    };
+    std::mutex mutex;
+    std::list<Entry> entries;
+    QHash<QString, std::list<Entry>::iterator> index;
+    size_t bytes = 0;
+
+    DecodedClipPtr find(const QString& key) {
+        std::lock_guard lock(mutex);
+        const auto it = index.find(key);
+        if (it == index.end()) return nullptr;
+        entries.splice(entries.end(), entries, *it);
+        return (*it)->clip;
+    }
+    void keep(const QString& key, DecodedClipPtr clip) {
+        const size_t size = clip->samples.size() * sizeof(qint16) + 256;
+        std::lock_guard lock(mutex);
+        if (const auto it = index.find(key); it != index.end()) {
+            bytes -= (*it)->bytes;
+            entries.erase(*it);
+            index.erase(it);
+        }
+        entries.push_back({key, std::move(clip), size});
+        index.insert(key, std::prev(entries.end()));
+        bytes += size;
+        while (bytes > MEMORY_BOUND && entries.size() > 1) {
+            bytes -= entries.front().bytes;
+            index.remove(entries.front().key);
+            entries.pop_front();
+        }
+    }
+    void forget(const QString& key) {
+        std::lock_guard lock(mutex);
+        if (const auto it = index.find(key); it != index.end()) {
+            bytes -= (*it)->bytes;
+            entries.erase(*it);
+            index.erase(it);
+        }
+    }
+    void clear() {
+        std::lock_guard lock(mutex);
+        entries.clear();
+        index.clear();
+        bytes = 0;
+    }
+};
+
+Memory& memory() {
+    static Memory m;
+    return m;
+}
+
+}  // namespace
+
+DecodedClipPtr decode_clip(const QString& path, bool reread) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    const QFileInfo info(file);
+    if (info.size() <= 0 || info.size() > MAX_CLIP_BYTES) return nullptr;
+    const QString key = info.absoluteFilePath() + QLatin1Char('\n') +
+                        QString::number(info.size()) + QLatin1Char('\n') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (!reread)
+        if (DecodedClipPtr known = memory().find(key)) return known;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != info.size()) return nullptr;  // changed while read: read it next time
+    std::shared_ptr<DecodedClip> clip =
+        bytes.startsWith("RIFF") ? decode_wav(bytes) : decode_other(bytes);
+    if (!clip) {
+        memory().forget(key);
+        return nullptr;
+    }
+    memory().keep(key, clip);
+    return clip;
+}
+
+void forget_decoded_clips() { memory().clear(); }
+
+}  // namespace qirvano::voice

@@ -1,0 +1,40 @@
+// Narration clips decoded to samples: the one reading of a clip that the cache check, the
+// clip's length and playback all share, so a clip is decoded once per process.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+namespace qirvano::voice {
+
+// A clip as 16-bit samples, channels interleaved.
+struct DecodedClip {
+    int sample_rate = 0;
+    int channels = 0;
+    std::vector<qint16> samples;
+    // The file holds all of the audio its headers announce (a WAV's data chunk, every MPEG
+    // frame complete); false for a file cut short, whose decoded part may still play.
+    bool whole = false;
+
+    qint64 frames() const { return channels > 0 ? qint64(samples.size()) / channels : 0; }
+    double duration_ms() const {
+        return sample_rate > 0 ? double(frames()) * 1000.0 / sample_rate : 0.0;
+    }
+};
+
+using DecodedClipPtr = std::shared_ptr<const DecodedClip>;
+
+// The clip at path decoded (WAV through libsndfile, MP3 and other containers through
+// libavcodec), or nullptr when the file is missing or holds no audio that decodes. Results are
+// remembered per file version (path, size, modification time), within a bound on memory, and
+// the call is safe from any thread. With reread the file is decoded again even when this
+// version was seen before (a file rewritten in place within the file system's clock tick keeps
+// its size and time): the cache check, which must see what the disk holds now.
+DecodedClipPtr decode_clip(const QString& path, bool reread = false);
+
+// Forgets every remembered decoding (tests that rewrite a file within the same second).
+void forget_decoded_clips();
+
+}  // namespace qirvano::voice
