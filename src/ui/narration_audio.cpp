@@ -392,7 +392,7 @@ void SinkNarrationAudio::_start() {
     const quint64 serial = ++_serial;
     _silent = false;
     _clock.start();
-    if (!QCoreApplication::instance()) {
+    if (!QCoreApplication::instance() || _clip->samples.empty()) {
         _silent = true;
         _end_timer->start(int(_remaining_ms()));
         return;

@@ -22,9 +22,10 @@ namespace qirvano::voice {
 
 namespace {
 
-// Clips are read whole into memory (a sentence is a few hundred kilobytes at most); anything
-// past this is not a narration clip.
-constexpr qint64 MAX_CLIP_BYTES = 64LL * 1024 * 1024;
+// Clips are read whole into memory (a sentence is a few hundred kilobytes at most). A longer
+// WAV is decoded in blocks to count its frames, its samples not kept; anything else past this
+// is not a narration clip.
+constexpr qint64 MAX_CLIP_BYTES = 24LL * 1024 * 1024;
 // The remembered decodings together stay under this many bytes of samples.
 constexpr size_t MEMORY_BOUND = 48u * 1024 * 1024;
 
@@ -87,6 +88,8 @@ SF_VIRTUAL_IO memory_io() {
     return io;
 }
 
+void judge_wav(DecodedClip& clip, const QByteArray& bytes);
+
 std::shared_ptr<DecodedClip> decode_wav(const QByteArray& bytes) {
     MemoryFile file{&bytes};
     SF_VIRTUAL_IO io = memory_io();
@@ -109,8 +112,37 @@ std::shared_ptr<DecodedClip> decode_wav(const QByteArray& bytes) {
                              block.begin() + n * info.channels);
     }
     sf_close(sf);
-    // libsndfile quietly plays a cut data chunk to the end of the file: compare with what
-    // the header announced.
+    clip->frame_count = qint64(clip->samples.size()) / clip->channels;
+    judge_wav(*clip, bytes);
+    return clip;
+}
+
+// A WAV too long to hold: its frames counted in blocks from the file, the samples dropped.
+std::shared_ptr<DecodedClip> count_long_wav(const QString& path, const QByteArray& head) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!sf) return nullptr;
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(sf);
+        return nullptr;
+    }
+    auto clip = std::make_shared<DecodedClip>();
+    clip->sample_rate = info.samplerate;
+    clip->channels = info.channels;
+    std::vector<short> block(size_t(65536) * size_t(info.channels));
+    for (;;) {
+        const sf_count_t n = sf_readf_short(sf, block.data(), 65536);
+        if (n <= 0) break;
+        clip->frame_count += n;
+    }
+    sf_close(sf);
+    judge_wav(*clip, head);
+    return clip;
+}
+
+// libsndfile quietly plays a cut data chunk to the end of the file: the clip is whole when it
+// decoded to what the header announced.
+void judge_wav(DecodedClip& clip, const QByteArray& bytes) {
     const qint64 declared = wav_declared_data_bytes(bytes);
     const int bytes_per_frame = [&] {
         const int idx = bytes.indexOf("fmt ");
@@ -118,10 +150,9 @@ std::shared_ptr<DecodedClip> decode_wav(const QByteArray& bytes) {
         return int(le16(bytes.constData() + idx + 8 + 12));  // block align
     }();
     if (declared < 0 || bytes_per_frame <= 0)
-        clip->whole = clip->frames() > 0;
+        clip.whole = clip.frames() > 0;
     else
-        clip->whole = clip->frames() >= declared / bytes_per_frame;
-    return clip;
+        clip.whole = clip.frames() >= declared / bytes_per_frame;
 }
 
 // The MPEG audio frames of the bytes walked by their headers: false when the last frame
@@ -308,6 +339,7 @@ std::shared_ptr<DecodedClip> decode_other(const QByteArray& bytes) {
     avcodec_send_packet(codec, nullptr);
     drain();
     cleanup();
+    clip->frame_count = qint64(clip->samples.size()) / clip->channels;
     if (clip->frames() == 0) return nullptr;
     clip->whole = !decode_error && (!mpeg || mpeg_frames_complete(bytes));
     return clip;
@@ -376,16 +408,22 @@ DecodedClipPtr decode_clip(const QString& path, bool reread) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     const QFileInfo info(file);
-    if (info.size() <= 0 || info.size() > MAX_CLIP_BYTES) return nullptr;
+    if (info.size() <= 0) return nullptr;
     const QString key = info.absoluteFilePath() + QLatin1Char('\n') +
                         QString::number(info.size()) + QLatin1Char('\n') +
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     if (!reread)
         if (DecodedClipPtr known = memory().find(key)) return known;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != info.size()) return nullptr;  // changed while read: read it next time
-    std::shared_ptr<DecodedClip> clip =
-        bytes.startsWith("RIFF") ? decode_wav(bytes) : decode_other(bytes);
+    std::shared_ptr<DecodedClip> clip;
+    if (info.size() > MAX_CLIP_BYTES) {
+        const QByteArray head = file.read(64 * 1024);
+        if (!head.startsWith("RIFF")) return nullptr;
+        clip = count_long_wav(path, head);
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() != info.size()) return nullptr;  // changed while read: next time
+        clip = bytes.startsWith("RIFF") ? decode_wav(bytes) : decode_other(bytes);
+    }
     if (!clip) {
         memory().forget(key);
         return nullptr;

@@ -13,12 +13,15 @@ namespace qirvano::voice {
 struct DecodedClip {
     int sample_rate = 0;
     int channels = 0;
+    // Empty for a clip too long to hold in memory (a WAV of many minutes): it was decoded to
+    // count its frames, and plays silently for its length.
     std::vector<qint16> samples;
+    qint64 frame_count = 0;
     // The file holds all of the audio its headers announce (a WAV's data chunk, every MPEG
     // frame complete); false for a file cut short, whose decoded part may still play.
     bool whole = false;
 
-    qint64 frames() const { return channels > 0 ? qint64(samples.size()) / channels : 0; }
+    qint64 frames() const { return frame_count; }
     double duration_ms() const {
         return sample_rate > 0 ? double(frames()) * 1000.0 / sample_rate : 0.0;
     }
