@@ -16,6 +16,7 @@
 
 #include "core/config.h"
 #include "models/records.h"
+#include "app/voice_gen_worker.h"
 #include "ui/main_window.h"
 #include "ui/narration_audio.h"
 #include "ui/step_player.h"
@@ -86,9 +87,11 @@ public:
     QElapsedTimer played;  // valid once a clip was asked to play
 };
 
-// A typed problem from the Solve button to its first narrated step's clip playing, with the
-// default (online) voice on a machine without a network and the narration cache warm: the
-// probe is refused, the offline voice's download fails, and the clips come from the cache.
+// A typed problem solved and its first narrated step's clip playing, with the default
+// (online) voice on a machine without a network and the narration cache warm: the probe is
+// refused, the offline voice's download fails, and the clips come from the cache. Timed from
+// the solution ready (the player starting its narration) to the clip asked to play; the time
+// from the Solve button is kept beside it.
 class SolveToFirstClip {
 public:
     SolveToFirstClip() : _window(settings()) {
@@ -99,10 +102,17 @@ public:
             _audio = new TimedAudio(parent);
             return _audio;
         });
+        _window.player()->set_narration_worker_factory(
+            [this](const QStringList& texts, const QString& provider, const QString& voice,
+                   QObject* parent) -> QThread* {
+                if (!_ready.isValid()) _ready.start();
+                return new VoiceGenWorker(texts, provider, voice, parent);
+            });
     }
-    // Seconds from the click to the first clip asked to play, or -1 when none came.
+    // Seconds from the solution ready to the first clip asked to play, or -1 when none came.
     double solve_once() {
         _window.player()->clear();
+        _ready.invalidate();
         if (_audio) {
             _audio->source.clear();
             _audio->played.invalidate();
@@ -115,8 +125,11 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (clock.elapsed() > 60000) return -1;
         }
-        return double(clock.nsecsElapsed() - _audio->played.nsecsElapsed()) / 1e9;
+        from_click = double(clock.nsecsElapsed() - _audio->played.nsecsElapsed()) / 1e9;
+        if (!_ready.isValid()) return -1;
+        return double(_ready.nsecsElapsed() - _audio->played.nsecsElapsed()) / 1e9;
     }
+    double from_click = 0;  // of the last solve, in seconds
 
 private:
     static AppSettings settings() {
@@ -129,6 +142,7 @@ private:
     }
     MainWindow _window;
     TimedAudio* _audio = nullptr;
+    QElapsedTimer _ready;  // since the solution was ready
 };
 
 // Later solves of the same process.
@@ -140,14 +154,17 @@ void BM_SolveToFirstNarratedStep(benchmark::State& state) {
             state.SkipWithError("no clip was played");
             return;
         }
+    double from_click = 0;
     for (auto _ : state) {
         const double seconds = run.solve_once();
         if (seconds < 0) {
             state.SkipWithError("no clip was played");
             return;
         }
+        from_click += run.from_click;
         state.SetIterationTime(seconds);
     }
+    state.counters["from_click_ms"] = from_click * 1000.0 / double(state.iterations());
 }
 BENCHMARK(BM_SolveToFirstNarratedStep)
     ->Unit(benchmark::kMillisecond)
@@ -162,26 +179,32 @@ void BM_FirstSolveToFirstNarratedStep(benchmark::State& state) {
     const auto child = [] {
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(FIRST_SOLVE_CHILD)});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1.0;
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) return std::make_pair(-1.0, 0.0);
         bool ok = false;
         // The figure is the last line: the program's log may come before it.
         const QStringList lines = QString::fromUtf8(p.readAllStandardOutput())
                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const double seconds = lines.isEmpty() ? -1.0 : lines.last().trimmed().toDouble(&ok);
-        return ok ? seconds : -1.0;
+        const QStringList figures =
+            lines.isEmpty() ? QStringList() : lines.last().trimmed().split(QLatin1Char(' '));
+        const double seconds = figures.value(0).toDouble(&ok);
+        const double click = figures.value(1).toDouble();
+        return ok ? std::make_pair(seconds, click) : std::make_pair(-1.0, 0.0);
     };
-    if (child() < 0) {  // fills the cache
+    if (child().first < 0) {  // fills the cache
         state.SkipWithError("no clip was played");
         return;
     }
+    double from_click = 0;
     for (auto _ : state) {
-        const double seconds = child();
+        const auto [seconds, click] = child();
         if (seconds < 0) {
             state.SkipWithError("no clip was played");
             return;
         }
+        from_click += click;
         state.SetIterationTime(seconds);
     }
+    state.counters["from_click_ms"] = from_click * 1000.0 / double(state.iterations());
 }
 BENCHMARK(BM_FirstSolveToFirstNarratedStep)
     ->Unit(benchmark::kMillisecond)
@@ -197,8 +220,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     register_record_metatypes();
     if (argc == 2 && qstrcmp(argv[1], FIRST_SOLVE_CHILD) == 0) {
-        const double seconds = SolveToFirstClip().solve_once();
-        std::printf("%.6f\n", seconds);
+        SolveToFirstClip run;
+        const double seconds = run.solve_once();
+        std::printf("%.6f %.6f\n", seconds, run.from_click);
         return seconds < 0 ? 1 : 0;
     }
     benchmark::Initialize(&argc, argv);
