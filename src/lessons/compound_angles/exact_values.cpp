@@ -56,12 +56,17 @@ QString _pretty(const math::Expr& value) {
 }
 
 QString _fraction_html(const QString& numerator, const QString& denominator) {
+    // Both sides at the text's own size: a raised numerator and a lowered denominator shrink,
+    // twice over when a fraction stands inside another, to a few pixels on a laptop screen.
+    // A side of more than one term is bracketed so that the slash divides all of it.
+    auto side = [](const QString& t) {
+        const bool single = !t.contains(u' ') || (t.startsWith(u'(') && t.endsWith(u')'));
+        return single ? t : QStringLiteral("(") + t + QStringLiteral(")");
+    };
     return QStringLiteral(
-               "<span style=\"white-space:nowrap; vertical-align:middle;\">"
-               "<sup style=\"font-size:115%;\">%1</sup>"
-               "<span style=\"color:#DCE7F7; padding:0 2px;\">⁄</span>"
-               "<sub style=\"font-size:115%;\">%2</sub></span>")
-        .arg(numerator, denominator);
+               "<span style=\"white-space:nowrap;\">%1"
+               "<span style=\"color:#DCE7F7;\"> ⁄ </span>%2</span>")
+        .arg(side(numerator), side(denominator));
 }
 
 QString _fractionise_html(const QString& text) {

@@ -22,8 +22,8 @@ QString _decimal(const math::Expr& value, int places = 4);
 // ValueError when the maths layer fails.
 QString _pretty(const math::Expr& value);
 
-// One inline fraction that never breaks: the numerator raised, the fraction slash, the
-// denominator lowered.
+// One inline fraction that never breaks: numerator, fraction slash, denominator, all at the
+// text's own size, a side of several terms in brackets.
 QString _fraction_html(const QString& numerator, const QString& denominator);
 
 // Every "√(digits)" or run of digits divided by a run of digits as an inline fraction; other

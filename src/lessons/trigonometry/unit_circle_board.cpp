@@ -221,19 +221,50 @@ bool UnitCircleBoard::reference_ray_visible() const {
     return _data && _phase >= 2 && _scale_completed == 0 && _scale_index < 0;
 }
 
-double UnitCircleBoard::circle_radius() const {
-    return std::min(width(), height()) / 2.0 - (_conditional() ? 88.0 : 70.0);
+QRectF UnitCircleBoard::side_panel_rect(int rows) const {
+    const double w = width();
+    const double h = height();
+    const double panel_w = std::min(470.0, std::max(330.0, std::floor(0.45 * w)));
+    const double row_h = std::max(22.0, std::min(29.0, std::floor((h - 52) / std::max(1, rows))));
+    return QRectF(w - 18 - panel_w, 18, panel_w, rows * row_h + 28);
 }
+
+UnitCircleBoard::CircleFrame UnitCircleBoard::circle_frame() const {
+    const double w = width();
+    const double h = height();
+    CircleFrame f{QPointF(w / 2.0, h / 2.0), std::min(w, h) / 2.0 - (_conditional() ? 88.0 : 70.0)};
+    // A doubled or halved angle lists its divisions at the top left: the circle keeps the
+    // middle then, and only its labels keep clear of the step panel.
+    if (_conditional() || _steps.isEmpty() || (_data && _data->scale != 1)) return f;
+    // The step panel, at the size it reaches with every step, takes the top right corner;
+    // the circle with its ray labels moves left of it when the board is wide enough, so that
+    // no ray's tip or label is ever under the panel.
+    const QRectF panel = side_panel_rect(static_cast<int>(_steps.size()));
+    constexpr double LABEL_ROOM = 96;
+    const QRectF reach(f.centre.x() - f.radius - LABEL_ROOM, f.centre.y() - f.radius - LABEL_ROOM,
+                       2 * (f.radius + LABEL_ROOM), 2 * (f.radius + LABEL_ROOM));
+    if (!reach.intersects(panel)) return f;
+    const double room = panel.left() - 12;  // the width left of the panel
+    const double below = h - panel.bottom() - 12;
+    const double r_left = std::min(f.radius, room / 2.0 - LABEL_ROOM);
+    const double r_below = std::min(f.radius, below / 2.0 - LABEL_ROOM);
+    if (r_left >= r_below && r_left >= 0.5 * f.radius)
+        return {QPointF(room / 2.0, h / 2.0), r_left};
+    if (r_below >= 0.5 * f.radius)
+        return {QPointF(w / 2.0, panel.bottom() + 12 + below / 2.0), r_below};
+    return f;
+}
+
+double UnitCircleBoard::circle_radius() const { return circle_frame().radius; }
 
 void UnitCircleBoard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // The painter starts in the application's direction; the step lines are right to left.
     p.setLayoutDirection(layoutDirection());
-    const double w = width();
-    const double h = height();
-    const QPointF c(w / 2.0, h / 2.0);
-    const double r = circle_radius();
+    const CircleFrame frame = circle_frame();
+    const QPointF c = frame.centre;
+    const double r = frame.radius;
 
     _ray_labels.clear();
     _ray_label_texts.clear();
@@ -341,9 +372,13 @@ QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, cons
         b.moveTop(std::clamp(b.top(), inside.top(), std::max(inside.top(), inside.bottom() - h)));
         return b;
     };
+    // The step panel is taken too: no label goes under it.
+    const QRectF panel = !_conditional() && !_steps.isEmpty()
+                             ? side_panel_rect(static_cast<int>(_steps.size()))
+                             : QRectF();
     auto taken = [&](const QRectF& b) {
-        return std::any_of(_ray_labels.begin(), _ray_labels.end(),
-                           [&](const QRectF& o) { return o.intersects(b); });
+        return b.intersects(panel) || std::any_of(_ray_labels.begin(), _ray_labels.end(),
+                                                  [&](const QRectF& o) { return o.intersects(b); });
     };
     box = keep_inside(box);
     // A ray that points where another already has its label: this one goes a step further
@@ -438,11 +473,9 @@ void UnitCircleBoard::_paint_division_panel(QPainter& p) const {
 void UnitCircleBoard::_paint_side_panel(QPainter& p) const {
     const int n = std::min(_steps_visible, static_cast<int>(_steps.size()));
     if (n <= 0) return;
-    const double w = width();
-    const double h = height();
-    const double panel_w = std::min(470.0, std::max(330.0, std::floor(0.45 * w)));
-    const double row_h = std::max(22.0, std::min(29.0, std::floor((h - 52) / n)));
-    const QRectF panel(w - 18 - panel_w, 18, panel_w, n * row_h + 28);
+    const QRectF panel = side_panel_rect(n);
+    const double panel_w = panel.width();
+    const double row_h = (panel.height() - 28) / n;
 
     p.setPen(QPen(QColor("#30445F"), 1));
     p.setBrush(with_alpha(QColor("#0B1528"), 232));

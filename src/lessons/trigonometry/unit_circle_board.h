@@ -72,6 +72,15 @@ public:
     // The circle's radius in pixels at the board's present size: room is kept around it for
     // the axis names and the ray labels.
     double circle_radius() const;
+    // Where the circle stands: the middle of the board, or left of (or below) the step panel
+    // when the panel would cover its top right.
+    struct CircleFrame {
+        QPointF centre;
+        double radius = 0;
+    };
+    CircleFrame circle_frame() const;
+    // The step panel with the given number of rows.
+    QRectF side_panel_rect(int rows) const;
     QVariantAnimation* scale_animation() const { return _scale_anim; }
     QVariantAnimation* pulse_animation() const { return _pulse_anim; }
 

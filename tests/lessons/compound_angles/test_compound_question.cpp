@@ -1,6 +1,8 @@
 // The compound angles question: its reader, the exact values of every sum and difference of
 // the special angles, the linear and inline-fraction forms, and the explanation texts.
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <cmath>
 #include <numbers>
 
@@ -282,10 +284,23 @@ private slots:
 
     void fraction_unit() {
         QCOMPARE(_fraction_html(QStringLiteral("√(2)"), QStringLiteral("2")),
-                 QStringLiteral("<span style=\"white-space:nowrap; vertical-align:middle;\">"
-                                "<sup style=\"font-size:115%;\">√(2)</sup>"
-                                "<span style=\"color:#DCE7F7; padding:0 2px;\">⁄</span>"
-                                "<sub style=\"font-size:115%;\">2</sub></span>"));
+                 QStringLiteral("<span style=\"white-space:nowrap;\">√(2)"
+                                "<span style=\"color:#DCE7F7;\"> ⁄ </span>2</span>"));
+        // Both sides at the text's size, also a fraction inside another: nothing is raised or
+        // lowered (a nested one fell to 7 px); a side of several terms is bracketed.
+        const QString nested = _fraction_html(
+            _fraction_html(QStringLiteral("√(3)"), QStringLiteral("3")) + QStringLiteral(" + 1"),
+            QStringLiteral("1 − ظا أ ظا ب"));
+        QVERIFY(!nested.contains(QStringLiteral("<sup")) &&
+                !nested.contains(QStringLiteral("<sub")));
+        QTextDocument doc;
+        doc.setHtml(QStringLiteral("<p style=\"font-size:15px;\">") + nested +
+                    QStringLiteral("</p>"));
+        QCOMPARE(doc.toPlainText(), QStringLiteral("(√(3) ⁄ 3 + 1) ⁄ (1 − ظا أ ظا ب)"));
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                QVERIFY(it.fragment().charFormat().verticalAlignment() ==
+                        QTextCharFormat::AlignNormal);
         // Only roots of digits and whole numbers over whole numbers become fractions.
         auto plain = [](const QString& t) { return trig::without_isolates(_fractionise_html(t)); };
         QCOMPARE(plain(QStringLiteral("(√(2) + 1) ÷ 2")), QStringLiteral("(√(2) + 1) ÷ 2"));

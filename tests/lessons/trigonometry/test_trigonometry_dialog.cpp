@@ -199,6 +199,10 @@ private slots:
         d->final_hold_timer()->fire();
         QVERIFY(!d->playing());
         QCOMPARE(d->phase_label()->text(), QStringLiteral("المرحلة 5 من 5"));
+        // Once the last pulse has beaten, nothing of the window runs while the pupil reads.
+        auto* pulse = d->board()->pulse_animation();
+        pulse->setCurrentTime(UnitCircleBoard::PULSE_MS * UnitCircleBoard::PULSE_BEATS);
+        QVERIFY(test::nothing_running(d.get()));
         // Pause after the end does nothing.
         d->pause_button()->click();
         QVERIFY(!d->paused() && !d->playing());

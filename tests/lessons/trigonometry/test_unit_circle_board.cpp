@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTest>
 #include <QVariantAnimation>
+#include <numbers>
 
 #include "lessons/trig_common/trig_format.h"
 #include "lessons/trigonometry/conditional_practice.h"
@@ -55,6 +56,59 @@ private slots:
         b.begin_step(9);
         QCOMPARE(b.phase(), 5);
         QCOMPARE(b.steps_visible(), 13);
+    }
+
+    // The last phase, at board sizes of a laptop and of a full-HD screen: the step panel
+    // covers no ray's tip or label, no two labels overlap (rays pointing the same way, such as
+    // 108.90° and 468.90°, or 0° and 360°), none leaves the board.
+    void labels_stay_apart_and_clear_of_the_panel_data() {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(760, 420), QSize(900, 560), QSize(1180, 780)}) {
+            const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(QStringLiteral("doubled angle") + at))
+                << QStringLiteral("جتا 2س = -0.3239") << size;
+            QTest::newRow(qPrintable(QStringLiteral("sixty degrees") + at))
+                << QStringLiteral("ظا س = 1.732") << size;
+            QTest::newRow(qPrintable(QStringLiteral("both ends") + at))
+                << QStringLiteral("جا س = 0") << size;
+            QTest::newRow(qPrintable(QStringLiteral("doubled sine") + at))
+                << QStringLiteral("جا 2س = 0.5") << size;
+        }
+    }
+    void labels_stay_apart_and_clear_of_the_panel() {
+        QFETCH(QString, equation);
+        QFETCH(QSize, size);
+        UnitCircleBoard b;
+        b.setLayoutDirection(Qt::RightToLeft);  // as in the lesson windows
+        b.resize(size);
+        b.set_data(read_equation(equation));
+        b.begin_step(5);
+        b.set_steps_visible(static_cast<int>(b.steps().size()));
+        (void)b.grab();
+        const QList<QRectF> labels = b.ray_label_rects();
+        QVERIFY(!labels.isEmpty());
+        const QRectF panel = b.side_panel_rect(static_cast<int>(b.steps().size()));
+        const UnitCircleBoard::CircleFrame frame = b.circle_frame();
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QVERIFY2(QRectF(b.rect()).contains(labels[i]), qPrintable(QString::number(i)));
+            QVERIFY2(!labels[i].intersects(panel), qPrintable(QString::number(i)));
+            for (qsizetype j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].intersects(labels[j]),
+                         qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+        }
+        test::save_shot(&b, QStringLiteral("board_labels_%1_%2x%3")
+                                .arg(QString::number(qHash(equation) % 1000))
+                                .arg(size.width())
+                                .arg(size.height()));
+        // A doubled angle keeps the circle in the middle (its divisions stand at the top
+        // left); only its labels keep clear of the panel.
+        if (b.data()->scale != 1) return;
+        for (const TrigSolution& s : b.solutions()) {
+            const double a = s.angle * std::numbers::pi / 180;
+            const QPointF tip = frame.centre + frame.radius * QPointF(std::cos(a), -std::sin(a));
+            QVERIFY2(!panel.contains(tip), qPrintable(QString::number(s.angle)));
+        }
     }
 
     void phase_zero_and_no_data() {
