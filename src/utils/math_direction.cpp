@@ -94,6 +94,7 @@ qsizetype operand_length(const QString& t, qsizetype i, qsizetype end) {
         ++j;
     } else if (is_superscript(t[j])) {
         // "¹⁹⁄₁₂": a fraction written with superscript and subscript digits.
+        const bool signed_power = t[j] == QChar(0x207B) || t[j] == QChar(0x207A);
         while (j < end && is_superscript(t[j])) ++j;
         if (j < end && (t[j] == QChar(0x2044) || t[j] == u'/') && j + 1 < end &&
             is_subscript(t[j + 1])) {
@@ -101,6 +102,8 @@ qsizetype operand_length(const QString& t, qsizetype i, qsizetype end) {
             while (j < end && is_subscript(t[j])) ++j;
             return j - i;
         }
+        // A signed power standing after a name ("جتا⁻¹", "س⁻²"): its sign before its digits.
+        if (signed_power && j - i > 1) return j - i;
         return 0;
     } else {
         return 0;

@@ -70,6 +70,10 @@ private slots:
             << u"إذن س = -5"_qs << QStringList{u"-"_qs, u"5"_qs};
         QTest::newRow("negative coordinate of a labelled point")
             << u"أ (-10، 10)"_qs << QStringList{u"-"_qs, u"10"_qs};
+        QTest::newRow("points line of the plot-a-point lesson")
+            << u"النقاط المضافة: أ(3، -4)"_qs << QStringList{u"-"_qs, u"4"_qs};
+        QTest::newRow("inverse function's power keeps its sign in front")
+            << u"جتا⁻¹(0.3567)=69.10"_qs << QStringList{u"⁻"_qs, u"¹"_qs};
         QTest::newRow("negative second coordinate")
             << u"ب (10، -10)"_qs << QStringList{u"-"_qs, u"10"_qs};
         QTest::newRow("superscript fraction with its sign")

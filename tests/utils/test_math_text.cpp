@@ -215,6 +215,8 @@ private slots:
         QTest::newRow("bar between two values stays outside")
             << u"الميل = 2 | المقطع = -1"_qs
             << u"الميل = "_qs + lri(u"2"_qs) + u" | المقطع = "_qs + lri(u"-1"_qs);
+        QTest::newRow("signed power after a function name")
+            << u"جتا⁻¹(0.5)"_qs << u"جتا"_qs + lri(u"⁻¹"_qs) + u"("_qs + lri(u"0.5"_qs) + u")"_qs;
         QTest::newRow("absolute value keeps its bars")
             << u"الناتج: |-5| = 5"_qs << u"الناتج: "_qs + lri(u"|-5| = 5"_qs);
         QTest::newRow("already isolated kept")
