@@ -194,6 +194,14 @@ QList<TrigSolution> solutions_for(const TrigEquation& eq) {
                 out.append(copy);
             }
         }
+        // The argument's range ends at 360° × n, closed: where it is 0°, it is 360° × n too.
+        if (near(0.0) && !near(360.0 * n)) {
+            TrigSolution end = *std::find_if(out.begin(), out.end(), [](const TrigSolution& s) {
+                return std::fabs(s.angle) < 0.05;
+            });
+            end.angle = 360.0 * n;
+            out.append(end);
+        }
     }
     return out;
 }

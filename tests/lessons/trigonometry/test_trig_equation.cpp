@@ -201,6 +201,9 @@ private slots:
                                                    << "0.00@1 180.00@2 360.00@4" << 3;
         QTest::newRow("tangent zero keeps both ends") << "ظا س = 0"
                                                       << "0.00@1 180.00@3 360.00@4" << 3;
+        QTest::newRow("doubled sine zero keeps the far end")
+            << "جا 2س = 0"
+            << "0.00@1 180.00@2 360.00@1 540.00@2 720.00@1" << 2;
         QTest::newRow("pasted with direction marks") << "\u200Fجا س = \u200E-0.5\u200E\u200F"
                                                      << "210.00@3 330.00@4" << 2;
     }
