@@ -24,18 +24,6 @@ Logger& main_logger() {
     return *instance;
 }
 
-QString failure_words(WriteFailure kind) {
-    switch (kind) {
-        case WriteFailure::DiskFull:
-            return QStringLiteral("the disk is full");
-        case WriteFailure::ReadOnly:
-            return QStringLiteral("the folder refuses writing");
-        case WriteFailure::Other:
-            break;
-    }
-    return QStringLiteral("write failed");
-}
-
 }  // namespace
 
 Logger& LOGGER = main_logger();

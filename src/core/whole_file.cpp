@@ -17,18 +17,6 @@ namespace qirvano {
 
 namespace {
 
-QString kind_words(WriteFailure kind) {
-    switch (kind) {
-        case WriteFailure::DiskFull:
-            return QStringLiteral("the disk is full");
-        case WriteFailure::ReadOnly:
-            return QStringLiteral("the folder refuses writing");
-        case WriteFailure::Other:
-            break;
-    }
-    return QStringLiteral("write failed");
-}
-
 QString system_words(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 // Data still in the operating system's cache can fail to reach a full disk on some file
@@ -66,9 +54,21 @@ std::optional<QString> save_through(const QString& path, qint64 expected_size, P
 
 }  // namespace
 
+QString failure_words(WriteFailure kind) {
+    switch (kind) {
+        case WriteFailure::DiskFull:
+            return QStringLiteral("the disk is full");
+        case WriteFailure::ReadOnly:
+            return QStringLiteral("the folder refuses writing");
+        case WriteFailure::Other:
+            break;
+    }
+    return QStringLiteral("write failed");
+}
+
 FileWriteError::FileWriteError(const QString& path, WriteFailure kind, const QString& detail)
     : std::runtime_error(QStringLiteral("cannot write %1: %2 (%3)")
-                             .arg(path, kind_words(kind), detail)
+                             .arg(path, failure_words(kind), detail)
                              .toStdString()),
       path_(path),
       kind_(kind),

@@ -19,6 +19,9 @@ enum class WriteFailure {
     Other,
 };
 
+// The failure in the log's words ("the disk is full").
+QString failure_words(WriteFailure kind);
+
 class FileWriteError : public std::runtime_error {
 public:
     FileWriteError(const QString& path, WriteFailure kind, const QString& detail);
