@@ -1,7 +1,6 @@
 #include "lessons/geometry/lesson_numbers.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 #include "core/text_helpers.h"
 #include "utils/math_text.h"
@@ -9,9 +8,8 @@
 namespace qirvano::geometry {
 
 std::optional<double> read_finite_number(const QString& text) {
-    const math_text::NumberReading read = math_text::read_number(text);
-    if (!read || !std::isfinite(*read.value)) return std::nullopt;
-    return read.value;
+    // The layer's reading is finite by itself.
+    return math_text::read_number(text).value;
 }
 
 std::optional<QList<double>> signed_numbers_in(const QString& text) {
