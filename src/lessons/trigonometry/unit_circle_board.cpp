@@ -463,7 +463,9 @@ void UnitCircleBoard::_paint_division_panel(QPainter& p) const {
         p.drawEllipse(QPointF(34, 35 + 30 * i), 5, 5);
         p.setBrush(Qt::NoBrush);
         p.setPen(colour);
-        draw_ltr(p, QRectF(46, 20 + 30 * i, 170, 30), Qt::AlignLeft | Qt::AlignVCenter,
+        // Never cut: "468.90° ÷ 2 = 234.45°" is wider than the row's box at this size.
+        draw_ltr(p, QRectF(46, 20 + 30 * i, 170, 30),
+                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                  two_decimals(s.angle) + QStringLiteral("° ") + op + QStringLiteral(" ") + divisor +
                      QStringLiteral(" = ") + two_decimals(s.angle / _data->scale) +
                      QStringLiteral("°"));
