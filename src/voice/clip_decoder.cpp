@@ -1,15 +1,18 @@
 #include "voice/clip_decoder.h"
 
+#include <sndfile.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibrary>
 #include <algorithm>
 #include <cstring>
 #include <list>
 #include <mutex>
 
-#include <sndfile.h>
+#include "core/logging_config.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +24,97 @@ extern "C" {
 namespace qirvano::voice {
 
 namespace {
+
+// The libav libraries and the hundred others they pull in are loaded the first time a clip
+// that is not a WAV is decoded, not when the program starts: most sessions never read one
+// (eSpeak NG and the offline voice write WAV), and loading them all cost the window about a
+// sixth of its start-up.
+#define QIRVANO_AV_FUNCTIONS(X)               \
+    X(avutil, av_log_set_level)               \
+    X(avutil, av_malloc)                      \
+    X(avutil, av_free)                        \
+    X(avutil, av_freep)                       \
+    X(avutil, av_frame_alloc)                 \
+    X(avutil, av_frame_free)                  \
+    X(avutil, av_frame_unref)                 \
+    X(avcodec, av_packet_alloc)               \
+    X(avcodec, av_packet_free)                \
+    X(avcodec, av_packet_unref)               \
+    X(avcodec, avcodec_alloc_context3)        \
+    X(avcodec, avcodec_free_context)          \
+    X(avcodec, avcodec_parameters_to_context) \
+    X(avcodec, avcodec_open2)                 \
+    X(avcodec, avcodec_send_packet)           \
+    X(avcodec, avcodec_receive_frame)         \
+    X(avformat, avio_alloc_context)           \
+    X(avformat, avio_context_free)            \
+    X(avformat, avformat_alloc_context)       \
+    X(avformat, avformat_open_input)          \
+    X(avformat, avformat_close_input)         \
+    X(avformat, avformat_find_stream_info)    \
+    X(avformat, av_find_best_stream)          \
+    X(avformat, av_read_frame)                \
+    X(swresample, swr_alloc_set_opts2)        \
+    X(swresample, swr_init)                   \
+    X(swresample, swr_free)                   \
+    X(swresample, swr_get_out_samples)        \
+    X(swresample, swr_convert)
+
+struct AvApi {
+#define QIRVANO_AV_POINTER(lib, name) decltype(&::name) name = nullptr;
+    QIRVANO_AV_FUNCTIONS(QIRVANO_AV_POINTER)
+#undef QIRVANO_AV_POINTER
+};
+
+// One library by its file name on this platform, of the major version the headers describe
+// (the structures read here must be laid out as the library lays them out).
+QLibrary* open_av_library(const char* base, int major) {
+    auto* lib = new QLibrary();  // kept for the life of the process: its functions stay in use
+#if defined(Q_OS_WIN)
+    lib->setFileName(QStringLiteral("%1-%2").arg(QLatin1StringView(base)).arg(major));
+#else
+    lib->setFileNameAndVersion(QLatin1StringView(base), major);
+#endif
+    if (!lib->load()) {
+        LOGGER.warning(
+            QStringLiteral("Cannot load %1: %2").arg(QLatin1StringView(base), lib->errorString()));
+        delete lib;
+        return nullptr;
+    }
+    return lib;
+}
+
+// The libav functions, loaded on the first call from any thread, or nullptr when a library
+// or one of its functions is missing (only WAV clips decode then).
+const AvApi* av_api() {
+    static const std::unique_ptr<const AvApi> api = []() -> std::unique_ptr<const AvApi> {
+        // Dependencies first, so each library finds the ones it links against already loaded.
+        QLibrary* avutil = open_av_library("avutil", LIBAVUTIL_VERSION_MAJOR);
+        QLibrary* swresample =
+            avutil ? open_av_library("swresample", LIBSWRESAMPLE_VERSION_MAJOR) : nullptr;
+        QLibrary* avcodec =
+            swresample ? open_av_library("avcodec", LIBAVCODEC_VERSION_MAJOR) : nullptr;
+        QLibrary* avformat =
+            avcodec ? open_av_library("avformat", LIBAVFORMAT_VERSION_MAJOR) : nullptr;
+        if (!avformat) return nullptr;
+        auto loaded = std::make_unique<AvApi>();
+        bool whole = true;
+#define QIRVANO_AV_RESOLVE(lib, name)                                                         \
+    loaded->name = reinterpret_cast<decltype(&::name)>(lib->resolve(#name));                  \
+    if (!loaded->name) {                                                                      \
+        LOGGER.warning(QStringLiteral("lib" #lib " lacks " #name ": only WAV clips decode")); \
+        whole = false;                                                                        \
+    }
+        QIRVANO_AV_FUNCTIONS(QIRVANO_AV_RESOLVE)
+#undef QIRVANO_AV_RESOLVE
+        if (!whole) return nullptr;
+        // A clip whose length is estimated from its bit rate is normal for the online voice;
+        // only errors are worth the log.
+        loaded->av_log_set_level(AV_LOG_ERROR);
+        return loaded;
+    }();
+    return api.get();
+}
 
 // Clips are read whole into memory (a sentence is a few hundred kilobytes at most). A longer
 // WAV is decoded in blocks to count its frames, its samples not kept; anything else past this
@@ -70,8 +164,9 @@ SF_VIRTUAL_IO memory_io() {
     io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t {
         auto* f = static_cast<MemoryFile*>(user);
         const sf_count_t size = f->bytes->size();
-        sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? f->at + offset
-                                                                         : size + offset;
+        sf_count_t to = whence == SEEK_SET   ? offset
+                        : whence == SEEK_CUR ? f->at + offset
+                                             : size + offset;
         f->at = std::clamp<sf_count_t>(to, 0, size);
         return f->at;
     };
@@ -108,8 +203,7 @@ std::shared_ptr<DecodedClip> decode_wav(const QByteArray& bytes) {
     for (;;) {
         const sf_count_t n = sf_readf_short(sf, block.data(), 4096);
         if (n <= 0) break;
-        clip->samples.insert(clip->samples.end(), block.begin(),
-                             block.begin() + n * info.channels);
+        clip->samples.insert(clip->samples.end(), block.begin(), block.begin() + n * info.channels);
     }
     sf_close(sf);
     clip->frame_count = qint64(clip->samples.size()) / clip->channels;
@@ -232,61 +326,57 @@ int64_t av_seek(void* opaque, int64_t offset, int whence) {
     const qint64 size = m->bytes->size();
     if (whence & AVSEEK_SIZE) return size;
     whence &= ~AVSEEK_FORCE;
-    const qint64 to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset
-                                                                       : size + offset;
+    const qint64 to = whence == SEEK_SET   ? offset
+                      : whence == SEEK_CUR ? m->at + offset
+                                           : size + offset;
     if (to < 0 || to > size) return -1;
     m->at = to;
     return to;
 }
 
 std::shared_ptr<DecodedClip> decode_other(const QByteArray& bytes) {
-    // A clip whose length is estimated from its bit rate is normal for the online voice;
-    // only errors are worth the log.
-    static const bool quiet = [] {
-        av_log_set_level(AV_LOG_ERROR);
-        return true;
-    }();
-    (void)quiet;
+    const AvApi* av = av_api();
+    if (!av) return nullptr;
     AvMemory memory{&bytes};
     constexpr int BUFFER = 32 * 1024;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(BUFFER));
-    AVIOContext* io = avio_alloc_context(buffer, BUFFER, 0, &memory, av_read, nullptr, av_seek);
+    auto* buffer = static_cast<unsigned char*>(av->av_malloc(BUFFER));
+    AVIOContext* io = av->avio_alloc_context(buffer, BUFFER, 0, &memory, av_read, nullptr, av_seek);
     if (!io) {
-        av_free(buffer);
+        av->av_free(buffer);
         return nullptr;
     }
-    AVFormatContext* format = avformat_alloc_context();
+    AVFormatContext* format = av->avformat_alloc_context();
     AVCodecContext* codec = nullptr;
     SwrContext* swr = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av->av_packet_alloc();
+    AVFrame* frame = av->av_frame_alloc();
     std::shared_ptr<DecodedClip> clip;
     bool mpeg = false;
     const auto cleanup = [&] {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        swr_free(&swr);
-        avcodec_free_context(&codec);
-        if (format) avformat_close_input(&format);
-        if (io) av_freep(&io->buffer);
-        avio_context_free(&io);
+        av->av_frame_free(&frame);
+        av->av_packet_free(&packet);
+        av->swr_free(&swr);
+        av->avcodec_free_context(&codec);
+        if (format) av->avformat_close_input(&format);
+        if (io) av->av_freep(&io->buffer);
+        av->avio_context_free(&io);
     };
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&format, nullptr, nullptr, nullptr) != 0) {
+    if (av->avformat_open_input(&format, nullptr, nullptr, nullptr) != 0) {
         format = nullptr;  // freed by the failed open
         cleanup();
         return nullptr;
     }
-    if (avformat_find_stream_info(format, nullptr) < 0) {
+    if (av->avformat_find_stream_info(format, nullptr) < 0) {
         cleanup();
         return nullptr;
     }
     const AVCodec* decoder = nullptr;
-    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (stream < 0 || !decoder || !(codec = avcodec_alloc_context3(decoder)) ||
-        avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
-        avcodec_open2(codec, decoder, nullptr) < 0 || codec->sample_rate <= 0 ||
+    const int stream = av->av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream < 0 || !decoder || !(codec = av->avcodec_alloc_context3(decoder)) ||
+        av->avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
+        av->avcodec_open2(codec, decoder, nullptr) < 0 || codec->sample_rate <= 0 ||
         codec->ch_layout.nb_channels <= 0) {
         cleanup();
         return nullptr;
@@ -298,10 +388,10 @@ std::shared_ptr<DecodedClip> decode_other(const QByteArray& bytes) {
         out_layout = AV_CHANNEL_LAYOUT_MONO;
     else
         out_layout = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&swr, &out_layout, AV_SAMPLE_FMT_S16, codec->sample_rate,
-                            &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
-                            nullptr) < 0 ||
-        swr_init(swr) < 0) {
+    if (av->swr_alloc_set_opts2(&swr, &out_layout, AV_SAMPLE_FMT_S16, codec->sample_rate,
+                                &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
+                                nullptr) < 0 ||
+        av->swr_init(swr) < 0) {
         cleanup();
         return nullptr;
     }
@@ -312,31 +402,32 @@ std::shared_ptr<DecodedClip> decode_other(const QByteArray& bytes) {
     std::vector<qint16> block;
     const auto drain = [&]() {
         for (;;) {
-            const int r = avcodec_receive_frame(codec, frame);
+            const int r = av->avcodec_receive_frame(codec, frame);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
             if (r < 0) {
                 decode_error = true;
                 return;
             }
-            const int out = swr_get_out_samples(swr, frame->nb_samples);
+            const int out = av->swr_get_out_samples(swr, frame->nb_samples);
             block.resize(size_t(std::max(out, 0)) * size_t(clip->channels));
             auto* dst = reinterpret_cast<uint8_t*>(block.data());
-            const int got = swr_convert(swr, &dst, out, const_cast<const uint8_t**>(frame->extended_data),
-                                        frame->nb_samples);
+            const int got =
+                av->swr_convert(swr, &dst, out, const_cast<const uint8_t**>(frame->extended_data),
+                                frame->nb_samples);
             if (got > 0)
                 clip->samples.insert(clip->samples.end(), block.begin(),
                                      block.begin() + got * clip->channels);
-            av_frame_unref(frame);
+            av->av_frame_unref(frame);
         }
     };
-    while (av_read_frame(format, packet) >= 0) {
+    while (av->av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == stream) {
-            if (avcodec_send_packet(codec, packet) < 0) decode_error = true;
+            if (av->avcodec_send_packet(codec, packet) < 0) decode_error = true;
             drain();
         }
-        av_packet_unref(packet);
+        av->av_packet_unref(packet);
     }
-    avcodec_send_packet(codec, nullptr);
+    av->avcodec_send_packet(codec, nullptr);
     drain();
     cleanup();
     clip->frame_count = qint64(clip->samples.size()) / clip->channels;
@@ -409,8 +500,8 @@ DecodedClipPtr decode_clip(const QString& path, bool reread) {
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     const QFileInfo info(file);
     if (info.size() <= 0) return nullptr;
-    const QString key = info.absoluteFilePath() + QLatin1Char('\n') +
-                        QString::number(info.size()) + QLatin1Char('\n') +
+    const QString key = info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) +
+                        QLatin1Char('\n') +
                         QString::number(info.lastModified().toMSecsSinceEpoch());
     if (!reread)
         if (DecodedClipPtr known = memory().find(key)) return known;
