@@ -1,12 +1,13 @@
 // The algebra library in worker processes against the same library in this process, in one
 // run: one call; the solve mix of the pipeline benchmark, per solve and per call; and the
-// mix solved on 1, 2, 4, 8 and 12 threads at once. A summary of the figures follows the
-// benchmarks.
+// mix solved on 1, 2, 4, 8 and 12 threads at once, beside a plain loop on as many threads. A
+// summary of the figures follows the benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -125,6 +126,31 @@ double throughput(Mode mode, int threads) {
     return static_cast<double>(solves.load()) / seconds;
 }
 
+// The same two seconds of a loop that touches nothing shared: what the machine itself gives
+// to this many threads at this moment, the yardstick for the solves' scaling.
+double loop_rate(int threads) {
+    std::atomic<long> rounds{0};
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    const auto start = Clock::now();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            std::uint64_t x = 88172645463325252ull;
+            while (Clock::now() < end) {
+                for (int i = 0; i < 20000; ++i) {
+                    x ^= x << 13;
+                    x ^= x >> 7;
+                    x ^= x << 17;
+                }
+                benchmark::DoNotOptimize(x);
+                rounds.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    for (std::thread& th : pool) th.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return static_cast<double>(rounds.load()) / seconds;
+}
+
 void print_summary() {
     g_in_process_calls = 0;
     use(kInProcess);
@@ -149,6 +175,15 @@ void print_summary() {
     // One thread is measured before and after the others and the two averaged, so a change
     // in load during the run does not tilt the ratios.
     std::printf("\n%-12s %8s %14s %10s\n", "threads", "", "solves per s", "x one");
+    {
+        const double first = loop_rate(1);
+        std::vector<std::pair<int, double>> rates;
+        for (int threads : {2, 4, 8, 12}) rates.emplace_back(threads, loop_rate(threads));
+        const double one = (first + loop_rate(1)) / 2;
+        std::printf("%-12s %8d %14s %10.2f\n", "plain loop", 1, "-", 1.0);
+        for (const auto& [threads, rate] : rates)
+            std::printf("%-12s %8d %14s %10.2f\n", "plain loop", threads, "-", rate / one);
+    }
     for (Mode mode : {kWorkers, kInProcess}) {
         const double first = throughput(mode, 1);
         std::vector<std::pair<int, double>> rates;

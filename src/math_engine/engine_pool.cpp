@@ -63,8 +63,11 @@ int cores() {
 
 int kept_workers() { return std::clamp(cores(), kMinWorkers, kMaxKeptWorkers); }
 
-// Calls waiting for their answers now, in every thread.
-std::atomic<int> g_waiting{0};
+// Workers taken out of the pool now: at work, or kept by a solve between its calls. While a
+// solve watches without sleeping, its thread spins during each call and its worker spins
+// between them, so every taken worker keeps two cores busy; past half the cores that spinning
+// would take the cores the work needs.
+std::atomic<int> g_taken{0};
 
 // How often, lately, an answer came within kSpin of its request (0 to 1000, a moving
 // average). Watching without sleeping only pays while most answers come that soon; on a
@@ -79,16 +82,8 @@ void note_answer_time(std::chrono::steady_clock::duration took) {
 
 bool worth_spinning() {
     return g_quick_answers.load(std::memory_order_relaxed) >= 500 &&
-           g_waiting.load(std::memory_order_relaxed) <= std::max(1, cores() / 2);
+           2 * g_taken.load(std::memory_order_relaxed) <= std::max(2, cores());
 }
-
-class Waiting {
-public:
-    Waiting() { g_waiting.fetch_add(1, std::memory_order_relaxed); }
-    ~Waiting() { g_waiting.fetch_sub(1, std::memory_order_relaxed); }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-};
 
 // Logs what a worker wrote on its standard error, line by line, as the library's own.
 void log_errors(std::string& text, bool all) {
@@ -133,9 +128,15 @@ struct EnginePool::Impl {
 
     int live_locked() const { return static_cast<int>(idle.size() + out.size()); }
 
+    void take_locked(Worker* w) {
+        out.push_back(w);
+        g_taken.store(static_cast<int>(out.size()), std::memory_order_relaxed);
+    }
+
     void forget_locked(const Worker* w) {
         const auto it = std::find(out.begin(), out.end(), w);
         if (it != out.end()) out.erase(it);
+        g_taken.store(static_cast<int>(out.size()), std::memory_order_relaxed);
     }
 
     std::unique_ptr<Worker> start_one() {
@@ -203,7 +204,7 @@ struct EnginePool::Impl {
                 if (!idle.empty()) {
                     w = std::move(idle.back());
                     idle.pop_back();
-                    out.push_back(w.get());
+                    take_locked(w.get());
                 }
                 short_of_workers = live_locked() < kMinWorkers;
             }
@@ -221,7 +222,7 @@ struct EnginePool::Impl {
                 throw ValueError(QStringLiteral("the algebra engine cannot be started: ") +
                                  (program_error.isEmpty() ? program : program_error));
             std::lock_guard lock(mutex);
-            out.push_back(w.get());
+            take_locked(w.get());
             short_of_workers = live_locked() < kMinWorkers;
         }
         if (short_of_workers) top_up();
@@ -341,7 +342,6 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
             impl_->discard(std::move(broken));
         };
         w->in_call.store(true);
-        const Waiting waiting;
         std::string out, err;
         bool closed = !w->child->write(message);
         const bool spin = worth_spinning();
