@@ -3,6 +3,7 @@
 
 #include <QEasingCurve>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -28,6 +29,22 @@ const QColor REF_COLOR("#FFD54F");
 const QColor POS_COLOR("#69F0AE");
 const QColor NEG_COLOR("#FF8A65");
 const QColor AURA_VIOLET("#B39DDB");
+
+// The dot at a ray's end, and the ring round an end a doubled or halved angle divides.
+constexpr double RAY_END = 6;
+constexpr double DIVIDED_RING = 26;
+
+// Whether the segment passes through the rectangle (either end inside, or it crosses an edge).
+bool segment_meets_rect(const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& e) {
+        return line.intersects(e, nullptr) == QLineF::BoundedIntersection;
+    });
+}
 
 QColor with_alpha(QColor c, int alpha) {
     c.setAlpha(std::clamp(alpha, 0, 255));
@@ -268,6 +285,8 @@ void UnitCircleBoard::paintEvent(QPaintEvent*) {
 
     _ray_labels.clear();
     _ray_label_texts.clear();
+    _handles = _handle_rects(c, r);
+    _circle_texts = _circle_text_rects(c, r);
     p.fillRect(rect(), BG_TOP);
     _paint_circle(p, c, r);
     if (!_data || _phase <= 1) return;
@@ -301,8 +320,16 @@ void UnitCircleBoard::_paint_circle(QPainter& p, QPointF c, double r) const {
     p.drawLine(QPointF(c.x() - r - 15, c.y()), QPointF(c.x() + r + 15, c.y()));
     p.drawLine(QPointF(c.x(), c.y() - r - 15), QPointF(c.x(), c.y() + r + 15));
 
-    p.setFont(sized(font(), 6, true));
-    p.setPen(GRID_TEXT);
+    const QList<CircleText> texts = circle_texts(c, r);
+    for (const CircleText& t : texts) {
+        p.setFont(sized(font(), t.points, true));
+        p.setPen(t.rule ? RULE_TEXT : GRID_TEXT);
+        p.drawText(t.box, Qt::AlignCenter, t.text);
+    }
+}
+
+QList<UnitCircleBoard::CircleText> UnitCircleBoard::circle_texts(QPointF c, double r) const {
+    QList<CircleText> out;
     const struct {
         double dx, dy;
         const char16_t* name;
@@ -311,13 +338,10 @@ void UnitCircleBoard::_paint_circle(QPainter& p, QPointF c, double r) const {
                  {-0.8, 0.55, u"الربع الثالث"},
                  {0.5, 0.55, u"الربع الرابع"}};
     for (const auto& n : names)
-        p.drawText(QRectF(c.x() + n.dx * r, c.y() + n.dy * r, 70, 16), Qt::AlignCenter,
-                   QString::fromUtf16(n.name));
-
-    p.setFont(sized(font(), 15, true));
-    p.setPen(RULE_TEXT);
-    p.drawText(QRectF(c.x() + 0.36 * r, c.y() - 0.42 * r, 70, 20), Qt::AlignCenter,
-               QStringLiteral("θ"));
+        out << CircleText{QRectF(c.x() + n.dx * r, c.y() + n.dy * r, 70, 16),
+                          QString::fromUtf16(n.name), 6, false};
+    out << CircleText{QRectF(c.x() + 0.36 * r, c.y() - 0.42 * r, 70, 20), QStringLiteral("θ"), 15,
+                      true};
     const QString rle = QString(QChar(0x202B));
     const QString pdf = QString(QChar(0x202C));
     const struct {
@@ -325,8 +349,17 @@ void UnitCircleBoard::_paint_circle(QPainter& p, QPointF c, double r) const {
         const char16_t* rule;
     } rules[] = {{-0.86, -0.42, u"θ−180"}, {-0.86, 0.26, u"θ+180"}, {0.36, 0.26, u"θ−360"}};
     for (const auto& rl : rules)
-        p.drawText(QRectF(c.x() + rl.dx * r, c.y() + rl.dy * r, 110, 20), Qt::AlignCenter,
-                   rle + QString::fromUtf16(rl.rule) + pdf);
+        out << CircleText{QRectF(c.x() + rl.dx * r, c.y() + rl.dy * r, 110, 20),
+                          rle + QString::fromUtf16(rl.rule) + pdf, 15, true};
+    return out;
+}
+
+QList<QRectF> UnitCircleBoard::_circle_text_rects(QPointF c, double r) const {
+    QList<QRectF> out;
+    for (const CircleText& t : circle_texts(c, r))
+        out << QFontMetricsF(sized(font(), t.points, true))
+                   .boundingRect(t.box, Qt::AlignCenter, t.text);
+    return out;
 }
 
 void UnitCircleBoard::_paint_ray(QPainter& p, QPointF c, double r, double angle,
@@ -336,7 +369,7 @@ void UnitCircleBoard::_paint_ray(QPainter& p, QPointF c, double r, double angle,
     p.drawLine(c, end);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawEllipse(end, 6, 6);
+    p.drawEllipse(end, RAY_END, RAY_END);
     p.setBrush(Qt::NoBrush);
 }
 
@@ -362,36 +395,61 @@ QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, cons
     const QFontMetricsF fm(sized(font(), 12, true));
     const double w = fm.horizontalAdvance(text) + 10;
     const double h = std::max(22.0, fm.height() + 4);
-    const QPointF at =
-        beside_ray_end(c, r, angle, 22.0 + (extended ? 18.0 : 0.0), counter_clockwise);
-    QRectF box(at.x() - w / 2, at.y() - h / 2, w, h);
     const QRectF inside = QRectF(rect()).adjusted(4, 4, -4, -4);
-    auto keep_inside = [&](QRectF b) {
+    auto box_at = [&](QPointF at) {
+        QRectF b(at.x() - w / 2, at.y() - h / 2, w, h);
         b.moveLeft(
             std::clamp(b.left(), inside.left(), std::max(inside.left(), inside.right() - w)));
         b.moveTop(std::clamp(b.top(), inside.top(), std::max(inside.top(), inside.bottom() - h)));
         return b;
     };
-    // The step panel is taken too: no label goes under it.
+    // The step panel, the division list and the circle's own names are taken too: no label
+    // goes over them.
     const QRectF panel = !_conditional() && !_steps.isEmpty()
                              ? side_panel_rect(static_cast<int>(_steps.size()))
                              : QRectF();
-    auto taken = [&](const QRectF& b) {
-        return b.intersects(panel) || std::any_of(_ray_labels.begin(), _ray_labels.end(),
-                                                  [&](const QRectF& o) { return o.intersects(b); });
+    const QRectF divisions = _division_panel_rect();
+    auto meets = [&](const QList<QRectF>& rects, const QRectF& b) {
+        return std::any_of(rects.begin(), rects.end(),
+                           [&](const QRectF& o) { return o.intersects(b); });
     };
-    box = keep_inside(box);
-    // A ray that points where another already has its label: this one goes a step further
-    // along the ray, then inwards when the board's edge is near.
-    const QPointF step = point_at(QPointF(0, 0), angle, h + 2);
-    for (int k = 1; k <= 12 && taken(box); ++k) {
-        const QPointF out = at + step * k;
-        const QPointF in = at - step * k;
-        QRectF next = keep_inside(QRectF(out.x() - w / 2, out.y() - h / 2, w, h));
-        if (taken(next)) next = keep_inside(QRectF(in.x() - w / 2, in.y() - h / 2, w, h));
-        box = next;
+    // The rays drawn now: a label across one would hide the line it names.
+    auto crosses_a_ray = [&](const QRectF& b) {
+        return std::any_of(_handles.begin(), _handles.end(), [&](const QRectF& h) {
+            // A ring marks where a ray was, not a ray drawn there now.
+            return h.width() <= 2 * RAY_END && segment_meets_rect(QLineF(c, h.center()), b);
+        });
+    };
+    auto taken = [&](const QRectF& b) {
+        return b.intersects(panel) || b.intersects(divisions) || meets(_ray_labels, b) ||
+               meets(_handles, b) || meets(_circle_texts, b) || crosses_a_ray(b);
+    };
+    const QPointF end = point_on_circle(c, r, angle);
+    // A label nearer another ray's end than its own would name the wrong ray.
+    auto by_its_own_ray = [&](const QRectF& b) {
+        const double own = QLineF(b.center(), end).length();
+        return std::none_of(_handles.begin(), _handles.end(), [&](const QRectF& h) {
+            return h.width() <= 2 * RAY_END && QLineF(b.center(), h.center()).length() < own - 1;
+        });
+    };
+    // The label stands beside the ray's end, on the side the caller asks for. When that place
+    // is taken (a handle, a ray, another label, a name on the circle, a panel, the board's
+    // edge) the side turns round the end a step at a time, outwards first, and then the label
+    // moves one step further from the end: it stays as close to its own ray as the board
+    // allows, and nearer to it than to any other.
+    const double side = counter_clockwise ? 90.0 : -90.0;
+    const double first = 22.0 + (extended ? 18.0 : 0.0);
+    for (const bool near_its_own : {true, false}) {
+        for (double d = first; d <= first + 240; d += 4) {
+            for (int turn = 0; turn < 24; ++turn) {
+                const double towards = turn * 15.0;
+                const double dir = angle + side - (counter_clockwise ? towards : -towards);
+                const QRectF b = box_at(point_at(end, dir, d));
+                if (!taken(b) && (!near_its_own || by_its_own_ray(b))) return b;
+            }
+        }
     }
-    return box;
+    return box_at(point_at(end, angle + side, first));
 }
 
 void UnitCircleBoard::_paint_reference(QPainter& p, QPointF c, double r) const {
@@ -426,38 +484,85 @@ void UnitCircleBoard::_paint_quadrants(QPainter& p, QPointF c, double r) const {
     p.setBrush(Qt::NoBrush);
 }
 
+QList<QRectF> UnitCircleBoard::handle_rects() const {
+    const CircleFrame f = circle_frame();
+    return _handle_rects(f.centre, f.radius);
+}
+
+QList<QRectF> UnitCircleBoard::_handle_rects(QPointF c, double r) const {
+    QList<QRectF> out;
+    if (!_data || _phase <= 1) return out;
+    auto square = [&](double angle, double radius) {
+        const QPointF at = point_on_circle(c, r, angle);
+        return QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius);
+    };
+    if (reference_ray_visible()) out << square(_data->ref, RAY_END);
+    if (_phase < (_conditional() ? 3 : 4)) return out;
+    for (int i = 0; i < _shown && i < _sols.size(); ++i) out << square(drawn_angle(i), RAY_END);
+    for (int j = 0; j < _ext_visible && _base_n + j < _sols.size(); ++j)
+        out << square(_sols[_base_n + j].angle, RAY_END);
+    if (_data->scale != 1 && _steps_visible > _div_reveal)
+        for (int i = 0; i < _shown + _ext_visible && i < _sols.size(); ++i)
+            out << square(_sols[i].angle, DIVIDED_RING);
+    return out;
+}
+
 void UnitCircleBoard::_paint_rays(QPainter& p, QPointF c, double r) const {
     if (_phase < (_conditional() ? 3 : 4)) return;
-    for (int i = 0; i < _shown && i < _sols.size(); ++i) {
-        const QColor colour = _sols[i].positive ? POS_COLOR : NEG_COLOR;
-        const double angle = drawn_angle(i);
-        _paint_ray(p, c, r, angle, colour, 5);
-        _paint_ray_label(p, c, r, angle, colour, i % 2 == 0, false);
-    }
-    for (int j = 0; j < _ext_visible && _base_n + j < _sols.size(); ++j) {
-        const TrigSolution& s = _sols[_base_n + j];
-        const QColor colour = s.positive ? POS_COLOR : NEG_COLOR;
-        _paint_ray(p, c, r, s.angle, colour, 5);
-        _paint_ray_label(p, c, r, s.angle, colour, j % 2 == 0, true);
-    }
+    // The rings go under the rays and every label over both, so that no ray is drawn across
+    // a label painted before it.
     if (_data->scale != 1 && _steps_visible > _div_reveal) {
         p.setPen(Qt::NoPen);
         p.setBrush(with_alpha(POS_COLOR, 70));
         for (int i = 0; i < _shown + _ext_visible && i < _sols.size(); ++i)
-            p.drawEllipse(point_on_circle(c, r, _sols[i].angle), 26, 26);
+            p.drawEllipse(point_on_circle(c, r, _sols[i].angle), DIVIDED_RING, DIVIDED_RING);
         p.setBrush(Qt::NoBrush);
+    }
+    const int base = std::min(_shown, static_cast<int>(_sols.size()));
+    const int ext = std::clamp(static_cast<int>(_sols.size()) - _base_n, 0, _ext_visible);
+    auto colour_of = [](const TrigSolution& s) { return s.positive ? POS_COLOR : NEG_COLOR; };
+    for (int i = 0; i < base; ++i) _paint_ray(p, c, r, drawn_angle(i), colour_of(_sols[i]), 5);
+    for (int j = 0; j < ext; ++j) {
+        const TrigSolution& s = _sols[_base_n + j];
+        _paint_ray(p, c, r, s.angle, colour_of(s), 5);
+    }
+    for (int i = 0; i < base; ++i)
+        _paint_ray_label(p, c, r, drawn_angle(i), colour_of(_sols[i]), i % 2 == 0, false);
+    for (int j = 0; j < ext; ++j) {
+        const TrigSolution& s = _sols[_base_n + j];
+        _paint_ray_label(p, c, r, s.angle, colour_of(s), j % 2 == 0, true);
     }
 }
 
-void UnitCircleBoard::_paint_division_panel(QPainter& p) const {
-    if (_data->scale == 1 || _steps_visible <= _div_reveal || _sols.isEmpty()) return;
+QString UnitCircleBoard::_division_line(int i) const {
+    const TrigSolution& s = _sols[i];
     const bool divide = _data->scale > 1;
     const QString op = divide ? QStringLiteral("÷") : QStringLiteral("×");
     const QString divisor = QString::number(divide ? whole_scale(_data->scale) : 2);
+    return two_decimals(s.angle) + QStringLiteral("° ") + op + QStringLiteral(" ") + divisor +
+           QStringLiteral(" = ") + two_decimals(s.angle / _data->scale) + QStringLiteral("°");
+}
+
+int UnitCircleBoard::_division_rows() const {
+    if (!_data || _phase <= 1 || _data->scale == 1 || _steps_visible <= _div_reveal) return 0;
+    return std::min(_shown + _ext_visible, static_cast<int>(_sols.size()));
+}
+
+QRectF UnitCircleBoard::_division_panel_rect() const {
+    const int rows = _division_rows();
+    if (rows <= 0) return {};
+    const QFontMetricsF fm(sized(font(), 13, true));
+    double widest = 170;
+    for (int i = 0; i < rows; ++i) widest = std::max(widest, fm.horizontalAdvance(_division_line(i)));
+    return QRectF(28, 20, 46 - 28 + widest + 4, 30.0 * rows);
+}
+
+void UnitCircleBoard::_paint_division_panel(QPainter& p) const {
+    const int rows = _division_rows();
+    if (rows <= 0) return;
     p.setFont(sized(font(), 13, true));
-    for (int i = 0; i < _shown + _ext_visible && i < _sols.size(); ++i) {
-        const TrigSolution& s = _sols[i];
-        const QColor colour = s.positive ? POS_COLOR : NEG_COLOR;
+    for (int i = 0; i < rows; ++i) {
+        const QColor colour = _sols[i].positive ? POS_COLOR : NEG_COLOR;
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawEllipse(QPointF(34, 35 + 30 * i), 5, 5);
@@ -465,10 +570,7 @@ void UnitCircleBoard::_paint_division_panel(QPainter& p) const {
         p.setPen(colour);
         // Never cut: "468.90° ÷ 2 = 234.45°" is wider than the row's box at this size.
         draw_ltr(p, QRectF(46, 20 + 30 * i, 170, 30),
-                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                 two_decimals(s.angle) + QStringLiteral("° ") + op + QStringLiteral(" ") + divisor +
-                     QStringLiteral(" = ") + two_decimals(s.angle / _data->scale) +
-                     QStringLiteral("°"));
+                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, _division_line(i));
     }
 }
 

@@ -53,6 +53,12 @@ public:
     // The rectangles of the angle labels painted last: labels of rays that point the same way
     // stand one beyond the other along the ray, never over each other, and inside the board.
     const QList<QRectF>& ray_label_rects() const { return _ray_labels; }
+    // The squares round the round handles painted now: each ray's end, and the rings a doubled
+    // or halved angle draws round the ends it divides. No angle label goes over one.
+    QList<QRectF> handle_rects() const;
+    // What the names and rules written on the circle (the quadrants, θ and its three rules)
+    // take in the picture painted last.
+    const QList<QRectF>& circle_text_rects() const { return _circle_texts; }
     const QStringList& steps() const { return _steps; }
     int phase() const { return _phase; }
     int steps_visible() const { return _steps_visible; }
@@ -88,6 +94,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct CircleText {
+        QRectF box;
+        QString text;
+        double points = 6;
+        bool rule = false;
+    };
+    QList<CircleText> circle_texts(QPointF centre, double radius) const;
     void _reset();
     void _update_reveal();
     void _update_scale();
@@ -104,6 +117,11 @@ private:
     void _paint_conditional_panels(QPainter& p) const;
     void _paint_ray(QPainter& p, QPointF c, double r, double angle, const QColor& colour,
                     double width) const;
+    QList<QRectF> _handle_rects(QPointF c, double r) const;
+    QRectF _division_panel_rect() const;
+    QList<QRectF> _circle_text_rects(QPointF c, double r) const;
+    QString _division_line(int i) const;
+    int _division_rows() const;
     QRectF _place_ray_label(QPointF c, double r, double angle, const QString& text,
                             bool counter_clockwise, bool extended) const;
     void _paint_ray_label(QPainter& p, QPointF c, double r, double angle, const QColor& colour,
@@ -129,6 +147,8 @@ private:
     QVariantAnimation* _pulse_anim;
     mutable QList<QRectF> _ray_labels;
     mutable QStringList _ray_label_texts;
+    mutable QList<QRectF> _handles;
+    mutable QList<QRectF> _circle_texts;
 };
 
 }  // namespace qirvano::trig

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include "core/config.h"
 #include "lessons/lesson_windows.h"
@@ -142,6 +143,28 @@ private slots:
             lesson->board()->begin_step(5);
             errors << unreadable(lesson, QStringLiteral("application page"));
             shot(lesson, QStringLiteral("trig_application"));
+            // A doubled angle whose rays stand near the top (108.90° and 468.90° on one
+            // end): every label clear of the rays' handles and of the other labels, at each
+            // line of the last phase and after each ray's move.
+            lesson->edit()->clear();
+            type_keys(lesson->edit(), QStringLiteral("جا 2س = 0.9461"));
+            QTest::keyClick(lesson->edit(), Qt::Key_Return);
+            UnitCircleBoard* board = lesson->board();
+            board->begin_step(5, 0);
+            for (int count = 1; count <= board->steps().size(); ++count) {
+                board->set_steps_visible(count);
+                for (QVariantAnimation* a = board->scale_animation(); board->scale_index() >= 0;)
+                    a->setCurrentTime(a->duration());
+                (void)board->grab();
+                for (const QRectF& label : board->ray_label_rects())
+                    for (const QRectF& handle : board->handle_rects())
+                        if (label.intersects(handle))
+                            errors << QStringLiteral("line %1: a label over a handle").arg(count);
+            }
+            shot(lesson, QStringLiteral("trig_doubled_sine"));
+            lesson->edit()->clear();
+            type_keys(lesson->edit(), QStringLiteral("جتا 2س = -0.3239"));
+            QTest::keyClick(lesson->edit(), Qt::Key_Return);
             lesson->board()->begin_step(1);
             if (math_text::without_isolates(lesson->caption()->text()) !=
                 QStringLiteral("جتا 2س = -0.3239"))

@@ -32,6 +32,29 @@ QImage shot(UnitCircleBoard& b, const QString& name) {
     return b.grab().toImage();
 }
 
+// What a pupil could not read on the board as painted now: an angle label over a ray's
+// handle, over another label, over a name written on the circle, or past the board's edge.
+QStringList covered_labels(UnitCircleBoard& b, const QString& when) {
+    (void)b.grab();
+    QStringList faults;
+    const QList<QRectF> labels = b.ray_label_rects();
+    const QList<QRectF> handles = b.handle_rects();
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (!QRectF(b.rect()).contains(labels[i]))
+            faults << QStringLiteral("%1: label %2 leaves the board").arg(when).arg(i);
+        for (const QRectF& h : handles)
+            if (labels[i].intersects(h))
+                faults << QStringLiteral("%1: label %2 over a handle").arg(when).arg(i);
+        for (const QRectF& t : b.circle_text_rects())
+            if (labels[i].intersects(t))
+                faults << QStringLiteral("%1: label %2 over the circle's names").arg(when).arg(i);
+        for (qsizetype j = i + 1; j < labels.size(); ++j)
+            if (labels[i].intersects(labels[j]))
+                faults << QStringLiteral("%1: labels %2 and %3 meet").arg(when).arg(i).arg(j);
+    }
+    return faults;
+}
+
 }  // namespace
 
 class TestUnitCircleBoard : public QObject {
@@ -109,6 +132,60 @@ private slots:
             const QPointF tip = frame.centre + frame.radius * QPointF(std::cos(a), -std::sin(a));
             QVERIFY2(!panel.contains(tip), qPrintable(QString::number(s.angle)));
         }
+    }
+
+    // Every line of the last phase, each ray's move half way and at its end, at the board's
+    // size in the lesson window of a laptop and of a full-HD screen: no angle label covers a
+    // ray's handle (its end, or the ring round a doubled angle's end) or another label.
+    void labels_clear_of_the_handles_data() {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QSize>("size");
+        const struct {
+            const char* name;
+            QSize size;
+        } screens[] = {{"laptop", QSize(1330, 488)}, {"full HD", QSize(1876, 751)}};
+        const struct {
+            const char* name;
+            const char16_t* equation;
+        } equations[] = {{"doubled sine near the top", u"جا 2س = 0.9461"},
+                         {"doubled cosine", u"جتا 2س = -0.3239"},
+                         {"halved sine", u"جا(س÷2) = 0.5"},
+                         {"doubled sine of a half", u"جا 2س = 0.5"},
+                         {"tangent both signs", u"ظا س = ±1.546"},
+                         {"sine at both ends", u"جا س = 0"},
+                         {"cosine near the top", u"جتا س = 0.05"}};
+        for (const auto& screen : screens)
+            for (const auto& e : equations)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2")
+                                             .arg(QLatin1String(e.name), QLatin1String(screen.name))))
+                    << QString::fromUtf16(e.equation) << screen.size;
+    }
+    void labels_clear_of_the_handles() {
+        QFETCH(QString, equation);
+        QFETCH(QSize, size);
+        UnitCircleBoard b;
+        b.setLayoutDirection(Qt::RightToLeft);
+        b.resize(size);
+        b.set_data(read_equation(equation));
+        b.begin_step(5, 0);
+        QStringList faults;
+        const int lines = static_cast<int>(b.steps().size());
+        for (int count = 1; count <= lines; ++count) {
+            b.set_steps_visible(count);
+            const QString at = QStringLiteral("line %1").arg(count);
+            while (b.scale_index() >= 0) {
+                QVariantAnimation* a = b.scale_animation();
+                a->setCurrentTime(a->duration() / 2);
+                faults << covered_labels(b, at + QStringLiteral(", half way"));
+                a->setCurrentTime(a->duration());
+            }
+            faults << covered_labels(b, at);
+        }
+        test::save_shot(&b, QStringLiteral("board_handles_%1_%2x%3")
+                                .arg(QString::number(qHash(equation) % 1000))
+                                .arg(size.width())
+                                .arg(size.height()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void phase_zero_and_no_data() {
