@@ -68,18 +68,22 @@ void place_file(const QString& source, const QString& destination) {
     }
 }
 
-// A frame picture in the temporary folder, whole or not at all.
+// A file of the export in the temporary folder, whole or not at all.
+void save_temporary_file(const QString& path, const QByteArray& bytes) {
+    try {
+        write_file_whole(path, bytes);
+    } catch (const FileWriteError& e) {
+        throw_write_error(ExportFolder::Temporary, e.kind(), QString::fromUtf8(e.what()));
+    }
+}
+
 void save_frame(const QImage& image, const QString& path) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         throw ValueError(QStringLiteral("Cannot encode the frame image ") + path);
-    try {
-        write_file_whole(path, png);
-    } catch (const FileWriteError& e) {
-        throw_write_error(ExportFolder::Temporary, e.kind(), QString::fromUtf8(e.what()));
-    }
+    save_temporary_file(path, png);
 }
 
 // ffmpeg failed writing into the temporary folder: a full or refusing disk is said as such.
@@ -106,26 +110,64 @@ QList<int> export_image_counts(const QList<int>& intervals_ms, int fps) {
     return counts;
 }
 
-QStringList silent_video_arguments(const QStringList& images, const QList<int>& counts, int fps,
+namespace {
+
+// The image reader times each picture on its own clock of 25 a second, and the concat reader
+// rounds every start to that clock: starts written at the export's rate (1/15 s, 1/30 s) would
+// move by up to half a frame. So the list counts images as if 25 made a second, exact on that
+// clock, and the video filter stretches the clock to the export's rate.
+constexpr int LIST_CLOCK = 25;
+
+}  // namespace
+
+QString concat_quoted(const QString& name) {
+    if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')) ||
+        name.contains(QChar(0)))
+        throw ValueError(QStringLiteral("A picture name with a line break: ") + name);
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QByteArray picture_list(const QStringList& names, const QList<int>& counts) {
+    QString list = QStringLiteral("ffconcat version 1.0\n");
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // count / 25 s in hundredths, written exactly.
+        static_assert(100 % LIST_CLOCK == 0);
+        const long long hundredths = 100LL * counts.value(i, 1) / LIST_CLOCK;
+        list += QStringLiteral("file ") + concat_quoted(names[i]) +
+                QStringLiteral("\nduration %1.%2\n")
+                    .arg(hundredths / 100)
+                    .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    }
+    if (!names.isEmpty()) list += QStringLiteral("file ") + concat_quoted(names.last()) + u'\n';
+    return list.toUtf8();
+}
+
+QStringList silent_video_arguments(const QString& list_file, int images, int fps,
                                    const QString& silent_video) {
-    QStringList args{QStringLiteral("-y")};
-    const QString rate = QString::number(fps);
-    // Each input is a decoder of its own, and by itself each starts threads with frames of
-    // their own: with a few dozen pictures over a gigabyte. One thread an input suffices for
-    // a picture decoded once.
-    for (qsizetype i = 0; i < images.size(); ++i)
-        args << QStringLiteral("-loop") << QStringLiteral("1") << QStringLiteral("-t")
-             << seconds_text(double(counts.value(i, 1)) / fps, 6) << QStringLiteral("-framerate")
-             << rate << QStringLiteral("-threads") << QStringLiteral("1") << QStringLiteral("-i")
-             << images[i];
-    QString filter;
-    for (qsizetype i = 0; i < images.size(); ++i) filter += QStringLiteral("[%1:v]").arg(i);
-    filter += QStringLiteral("concat=n=%1:v=1:a=0[vout]").arg(images.size());
-    args << QStringLiteral("-filter_complex") << filter << QStringLiteral("-map")
-         << QStringLiteral("[vout]") << QStringLiteral("-r") << rate << QStringLiteral("-threads")
-         << QStringLiteral("4") << QStringLiteral("-rc-lookahead") << QStringLiteral("10")
-         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << silent_video;
-    return args;
+    // Every picture is decoded once, by one reader: memory stays that of one input however
+    // many pictures there are (an input a picture cost about 7 MB each). The fps filter fills
+    // the frames between pictures; the output's own rate conversion (-r), given one frame a
+    // picture, would start each picture a frame early.
+    return {QStringLiteral("-y"),
+            QStringLiteral("-f"),
+            QStringLiteral("concat"),
+            QStringLiteral("-threads"),
+            QStringLiteral("1"),
+            QStringLiteral("-i"),
+            list_file,
+            QStringLiteral("-vf"),
+            QStringLiteral("settb=AVTB,setpts=PTS*%1/%2,fps=%2").arg(LIST_CLOCK).arg(fps),
+            QStringLiteral("-frames:v"),
+            QString::number(images),
+            QStringLiteral("-threads"),
+            QStringLiteral("4"),
+            QStringLiteral("-rc-lookahead"),
+            QStringLiteral("10"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"),
+            silent_video};
 }
 
 QList<AudioSegment> narration_segments(const QList<int>& frame_steps, const QList<int>& counts,
@@ -310,7 +352,7 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
     const ProcessRunner run =
         config->run_process ? config->run_process : ProcessRunner(run_process_responsive);
 
-    QStringList images;
+    QStringList names;
     for (int i = 0; i < frame_count; ++i) {
         // Each picture shows its own moment: the slider, the time and the strip's marker of
         // frame i, not those of where the player stood before the export.
@@ -327,15 +369,21 @@ void StepPlayer::render_mp4(const QString& output_path, int fps, bool narration)
         const int w = std::max(2, image.width() & ~1);
         const int h = std::max(2, image.height() & ~1);
         if (image.width() != w || image.height() != h) image = image.copy(0, 0, w, h);
-        const QString path = temp.filePath(QStringLiteral("f%1.png").arg(i, 4, 10, QChar(u'0')));
-        save_frame(image, path);
-        images.append(path);
+        names.append(QStringLiteral("f%1.png").arg(i, 4, 10, QChar(u'0')));
+        save_frame(image, temp.filePath(names.last()));
         report(ExportStage::Frames, i + 1, frame_count);
     }
 
     report(ExportStage::Encoding, 0, 1);
     const QString silent = temp.filePath(QStringLiteral("video_no_audio.mp4"));
-    const QStringList first = silent_video_arguments(images, counts, fps, silent);
+    // The list names the pictures relative to its own folder, so the temporary folder's path,
+    // whatever the pupil's account or system called it, never appears inside it.
+    const QString list_file =
+        QFileInfo(temp.filePath(QStringLiteral("pictures.ffconcat"))).absoluteFilePath();
+    save_temporary_file(list_file, picture_list(names, counts));
+    long long images = 0;
+    for (int n : counts) images += n;
+    const QStringList first = silent_video_arguments(list_file, int(images), fps, silent);
     config->last_runs.append(first);
     const ProcessResult encoded = run(program, first);
     if (!encoded.started)

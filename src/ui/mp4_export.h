@@ -40,9 +40,20 @@ private:
 // Images per frame: interval ÷ 1000 × fps, rounded half to even, at least 1.
 QList<int> export_image_counts(const QList<int>& intervals_ms, int fps);
 
-// First run: the looped images concatenated into the silent video, with one decoding thread
-// an image and the encoder's threads and look-ahead bounded.
-QStringList silent_video_arguments(const QStringList& images, const QList<int>& counts, int fps,
+// A name as a line of ffmpeg's concat list reads it: in single quotes, each quote written
+// as '\''. A name with a line break cannot be written so and is refused (ValueError).
+QString concat_quoted(const QString& name);
+
+// The list of pictures that ffmpeg's concat reader turns into the video: per picture its file
+// (a plain name in the list's own folder, read with the reader's default safe mode) and how
+// long it stands, counted in images; the last picture once more, as the reader needs it to
+// keep the last duration.
+QByteArray picture_list(const QStringList& names, const QList<int>& counts);
+
+// First run: the picture list read as one input and encoded into the silent video of exactly
+// `images` frames at fps, with one decoding thread and the encoder's threads and look-ahead
+// bounded.
+QStringList silent_video_arguments(const QString& list_file, int images, int fps,
                                    const QString& silent_video);
 
 // One piece of the sound track: silence of a length, or a clip.

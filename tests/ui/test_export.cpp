@@ -1,12 +1,15 @@
 // MP4 export: image counts, the two ffmpeg argument lists, the sound track's segments, the
 // output path, failure paths, and a real export checked with ffprobe.
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -109,42 +112,103 @@ private slots:
     }
 
     void silent_video_arguments_list() {
-        const QStringList args = silent_video_arguments({"/t/f0000.png", "/t/f0001.png"}, {40, 14},
-                                                        15, "/t/video_no_audio.mp4");
-        QCOMPARE(args, (QStringList{"-y",
-                                    "-loop",
-                                    "1",
-                                    "-t",
-                                    "2.666667",
-                                    "-framerate",
-                                    "15",
-                                    "-threads",
-                                    "1",
-                                    "-i",
-                                    "/t/f0000.png",
-                                    "-loop",
-                                    "1",
-                                    "-t",
-                                    "0.933333",
-                                    "-framerate",
-                                    "15",
-                                    "-threads",
-                                    "1",
-                                    "-i",
-                                    "/t/f0001.png",
-                                    "-filter_complex",
-                                    "[0:v][1:v]concat=n=2:v=1:a=0[vout]",
-                                    "-map",
-                                    "[vout]",
-                                    "-r",
-                                    "15",
-                                    "-threads",
-                                    "4",
-                                    "-rc-lookahead",
-                                    "10",
-                                    "-pix_fmt",
-                                    "yuv420p",
-                                    "/t/video_no_audio.mp4"}));
+        QCOMPARE(silent_video_arguments("/t/pictures.ffconcat", 54, 15, "/t/video_no_audio.mp4"),
+                 (QStringList{"-y",
+                              "-f",
+                              "concat",
+                              "-threads",
+                              "1",
+                              "-i",
+                              "/t/pictures.ffconcat",
+                              "-vf",
+                              "settb=AVTB,setpts=PTS*25/15,fps=15",
+                              "-frames:v",
+                              "54",
+                              "-threads",
+                              "4",
+                              "-rc-lookahead",
+                              "10",
+                              "-pix_fmt",
+                              "yuv420p",
+                              "/t/video_no_audio.mp4"}));
+    }
+
+    void picture_list_text() {
+        QCOMPARE(picture_list({"f0000.png", "f0001.png", "f0002.png"}, {40, 1, 14}),
+                 QByteArray("ffconcat version 1.0\n"
+                            "file 'f0000.png'\nduration 1.60\n"
+                            "file 'f0001.png'\nduration 0.04\n"
+                            "file 'f0002.png'\nduration 0.56\n"
+                            "file 'f0002.png'\n"));
+    }
+
+    void quoted_names_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << "f0000.png" << "'f0000.png'";
+        QTest::newRow("space") << "my picture.png" << "'my picture.png'";
+        QTest::newRow("quote") << "pupil's.png" << "'pupil'\\''s.png'";
+        QTest::newRow("Arabic letters") << "صورة ١.png" << "'صورة ١.png'";
+        QTest::newRow("backslash and hash") << "a\\b #c.png" << "'a\\b #c.png'";
+    }
+    void quoted_names() {
+        QFETCH(QString, name);
+        QFETCH(QString, line);
+        QCOMPARE(concat_quoted(name), line);
+    }
+
+    void line_break_in_a_name_is_refused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new line") << "a\nfile '/etc/passwd'";
+        QTest::newRow("carriage return") << "a\rb.png";
+    }
+    void line_break_in_a_name_is_refused() {
+        QFETCH(QString, name);
+        QVERIFY_THROWS_EXCEPTION(ValueError, concat_quoted(name));
+    }
+
+    // The video ffmpeg makes from the list shows each picture for exactly its images, at any
+    // rate: pictures of their own grey, the grey of every frame read back.
+    void each_picture_lasts_its_images_data() {
+        QTest::addColumn<int>("fps");
+        QTest::newRow("15 a second") << 15;
+        QTest::newRow("24 a second") << 24;
+        QTest::newRow("30 a second") << 30;
+    }
+    void each_picture_lasts_its_images() {
+        QFETCH(int, fps);
+        if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) QSKIP("ffmpeg is missing");
+        const QList<int> counts{23, 1, 14, 2, 9, 40, 3};
+        QTemporaryDir dir;
+        QStringList names;
+        QList<int> expected;
+        for (int i = 0; i < counts.size(); ++i) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(0, 0, 30 * i + 20));
+            names << QStringLiteral("f%1.png").arg(i);
+            QVERIFY(picture.save(dir.filePath(names.last())));
+            for (int k = 0; k < counts[i]; ++k) expected << i;
+        }
+        const QString list = dir.filePath("pictures.ffconcat");
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(picture_list(names, counts));
+        file.close();
+        const QString video = dir.filePath("v.mp4");
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", QStringList{"-v", "error"} +
+                                   silent_video_arguments(list, int(expected.size()), fps, video));
+        QVERIFY(ffmpeg.waitForFinished(120000));
+        QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
+
+        QProcess decode;
+        decode.start("ffmpeg", {"-v", "error", "-i", video, "-vf", "scale=1:1,format=gray", "-f",
+                                "rawvideo", "-"});
+        QVERIFY(decode.waitForFinished(120000));
+        QList<int> shown;
+        for (char grey : decode.readAllStandardOutput())
+            shown << (int(uchar(grey)) - 20 + 15) / 30;  // the nearest picture's grey
+        QCOMPARE(shown, expected);
     }
 
     void audio_mix_arguments_list() {
@@ -398,7 +462,20 @@ private slots:
         QCOMPARE(runs.size(), ffmpeg_missing ? 0 : 1);
     }
 
+    // The folders the export works in carry whatever names the pupil's account and choices
+    // gave them; none of it may change what ffmpeg reads.
+    void real_export_with_espeak_narration_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain folders") << QString() << "real.mp4";
+        QTest::newRow("quote, space, Arabic letters and a line break")
+            << QStringLiteral("سارة's \"videos\"\nfile 'x.png'") << "فيديو 'الحل' #1.mp4";
+        QTest::newRow("a folder that looks like an option or a protocol")
+            << QStringLiteral("-i concat:a|b") << "-y.mp4";
+    }
     void real_export_with_espeak_narration() {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
         if (QStandardPaths::findExecutable("ffmpeg").isEmpty() ||
             QStandardPaths::findExecutable("ffprobe").isEmpty() || !voice::espeak_binary())
             QSKIP("ffmpeg, ffprobe or espeak-ng is missing");
@@ -409,8 +486,17 @@ private slots:
         player.resize(480, 640);
         player.load_solution(*package.solution);
         QTemporaryDir out_dir;
-        const QString out = out_dir.filePath(QStringLiteral("real.mp4"));
+        // The same awkward name holds the temporary work and the finished video.
+        const QString work = folder.isEmpty() ? out_dir.path() : out_dir.filePath(folder);
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/temp")));
+        const QByteArray saved_temp = qgetenv("TMPDIR");
+        const auto back = qScopeGuard([&] { qputenv("TMPDIR", saved_temp); });
+        if (!folder.isEmpty()) qputenv("TMPDIR", (work + QStringLiteral("/temp")).toUtf8());
+        const QString out = QDir(work).filePath(file);
         player.render_mp4(out);
+        QCOMPARE(QDir(work + QStringLiteral("/temp")).entryList(QDir::AllEntries |
+                                                                QDir::NoDotAndDotDot),
+                 QStringList{});  // the temporary work is gone
         const QList<QStringList> runs = mp4_export_config(&player)->last_runs;
         QCOMPARE(runs.size(), 2);  // narration was mixed in
 
@@ -422,13 +508,17 @@ private slots:
         const double timeline_seconds = images / 15.0;
 
         QProcess probe;
-        probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,codec_type",
-                                "-show_entries", "format=duration", "-of", "json", out});
+        probe.start("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
+                                "stream=codec_name,codec_type,nb_read_frames", "-show_entries",
+                                "format=duration", "-of", "json", "file:" + out});
         QVERIFY(probe.waitForFinished(60000));
         const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
         QStringList codecs;
-        for (const QJsonValue& s : info["streams"].toArray())
+        for (const QJsonValue& s : info["streams"].toArray()) {
             codecs << s["codec_type"].toString() + ":" + s["codec_name"].toString();
+            if (s["codec_type"].toString() == "video")
+                QCOMPARE(s["nb_read_frames"].toString().toInt(), images);
+        }
         codecs.sort();
         QCOMPARE(codecs, (QStringList{"audio:aac", "video:h264"}));
         const double duration = info["format"].toObject()["duration"].toString().toDouble();
