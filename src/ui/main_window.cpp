@@ -163,6 +163,9 @@ MainWindow::MainWindow(AppSettings settings_, QWidget* parent)
 
     setUpdatesEnabled(false);
     const auto updates_back = qScopeGuard([this] { setUpdatesEnabled(true); });
+    // The application's sheet comes before the widgets: set afterwards, it would polish every
+    // one of them a second time (a quarter of the start-up).
+    if (QApplication* app = gui_app()) apply_theme(*app, settings.theme);
     _build_ui();
     _apply_theme();
     _load_history();

@@ -105,12 +105,12 @@ CtrlButton::CtrlButton(const QString& text, const QString& tooltip, Kind kind, Q
     switch (kind) {
         case Kind::Primary:
             setFixedSize(126, 46);
-            _side_padding = 14;
+            _side_padding = 8;
             setStyleSheet(
                 QStringLiteral(
                     "QPushButton { border: 1px solid #91C5FF; border-radius: 14px; "
                     "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); "
-                    "color: white; font-size: 15px; font-weight: 800; padding: 0 14px; }"
+                    "color: white; font-size: 15px; font-weight: 800; padding: 0 8px; }"
                     "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
                     "stop:0 #5C8FFF, stop:1 #B15CFF); border-color: #D2E7FF; }"
                     "QPushButton:pressed { background: %2; border-color: %2; }"
@@ -120,13 +120,13 @@ CtrlButton::CtrlButton(const QString& text, const QString& tooltip, Kind kind, Q
             break;
         case Kind::Plain:
             setFixedSize(76, 46);
-            _side_padding = 8;
+            _side_padding = 5;
             setStyleSheet(
                 QStringLiteral(
                     "QPushButton { border: 1px solid #365B94; border-radius: 12px; "
                     "background: rgba(20,38,70,0.92); color: %1; font-size: 13px; font-weight: "
                     "700; "
-                    "padding: 0 8px; }"
+                    "padding: 0 5px; }"
                     "QPushButton:hover { background: #223E6D; color: %2; border-color: #78B6FF; }"
                     "QPushButton:pressed { background: %3; border-color: %3; color: white; }"
                     "QPushButton:disabled { background: #121E31; border-color: #273D5D; color: "
@@ -282,8 +282,11 @@ void StepPlayer::_build_ui() {
                        "border: 1px solid #294D86; border-radius: 18px; }"));
     dock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(dock);
-    row->setSpacing(7);
-    row->setContentsMargins(10, 8, 10, 8);
+    // The buttons are as wide as their texts in the face the application's sheet draws them
+    // with; the gaps between them stay narrow, so the row fits the column that the page and
+    // the sidebar leave at 1366 px.
+    row->setSpacing(4);
+    row->setContentsMargins(5, 8, 5, 8);
     using K = CtrlButton::Kind;
     _btn_prev = new CtrlButton(QStringLiteral("⏮ السابق"), QStringLiteral("الخطوة السابقة"),
                                K::Plain, dock);

@@ -12,7 +12,10 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -21,6 +24,7 @@
 #include "core/config.h"
 #include "core/paths.h"
 #include "database/db.h"
+#include "main/startup.h"
 #include "../support/drawn_text.h"
 #include "../support/stuck_algebra.h"
 #include "../support/typing.h"
@@ -570,6 +574,41 @@ private slots:
         QCOMPARE(row_keys(w).value(0), QStringLiteral("Final Answer"));
         w.language_button()->click();
         QCOMPARE(w.settings.language, QStringLiteral("ar"));
+    }
+
+    // Each playback button shows its text whole in the face the application's sheet draws it
+    // with, under the program's own application font, before and while the steps play.
+    void player_buttons_show_their_texts_whole() {
+        const QFont before = QApplication::font();
+        const auto font_back = qScopeGuard([&] { QApplication::setFont(before); });
+        QVERIFY(apply_arabic_font(*qApp));
+        MainWindow w(quiet_settings());
+        w.show();
+        Solution sol("x + 1 = 3", "algebra", "quadratic");
+        sol.steps = {SolutionStep(1, "x + 1 = 3", "subtract", "1", "", "x = 2")};
+        sol.final_answer = "x = 2";
+        StepPlayer* player = w.player();
+        player->load_solution(sol);
+        player->set_enabled(true);
+        const auto check_whole = [&](const QString& when) {
+            for (QPushButton* b : player->playback_buttons()) {
+                QStyleOptionButton opt;
+                opt.initFrom(b);
+                opt.text = b->text();
+                const QRect room =
+                    b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+                const int needed = b->fontMetrics().horizontalAdvance(b->text());
+                QVERIFY2(needed <= room.width(),
+                         qPrintable(QStringLiteral("%1: %2 needs %3 px, has %4")
+                                        .arg(when, b->text())
+                                        .arg(needed)
+                                        .arg(room.width())));
+            }
+        };
+        check_whole(QStringLiteral("stopped"));
+        player->play();
+        check_whole(QStringLiteral("playing"));
+        player->stop();
     }
 
     void theme_is_always_dark() {
