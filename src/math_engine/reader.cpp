@@ -83,23 +83,37 @@ QList<Token> tokenize(const QString& s) {
     return out;
 }
 
-// Names of functions as pupils type them, and what they build.
+// Names of functions as pupils type them and as the library prints them, and what they build.
 struct FunctionName {
     const char* typed;
     const char* internal;
 };
 
-const FunctionName kPupilFunctions[] = {
-    {"sqrt", "sqrt"},   {"cbrt", "cbrt"},   {"log", "log"},     {"ln", "log"},  {"sin", "sin"},
-    {"cos", "cos"},     {"tan", "tan"},     {"cot", "cot"},     {"sec", "sec"}, {"csc", "csc"},
-    {"arcsin", "asin"}, {"arccos", "acos"}, {"arctan", "atan"}, {"exp", "exp"}, {"abs", "Abs"},
-};
-
-const FunctionName kLibraryFunctions[] = {
+const FunctionName kFunctions[] = {
+    {"sqrt", "sqrt"},
+    {"cbrt", "cbrt"},
+    {"log", "log"},
+    {"ln", "log"},
+    {"sin", "sin"},
+    {"cos", "cos"},
+    {"tan", "tan"},
+    {"cot", "cot"},
+    {"sec", "sec"},
+    {"csc", "csc"},
+    {"arcsin", "asin"},
+    {"arccos", "acos"},
+    {"arctan", "atan"},
+    {"exp", "exp"},
+    {"abs", "Abs"},
+    // The forms the algebra library prints, so that a printed answer reads back as itself.
     {"asin", "asin"},
     {"acos", "acos"},
     {"atan", "atan"},
     {"Abs", "Abs"},
+    {"sinh", "sinh"},
+    {"cosh", "cosh"},
+    {"tanh", "tanh"},
+    {"sign", "sign"},
 };
 
 class Parser {
@@ -140,11 +154,8 @@ private:
     }
 
     std::optional<QString> function_of(const QString& name) const {
-        for (const auto& f : kPupilFunctions)
+        for (const auto& f : kFunctions)
             if (name == QLatin1String(f.typed)) return QString::fromLatin1(f.internal);
-        if (opt_.library_names)
-            for (const auto& f : kLibraryFunctions)
-                if (name == QLatin1String(f.typed)) return QString::fromLatin1(f.internal);
         return std::nullopt;
     }
 

@@ -15,8 +15,9 @@ struct ReaderOptions {
     bool implicit_products = false;
     // Multi-letter names that are not functions split into one-letter symbols ("ab" is a*b).
     bool split_names = false;
-    // Extra function and constant names of the strict reading (asin, acos, atan, Abs, pi,
-    // oo, zoo, nan) beside the pupil table (sqrt, cbrt, log, ln, sin ... arctan, exp, abs).
+    // Extra constant names of the strict reading (pi, oo, zoo, nan). Function names (sqrt,
+    // cbrt, log, ln, sin ... arctan, exp, abs, and the library's asin, atan, Abs, sinh ...)
+    // are read in every mode.
     bool library_names = false;
     // Longest text and deepest nesting (brackets, signs, exponents) accepted.
     int max_length = 16000;

@@ -18,11 +18,14 @@ const QString kParseError = QStringLiteral("تعذر تحليل التعبير: 
 // Longest typed text read; anything longer is no problem a pupil typed.
 constexpr int kMaxTypedLength = 4000;
 
-// Function names that the implied-product passes keep whole (longest first where one name
-// begins another: "arccos" before "cos" cannot clash, but the order keeps that explicit).
-const char* const kFunctionNames[] = {"arcsin", "arccos", "arctan", "sqrt", "cbrt",
-                                      "log",    "ln",     "sin",    "cos",  "tan",
-                                      "cot",    "sec",    "csc",    "exp",  "abs"};
+// Function names that the implied-product passes keep whole, the first that fits winning:
+// a name that begins another ("sin" of "sinh") comes after it. Besides the names pupils type,
+// the ones the algebra library prints (asin, atan, Abs, sinh, sign ...) must read back as the
+// functions, or a printed answer checked again would be read as a product of letters.
+const char* const kFunctionNames[] = {"arcsin", "arccos", "arctan", "asin", "acos", "atan",
+                                      "sqrt",   "cbrt",   "log",    "ln",   "sinh", "cosh",
+                                      "tanh",   "sin",    "cos",    "tan",  "cot",  "sec",
+                                      "csc",    "exp",    "abs",    "Abs",  "sign"};
 
 bool latin(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 

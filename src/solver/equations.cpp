@@ -164,8 +164,15 @@ Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
     if (roots.isEmpty()) return error_solution(problem, ALGEBRA, QStringLiteral("لا يوجد حل"));
     const Sym value = sym::simplify(roots.first());
     StepList steps = linear_equation_steps(equation_problem, eq.lhs, eq.rhs, unknown, value);
-    return solved_solution(problem, ALGEBRA, steps,
-                           sym::str(unknown) + " = " + linear_answer_text(value));
+    Solution solution = solved_solution(problem, ALGEBRA, steps,
+                                        sym::str(unknown) + " = " + linear_answer_text(value));
+    // The exact value is put back into the equation as typed, as for every other equation:
+    // the shown answer may be a rounded decimal, the check is not.
+    const sym::Check check =
+        sym::verify_equation(expression, sym::str(unknown) + " = " + sym::str(value));
+    solution.verification = check.message;
+    solution.verification_ok = check.passed;
+    return solution;
 }
 
 StepList linear_equation_steps(const Problem& problem, const Sym& lhs, const Sym& rhs,

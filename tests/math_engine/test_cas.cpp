@@ -185,6 +185,14 @@ private slots:
         row("integrate 1/x", "integrate", "1/x", "log(x)");
         row("integrate other letter", "integrate", "t^2", "t**2*x");
         row("integrate by parts", "integrate", "x*sin(x)", "-x*cos(x) + sin(x)");
+        row("integrate reciprocal root to arcsine", "integrate", "1/sqrt(1-x^2)", "asin(x)");
+        row("integrate reciprocal root as a power", "integrate", "(1-x^2)^(-1/2)", "asin(x)");
+        row("integrate reciprocal root of four", "integrate", "1/sqrt(4-x^2)", "asin(x/2)");
+        row("integrate root keeps its own form", "integrate", "sqrt(1-x^2)",
+            "x*sqrt(1 - x**2)/2 + asin(x)/2");
+        row("integrate reciprocal square to arctangent", "integrate", "1/(1+x^2)", "atan(x)");
+        row("integrate reciprocal root of x", "integrate", "1/sqrt(x)", "2*sqrt(x)");
+        row("diff reciprocal root", "diff", "1/sqrt(1-x^2)", "x/(1 - x**2)**(3/2)");
         row("definite float limits", "definite_float", "2x|0|3", "9.00000000000000");
         row("definite float thirds", "definite_float", "x^2|0|2", "2.66666666666667");
         row("definite float four", "definite_float", "2x|0|2", "4.00000000000000");

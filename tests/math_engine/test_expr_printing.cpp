@@ -53,6 +53,17 @@ private slots:
         QTest::newRow("arccos") << "arccos(x)" << "acos(x)";
         QTest::newRow("arcsin arctan") << "arcsin(x)+arctan(x)" << "asin(x) + atan(x)";
         QTest::newRow("abs") << "abs(x)" << "Abs(x)";
+        // the names the algebra library prints read back as the same functions
+        QTest::newRow("printed arcsine") << "asin(x)" << "asin(x)";
+        QTest::newRow("printed arccosine") << "acos(x)" << "acos(x)";
+        QTest::newRow("printed arctangent of a half") << "atan(x/2)/2" << "atan(x/2)/2";
+        QTest::newRow("number before printed arcsine") << "2asin(x)" << "2*asin(x)";
+        QTest::newRow("printed arcsine without brackets") << "asin x" << "asin(x)";
+        QTest::newRow("printed absolute value") << "Abs(x)/x" << "Abs(x)/x";
+        QTest::newRow("hyperbolic sine not sine of h") << "sinh(x)" << "sinh(x)";
+        QTest::newRow("hyperbolic cosine and tangent") << "cosh(x) + tanh(x)" << "cosh(x) + tanh(x)";
+        QTest::newRow("sign function") << "sign(x)" << "sign(x)";
+        QTest::newRow("sine still reads before a letter") << "sinx" << "sin(x)";
         QTest::newRow("cbrt") << "cbrt(27)" << "3";
         QTest::newRow("letters multiply") << "ab" << "a*b";
         QTest::newRow("spaced letters multiply") << "a b" << "a*b";

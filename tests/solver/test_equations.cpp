@@ -146,31 +146,31 @@ private slots:
         QTest::newRow("one third stays exact") << "3x = 1"
                                                << ""
                                                << "x = 1/3"
-                                               << "" << false << "";
+                                               << "✓ الحل صحيح" << true << "";
         QTest::newRow("eighth is a short decimal") << "8x = 1"
                                                    << ""
                                                    << "x = 0.125"
-                                                   << "" << false << "";
+                                                   << "✓ الحل صحيح" << true << "";
         QTest::newRow("decimal read as five quarters") << "x = 1.25"
                                                        << ""
                                                        << "x = 1.25"
-                                                       << "" << false << "";
+                                                       << "✓ الحل صحيح" << true << "";
         QTest::newRow("negative tenth") << "5x = -2"
                                         << ""
                                         << "x = -0.4"
-                                        << "" << false << "";
+                                        << "✓ الحل صحيح" << true << "";
         QTest::newRow("tiny terminating value in exponent form") << "100000x = 1.5"
                                                                  << ""
                                                                  << "x = 1.5e-05"
-                                                                 << "" << false << "";
+                                                                 << "✓ الحل صحيح" << true << "";
         QTest::newRow("value that rounds away shows its exact form") << "2097152x = 1"
                                                                      << ""
                                                                      << "x = 1/2097152"
-                                                                     << "" << false << "";
+                                                                     << "✓ الحل صحيح" << true << "";
         QTest::newRow("other letters are constants") << "x + y = 7"
                                                      << ""
                                                      << "x = 7 - y"
-                                                     << "" << false << "";
+                                                     << "✓ الحل صحيح" << true << "";
         QTest::newRow("double root") << "x^2 - 6x + 9 = 0"
                                      << ""
                                      << "x = 3"
@@ -195,13 +195,15 @@ private slots:
         QTest::newRow("lesson method on a quadratic")
             << "x^2 - 5x + 6 = 0" << BASIC << "x = 2, 3"
             << "✓ الحل صحيح" << true << "عزل المجهول باستخدام العملية العكسية";
-        QTest::newRow("multi-step lesson method") << "2*(x+1) + 3 = 9" << MULTI << "x = 2"
-                                                  << "" << false << "حل المعادلات متعددة الخطوات";
-        QTest::newRow("lesson -x = 4") << "-x = 4" << BASIC << "x = -4"
-                                       << "" << false << "عزل المجهول باستخدام العملية العكسية";
+        QTest::newRow("multi-step lesson method")
+            << "2*(x+1) + 3 = 9" << MULTI << "x = 2"
+            << "✓ الحل صحيح" << true << "حل المعادلات متعددة الخطوات";
+        QTest::newRow("lesson -x = 4")
+            << "-x = 4" << BASIC << "x = -4"
+            << "✓ الحل صحيح" << true << "عزل المجهول باستخدام العملية العكسية";
         QTest::newRow("lesson 2x = 7 answers with the decimal")
             << "2x = 7" << BASIC << "x = 3.5"
-            << "" << false << "عزل المجهول باستخدام العملية العكسية";
+            << "✓ الحل صحيح" << true << "عزل المجهول باستخدام العملية العكسية";
     }
     void answers() {
         QFETCH(QString, expression);

@@ -154,6 +154,37 @@ private slots:
             << "x"
             << "sin(sin(x))"
             << "x" << false << QString::fromUtf8("تعذر التحقق من الاشتقاق");
+        // inverse functions, written as pupils type them and as the library prints them
+        QTest::newRow("arcsine typed") << "arcsin(x)"
+                                       << "1/sqrt(1 - x**2)"
+                                       << "x" << true << ok;
+        QTest::newRow("arcsine printed") << "asin(x)"
+                                         << "1/sqrt(1 - x**2)"
+                                         << "x" << true << ok;
+        QTest::newRow("arcsine with the sign lost") << "asin(x)"
+                                                    << "1/sqrt(1 + x**2)"
+                                                    << "x" << false << bad;
+        QTest::newRow("arcsine as the root itself") << "asin(x)"
+                                                    << "sqrt(1 - x**2)"
+                                                    << "x" << false << bad;
+        QTest::newRow("arccosine") << "acos(x)"
+                                   << "-1/sqrt(1 - x**2)"
+                                   << "x" << true << ok;
+        QTest::newRow("arccosine taken for the arctangent's") << "acos(x)"
+                                                              << "-1/(1 + x**2)"
+                                                              << "x" << false << bad;
+        QTest::newRow("arctangent") << "atan(x)"
+                                    << "1/(x**2 + 1)"
+                                    << "x" << true << ok;
+        QTest::newRow("arctangent of a half") << "atan(x/2)"
+                                              << "2/(x**2 + 4)"
+                                              << "x" << true << ok;
+        QTest::newRow("arctangent wrong") << "atan(x)"
+                                          << "1/(x**2 - 1)"
+                                          << "x" << false << bad;
+        QTest::newRow("arcsine of the root") << "asin(x/3)"
+                                             << "1/sqrt(9 - x**2)"
+                                             << "x" << true << ok;
     }
     void derivative() {
         QFETCH(QString, function);
@@ -183,6 +214,24 @@ private slots:
                                     << "x**3" << true << ok;
         QTest::newRow("unreadable") << "3x^2"
                                     << ")(" << false << QString::fromUtf8("تعذر التحقق من التكامل");
+        // roots in denominators and the inverse functions they lead to
+        QTest::newRow("reciprocal root to arcsine") << "1/sqrt(1-x^2)"
+                                                    << "asin(x)" << true << ok;
+        QTest::newRow("reciprocal root to the integral of the root")
+            << "1/sqrt(1-x^2)"
+            << "x*sqrt(1 - x**2)/2 + asin(x)/2" << false << bad;
+        QTest::newRow("root to its own integral") << "sqrt(1-x^2)"
+                                                  << "x*sqrt(1 - x**2)/2 + asin(x)/2" << true << ok;
+        QTest::newRow("reciprocal square to arctangent") << "1/(1+x^2)"
+                                                         << "atan(x)" << true << ok;
+        QTest::newRow("arctangent of a half") << "1/(4+x^2)"
+                                              << "atan(x/2)/2" << true << ok;
+        QTest::newRow("arctangent without its half") << "1/(4+x^2)"
+                                                     << "atan(x/2)" << false << bad;
+        QTest::newRow("arccosine up to a constant") << "1/sqrt(1-x^2)"
+                                                    << "-acos(x)" << true << ok;
+        QTest::newRow("reciprocal root of x") << "1/sqrt(x)"
+                                              << "2*sqrt(x)" << true << ok;
     }
     void integral() {
         QFETCH(QString, function);

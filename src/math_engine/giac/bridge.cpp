@@ -184,8 +184,8 @@ auto call(const char* what, F&& f) -> decltype(f(static_cast<const giac::context
     giac::interrupted = false;
     flush_log(en);
     if (fired || (failed && error.find("user interruption") != std::string::npos))
-        fail(std::string(what) + ": computation interrupted after " +
-             std::to_string(limit_ms) + " ms");
+        fail(std::string(what) + ": computation interrupted after " + std::to_string(limit_ms) +
+             " ms");
     if (failed) fail(error);
     return std::move(*result);
 }
@@ -307,6 +307,15 @@ giac::gen to_gen(const Node& n, const Names& names, const giac::context* ctx) {
         }
         case K::Pow: {
             if (n.args.size() != 2) fail("power needs two arguments");
+            const Node& exponent = n.args[1];
+            // Giac integrates a power of a root with a negative exponent as if the sign were
+            // not there: (1-x^2)^(-1/2) comes back as the integral of sqrt(1-x^2). The same
+            // function written as the reciprocal of the root is integrated right.
+            if (exponent.kind == K::Rational && !exponent.num.empty() && exponent.num[0] == '-') {
+                const Node positive = Node::rational(exponent.num.substr(1), exponent.den);
+                return giac::symb_inv(
+                    giac::symb_pow(to_gen(n.args[0], names, ctx), to_gen(positive, names, ctx)));
+            }
             auto v = args();
             return giac::symb_pow(v[0], v[1]);
         }
