@@ -106,6 +106,7 @@ void make_lesson_layout_responsive(QWidget* dialog, const QRect& available) {
         else if (min_h > 0)
             w->setMinimumHeight(std::max(0, R(min_h * factor)));
 
+        if (w->property(LESSON_TEXT_SIZE_KEPT).toBool()) continue;
         QFont font = original_fonts.value(w);
         if (font.pointSizeF() > 0) {
             font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));

@@ -23,6 +23,11 @@ double lesson_scale_factor(const QRect& available);
 // Every "<number>px" of a style sheet scaled by the factor, rounded half to even, at least 1.
 QString scale_style_sheet_pixels(const QString& css, double factor);
 
+// A widget whose property of this name is true keeps its font and its own style sheet when
+// its window is scaled down: a card the pupil reads again and again (a lesson's rules) that
+// would come out too small to read on a laptop. Its window must leave room for it.
+inline constexpr char LESSON_TEXT_SIZE_KEPT[] = "lesson_text_size_kept";
+
 // Scales the dialog's layouts, sizes, fonts and style-sheet pixels for the area; nothing
 // changes when the area holds the design reference. Each font is scaled exactly once, also
 // where a child inherits an ancestor's font.

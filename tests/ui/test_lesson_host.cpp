@@ -125,6 +125,11 @@ private slots:
         QFont px = dialog.font();
         px.setPixelSize(20);
         px_font->setFont(px);
+        auto* kept = new QLabel(&dialog);
+        kept->setStyleSheet(QStringLiteral("font-size: 15px; padding: 8px;"));
+        kept->setProperty(LESSON_TEXT_SIZE_KEPT, true);
+        kept->setMinimumWidth(300);
+        column->addWidget(kept);
         for (QWidget* w : {(QWidget*)fixed_w, (QWidget*)fixed_h, (QWidget*)only_max,
                            (QWidget*)minimum, (QWidget*)text, (QWidget*)px_font})
             column->addWidget(w);
@@ -148,6 +153,10 @@ private slots:
         QVERIFY(qAbs(text->font().pointSizeF() - 10.0 * f) < 1e-6);
         QCOMPARE(styled->styleSheet(), QStringLiteral("font-size: 12px;"));
         QCOMPARE(px_font->font().pixelSize(), 20);
+        // A card whose text keeps its size: its style sheet as written, its least width scaled
+        // like every other's.
+        QCOMPARE(kept->styleSheet(), QStringLiteral("font-size: 15px; padding: 8px;"));
+        QCOMPARE(kept->minimumWidth(), 232);
         QCOMPARE(dialog.minimumSize(), QSize(774, 619));
         QCOMPARE(dialog.styleSheet(), own_css);
     }

@@ -17,6 +17,7 @@
 #include "lessons/trig_common/compound_angle_board.h"
 #include "lessons/trig_common/lesson_widgets.h"
 #include "lessons/trig_common/read_aloud.h"
+#include "ui/lesson_host.h"
 #include "ui/theme_utils.h"
 
 namespace qirvano::compound_angles {
@@ -63,11 +64,15 @@ void CompoundAnglesDialog::_build_ui() {
         "#CompoundPanel{background:#0D1930;border:1px solid #2E4A73;border-radius:14px;}"));
     auto* col = new QVBoxLayout(panel);
     col->setSpacing(8);
-    auto* rules = trig::centred_label(rules_html(),
-                          QStringLiteral("color:#DCE7F7;font-size:14px;padding:8px;background:transparent;"),
-                          panel);
-    rules->setTextFormat(Qt::RichText);
-    col->addWidget(rules);
+    // The rules are what the pupil reads again and again: at the explanation's own size on
+    // every screen (the host's shrinking for a laptop made them 11 px). Each rule, its
+    // fraction with it, still fits one line of the panel there.
+    _rules = trig::centred_label(
+        rules_html(),
+        QStringLiteral("color:#DCE7F7;font-size:15px;padding:8px;background:transparent;"), panel);
+    _rules->setTextFormat(Qt::RichText);
+    _rules->setProperty(LESSON_TEXT_SIZE_KEPT, true);
+    col->addWidget(_rules);
 
     _input = trig::expression_field(EXAMPLES().first(), panel);
     _input->setPlaceholderText(QStringLiteral("مثال: جا(30+45) أو جتا(45-30)"));

@@ -10,6 +10,7 @@
 #include "lessons/compound_angles/compound_question.h"
 #include "lessons/kit/lesson_dialog.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextBrowser;
@@ -31,6 +32,7 @@ public:
 
     static const QStringList& EXAMPLES();
 
+    QLabel* rules() const { return _rules; }
     QLineEdit* input() const { return _input; }
     QPushButton* solve_button() const { return _solve_btn; }
     QPushButton* voice_button() const { return _voice; }
@@ -52,6 +54,7 @@ private:
 
     std::optional<SolvedQuestion> _solution;
     trig::CompoundAngleBoard* _board = nullptr;
+    QLabel* _rules = nullptr;
     QLineEdit* _input = nullptr;
     QPushButton* _solve_btn = nullptr;
     QPushButton* _voice = nullptr;

@@ -4,10 +4,14 @@
 // leaves nothing running after its close.
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
@@ -98,6 +102,26 @@ private slots:
             << PupilSteps([](QDialog* dialog, LessonNarration& fakes) {
                    auto* d = qobject_cast<compound_angles::CompoundAnglesDialog*>(dialog);
                    QVERIFY(d);
+                   // The rules card at least as large as the explanation's text and the
+                   // program's own, and laid out as its four lines: no rule wraps, so no
+                   // fraction is cut.
+                   QLabel* rules = d->rules();
+                   const int rules_px = QFontInfo(rules->font()).pixelSize();
+                   QVERIFY2(rules_px >= QFontInfo(d->steps()->font()).pixelSize(),
+                            qPrintable(QString::number(rules_px)));
+                   QVERIFY2(rules_px >= QFontInfo(QApplication::font()).pixelSize(),
+                            qPrintable(QString::number(rules_px)));
+                   QTextDocument card;
+                   card.setDocumentMargin(0);
+                   card.setDefaultFont(rules->font());
+                   card.setHtml(rules->text());
+                   card.setTextWidth(rules->contentsRect().width());
+                   (void)card.size();  // lays the card out
+                   int lines = 0;
+                   for (QTextBlock b = card.begin(); b.isValid(); b = b.next())
+                       lines += b.layout()->lineCount();
+                   QCOMPARE(lines, 4);
+                   QVERIFY(rules->heightForWidth(rules->width()) <= rules->height());
                    type_into(d->input(), QStringLiteral("جيب تمام (٤٥ − ٣٠)"));
                    d->solve_button()->click();
                    QVERIFY(trig::without_isolates(d->steps()->toPlainText())
