@@ -28,6 +28,24 @@ Logger& main_logger() {
 
 Logger& LOGGER = main_logger();
 
+namespace {
+
+// The local time of a line, to the second. Turning the clock into local time takes a lock
+// every thread shares (the time zone's), which many threads solving at once queued on with
+// each line; each thread now works the stamp out once a second.
+QString line_stamp() {
+    thread_local qint64 stamped_second = -1;
+    thread_local QString stamp;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != stamped_second) {
+        stamped_second = now;
+        stamp = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return stamp;
+}
+
+}  // namespace
+
 QString level_name(LogLevel level) {
     switch (level) {
         case LogLevel::Debug:
@@ -89,11 +107,15 @@ void Logger::ensure_setup_locked() {
         }
         delete file_;
         file_ = nullptr;
+        return;
     }
+    known_end_ = file_->size();
 }
 
 void Logger::write_file_line_locked(const QByteArray& line) {
-    const qint64 before = file_->size();
+    // Where the file ended after this logger's last line; asking the file system before every
+    // line cost two calls under the lock.
+    const qint64 before = known_end_;
     qint64 done = 0;
     while (done < line.size()) {
         const qint64 n = file_->write(line.constData() + done, line.size() - done);
@@ -101,6 +123,7 @@ void Logger::write_file_line_locked(const QByteArray& line) {
         done += n;
     }
     if (done == line.size()) {
+        known_end_ = before + done;
         if (file_failing_) {
             file_failing_ = false;
             notice_locked(QStringLiteral("log file %1 is written again").arg(file_->fileName()));
@@ -111,6 +134,7 @@ void Logger::write_file_line_locked(const QByteArray& line) {
     const QString why = file_->errorString();
     // (Only when no other process appended meanwhile.)
     if (done > 0 && file_->size() == before + done) file_->resize(before);
+    known_end_ = file_->size();
     file_->unsetError();
     if (!file_failing_) {
         file_failing_ = true;
@@ -135,8 +159,7 @@ void Logger::notice_locked(const QString& text) {
 
 void Logger::log(LogLevel level, const QString& message) {
     const QString padded = level_name(level).leftJustified(8, QLatin1Char(' '));
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString stamp = line_stamp();
     const QByteArray file_line = (stamp + QStringLiteral(" | ") + padded + QStringLiteral(" | ") +
                                   name_ + QStringLiteral(" | ") + message + QLatin1Char('\n'))
                                      .toUtf8();

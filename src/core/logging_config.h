@@ -49,6 +49,7 @@ private:
     std::mutex mutex_;
     bool set_up_ = false;
     QFile* file_ = nullptr;
+    qint64 known_end_ = 0;       // the file's size after this logger's last whole line
     bool file_failing_ = false;  // the last line could not be written (said once on stderr)
     void (*console_sink_)(const QByteArray&) = nullptr;
 };
