@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -38,35 +39,54 @@ class TestEnginePool : public QObject {
     Q_OBJECT
 
 private slots:
+    // The library looks at its interrupt flag while it reads the polynomial in and prepares
+    // the factoring, and only then enters code that never looks at it. On a loaded machine
+    // that preparation can outlast the bound: the library stops by itself, the call ends
+    // with the same error and its worker stays. That run shows the other road, so the call is
+    // made again with a longer bound until the bound falls inside the factoring itself.
     void a_call_the_library_never_interrupts_ends_at_its_bound() {
         const Expr p = test::stuck_polynomial();
-        const test::CallLimit limit(1500);
-        QString error;
-        QElapsedTimer timer;
-        timer.start();
-        std::thread stuck([&] {
-            try {
-                cas::factor(p);
-            } catch (const ValueError& e) {
-                error = e.message();
+        for (const int bound : {1500, 4000, 10000, 20000}) {
+            const test::CallLimit limit(bound);
+            QString error;
+            QElapsedTimer timer;
+            timer.start();
+            std::thread stuck([&] {
+                try {
+                    cas::factor(p);
+                } catch (const ValueError& e) {
+                    error = e.message();
+                }
+            });
+            std::vector<long long> busy;
+            const auto seen_busy = [&] {
+                busy = EnginePool::instance().busy_worker_ids();
+                return !busy.empty();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(seen_busy(), 20000);
+            const long long worker = busy.front();
+            stuck.join();
+            const qint64 took = timer.elapsed();
+            qInfo("bound %d ms: the call ended after %lld ms", bound, static_cast<long long>(took));
+            QCOMPARE(error, QStringLiteral("factor: computation interrupted after %1 ms").arg(bound));
+            if (test::process_exists(worker)) {
+                // Stopped by the library itself: its worker is kept and serves the next call.
+                const std::vector<long long> ids = EnginePool::instance().worker_ids();
+                QVERIFY(std::find(ids.begin(), ids.end(), worker) != ids.end());
+                QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+                continue;
             }
-        });
-        long long worker = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(!EnginePool::instance().busy_worker_ids().empty(), 20000);
-        worker = EnginePool::instance().busy_worker_ids().front();
-        stuck.join();
-        const qint64 took = timer.elapsed();
-        qInfo("the call ended after %lld ms", static_cast<long long>(took));
-        QCOMPARE(error, QStringLiteral("factor: computation interrupted after 1500 ms"));
-        // Ended at its bound, not after the tens of seconds the factoring takes (generous
-        // for a loaded machine).
-        QVERIFY2(took < 1500 + 10000, qPrintable(QString::number(took)));
-        // Its worker was ended and another one stands ready.
-        QVERIFY(!test::process_exists(worker));
-        const std::vector<long long> ids = EnginePool::instance().worker_ids();
-        QVERIFY(ids.size() >= 2);
-        QVERIFY(std::find(ids.begin(), ids.end(), worker) == ids.end());
-        QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+            // Ended at its bound, not after the tens of seconds the factoring takes (generous
+            // for a loaded machine).
+            QVERIFY2(took < bound + 10000, qPrintable(QString::number(took)));
+            // Its worker was ended and another one stands ready.
+            const std::vector<long long> ids = EnginePool::instance().worker_ids();
+            QVERIFY(ids.size() >= 2);
+            QVERIFY(std::find(ids.begin(), ids.end(), worker) == ids.end());
+            QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+            return;
+        }
+        QFAIL("the library stopped by itself at every bound: its worker was never ended");
     }
 
     void a_killed_worker_is_replaced() {
