@@ -32,6 +32,13 @@ inline void close_by(QDialog* d, int how) {
     if (how == 2) d->accept();
 }
 
+// A thread that runs and was never asked to stop. A thread asked to stop reads as not asked
+// once it has ended, and it may end between two looks at it: one that has ended, or is
+// ending, does not run, whatever the flag read a moment before.
+inline bool runs_unasked(const QThread* t) {
+    return t->isRunning() && !t->isInterruptionRequested() && !t->isFinished();
+}
+
 // No timer is active, no animation runs and no thread of the window runs unasked to stop.
 inline bool nothing_runs(QWidget* window) {
     for (QTimer* t : window->findChildren<QTimer*>())
@@ -39,7 +46,7 @@ inline bool nothing_runs(QWidget* window) {
     for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>())
         if (a->state() == QAbstractAnimation::Running) return false;
     for (QThread* t : window->findChildren<QThread*>())
-        if (t->isRunning() && !t->isInterruptionRequested()) return false;
+        if (runs_unasked(t)) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -105,6 +106,10 @@ private:
     QWebSocketServer* server_;
 };
 
+// The client's time limit: a stalling service is waited out quickly; one that answers is
+// given a limit that a loaded machine never reaches, so its own error is what the test reads.
+int time_limit_for(Mode mode) { return mode == Mode::Stall ? 400 : 60000; }
+
 VoiceConfig config_for(const FakeService& service) {
     VoiceConfig c;
     c.service_url = service.url();
@@ -134,11 +139,11 @@ private slots:
 
     void good_audio_and_request_shape() {
         FakeService service(Mode::Good);
-        EdgeVoiceClient client(config_for(service), 5000);
-        const QString out = QDir::temp().filePath("edge_good.mp3");
+        EdgeVoiceClient client(config_for(service), time_limit_for(Mode::Good));
+        const QTemporaryDir dir;
+        const QString out = dir.filePath("edge_good.mp3");
         client.synthesize(QStringLiteral("س < ٣ & 'ب'"), "ar-SA-HamedNeural", out);
         QCOMPARE(read_all(out), service.sent_audio);
-        QFile::remove(out);
 
         const QUrlQuery q(service.request_url);
         QCOMPARE(q.queryItemValue("TrustedClientToken"), TOKEN);
@@ -168,15 +173,15 @@ private slots:
         QFETCH(Mode, mode);
         QFETCH(QString, error_part);
         FakeService service(mode);
-        EdgeVoiceClient client(config_for(service), 400);
-        const QString out = QDir::temp().filePath("edge_fail.mp3");
+        EdgeVoiceClient client(config_for(service), time_limit_for(mode));
+        const QTemporaryDir dir;
         QString error;
         try {
-            client.synthesize(QStringLiteral("جملة"), "ar-SA-HamedNeural", out);
+            client.synthesize(QStringLiteral("جملة"), "ar-SA-HamedNeural",
+                              dir.filePath("edge_fail.mp3"));
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
-        QFile::remove(out);
         QVERIFY2(error.contains(error_part), qPrintable(error));
         QVERIFY(!error.contains(TOKEN));
     }
@@ -186,10 +191,9 @@ private slots:
         c.service_url = "ws://127.0.0.1:1/edge";
         c.client_token = TOKEN;
         EdgeVoiceClient client(c, 2000);
+        const QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(
-            std::exception,
-            client.synthesize("x", "ar-SA-HamedNeural", QDir::temp().filePath("edge_none.mp3")));
-        QFile::remove(QDir::temp().filePath("edge_none.mp3"));
+            std::exception, client.synthesize("x", "ar-SA-HamedNeural", dir.filePath("edge_none.mp3")));
     }
 
     void not_a_websocket_address() {
@@ -214,8 +218,9 @@ private slots:
         FakeService service(mode);
         VoiceBackends b;
         b.online_available = [] { return true; };
-        b.make_online = [c = config_for(service)]() -> std::unique_ptr<SpeechSynthesizer> {
-            return std::make_unique<EdgeVoiceClient>(c, 400);
+        b.make_online = [c = config_for(service),
+                         limit = time_limit_for(mode)]() -> std::unique_ptr<SpeechSynthesizer> {
+            return std::make_unique<EdgeVoiceClient>(c, limit);
         };
         VoiceEngine engine(true, std::move(b));
         const QString sentence = QStringLiteral("جملة الاختبار ") + QTest::currentDataTag();

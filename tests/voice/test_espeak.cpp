@@ -98,12 +98,20 @@ private slots:
         QFETCH(QString, sentence);
         const auto program = espeak_binary();
         if (!program) QSKIP("espeak-ng is not installed");
-        auto engine = engine_with(std::make_unique<EspeakSynthesizer>(*program));
+        // The longest sentence is hours of speech (a WAV of about 280 MB, five seconds of work
+        // on an idle machine, several times that on a busy one): the program gets far more
+        // time than the half minute a pupil's sentence is given, which time_limit_kills covers.
+        auto engine = engine_with(std::make_unique<EspeakSynthesizer>(*program, 240000));
         const auto path = engine->speak(sentence, VOICE_NAMES[18]);
         QVERIFY(path);
         QCOMPARE(QFileInfo(*path).fileName(), cache_file_name(sentence, "espeak", ".wav"));
-        QVERIFY(read_all(*path).startsWith("RIFF"));
-        QVERIFY(QFileInfo(*path).size() > 500);
+        QFile wav(*path);
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        QVERIFY(wav.read(4) == "RIFF");
+        QVERIFY(wav.size() > 500);
+        wav.close();
+        // Not kept in the cache: the disk is shared with every other test.
+        QFile::remove(*path);
     }
 
     // The real engines with no network: the probe says no, the Piper voice cannot be

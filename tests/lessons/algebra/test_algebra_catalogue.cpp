@@ -22,6 +22,7 @@
 #include "lessons/algebra/fraction_entry.h"
 #include "lessons/lesson_windows.h"
 #include "step_card_rig.h"
+#include "support/lesson_driving.h"
 #include "support/typing.h"
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
@@ -42,7 +43,7 @@ QStringList left_running(QDialog* dialog) {
     for (QAbstractAnimation* a : dialog->findChildren<QAbstractAnimation*>())
         if (a->state() == QAbstractAnimation::Running) out << QStringLiteral("animation");
     for (QThread* t : dialog->findChildren<QThread*>())
-        if (t->isRunning() && !t->isInterruptionRequested()) out << QStringLiteral("thread");
+        if (runs_unasked(t)) out << QStringLiteral("thread");
     return out;
 }
 
