@@ -25,8 +25,10 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
 
 #include "app/solve_worker.h"
 #include "core/errors.h"
@@ -54,6 +56,11 @@ namespace {
 
 const QString READY_FOR_PROBLEM = QStringLiteral("جاهز — اكتب مسألة واضغط حل وشرح");
 const QString CHOOSE_LESSON = QStringLiteral("اختر درسًا من قائمة الدروس");
+// The widths the player's column, the page and the sidebar were designed with; the splitter
+// shares out the window in their proportions.
+const QList<int> DESIGNED_COLUMNS = {480, 680, 240};
+// The grade whose lessons the catalogue shows first.
+const QString FIRST_GRADE = QStringLiteral("prep1");
 // Text width of one history row in the 240 px sidebar: its margins, the list's padding and
 // the item's own padding taken off.
 constexpr int HISTORY_ROW_WIDTH = 240 - 16 - 2 * 8 - 2 * 12 - 12;
@@ -131,6 +138,33 @@ QString what_of(const std::exception& e) {
 
 QApplication* gui_app() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
+// Runs build on the first turn of the event loop after the window's first paint: the pupil
+// sees the first page without waiting for the parts it does not show.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> build)
+        : QObject(window), build_(std::move(build)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                build_();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> build_;
+};
+
+void build_after_first_paint(QWidget* window, std::function<void()> build) {
+    new AfterFirstPaint(window, std::move(build));
+}
+
 }  // namespace
 
 const QSet<QString>& MainWindow::_INLINE_ALGEBRA_LESSONS() {
@@ -169,6 +203,7 @@ MainWindow::MainWindow(AppSettings settings_, QWidget* parent)
     _build_ui();
     _apply_theme();
     _load_history();
+    build_after_first_paint(this, [this] { _build_hidden_parts(); });
     try {
         paths::ensure_dirs();
     } catch (const std::exception& e) {
@@ -216,24 +251,15 @@ void MainWindow::_build_ui() {
     _splitter->setLayoutDirection(Qt::LeftToRight);
     setCentralWidget(_splitter);
 
+    // The player's column and the solve page are filled in by _build_hidden_parts.
     _player_panel = new QWidget(_splitter);
     auto* panel_column = new QVBoxLayout(_player_panel);
     panel_column->setContentsMargins(16, 12, 12, 12);
-    _player = new StepPlayer(settings.voice_enabled, QStringLiteral("edge"), settings.voice_name,
-                             _player_panel);
-    panel_column->addWidget(_player, 1);
-    // The column is never narrower than the playback row, so every control shows whole.
-    _player_panel->setMinimumWidth(_player->minimumSizeHint().width() + 16 + 12);
-    _player->set_enabled(false);
-    mp4_export_config(_player)->progress = [this](ExportStage stage, int done, int total) {
-        _on_export_progress(static_cast<int>(stage), done, total);
-    };
 
     _pages = new QStackedWidget(_splitter);
     _pages->setLayoutDirection(Qt::RightToLeft);
     _pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _pages->addWidget(_build_catalogue_page());
-    _pages->addWidget(_build_solve_page());
     _pages->setCurrentIndex(0);
 
     QWidget* sidebar = _build_sidebar();
@@ -244,21 +270,60 @@ void MainWindow::_build_ui() {
     _splitter->setStretchFactor(0, 2);
     _splitter->setStretchFactor(1, 3);
     _splitter->setStretchFactor(2, 0);
-    _splitter->setSizes({480, 680, 240});
+    _splitter->setSizes(DESIGNED_COLUMNS);
     _player_panel->hide();
 
     statusBar()->showMessage(CHOOSE_LESSON);
 
-    connect(_solve_button, &QPushButton::clicked, this, &MainWindow::_on_solve);
-    connect(_cancel_button, &QPushButton::clicked, this, &MainWindow::_on_cancel);
-    connect(_export_button, &QPushButton::clicked, this, &MainWindow::_on_export_video);
     connect(_theme_button, &QPushButton::clicked, this, &MainWindow::_toggle_theme);
     connect(_language_button, &QPushButton::clicked, this, &MainWindow::_toggle_language);
     connect(_settings_button, &QPushButton::clicked, this, &MainWindow::_open_settings);
     connect(_history, &QListWidget::itemClicked, this, &MainWindow::_on_history_click);
+}
+
+void MainWindow::_ensure_built() const {
+    if (!_hidden_built) const_cast<MainWindow*>(this)->_build_hidden_parts();
+}
+
+// What the catalogue does not show: the step player, the solve page and the lesson cards of
+// the other grades. Built at the first turn of the event loop after the window's first paint,
+// or at once when something needs them earlier.
+void MainWindow::_build_hidden_parts() {
+    if (_hidden_built) return;
+    _hidden_built = true;
+
+    _player = new StepPlayer(settings.voice_enabled, QStringLiteral("edge"), settings.voice_name,
+                             _player_panel);
+    static_cast<QVBoxLayout*>(_player_panel->layout())->addWidget(_player, 1);
+    // The column is never narrower than the playback row, so every control shows whole.
+    _player_panel->setMinimumWidth(_player->minimumSizeHint().width() + 16 + 12);
+    _player->set_enabled(false);
+    mp4_export_config(_player)->progress = [this](ExportStage stage, int done, int total) {
+        _on_export_progress(static_cast<int>(stage), done, total);
+    };
+
+    _pages->insertWidget(1, _build_solve_page());
+    _build_lesson_cards(false);
+
+    connect(_solve_button, &QPushButton::clicked, this, &MainWindow::_on_solve);
+    connect(_cancel_button, &QPushButton::clicked, this, &MainWindow::_on_cancel);
+    connect(_export_button, &QPushButton::clicked, this, &MainWindow::_on_export_video);
     connect(_timeline, &TimelineList::step_clicked, _player, &StepPlayer::jump_to_step);
     connect(_player, &StepPlayer::step_changed, this, &MainWindow::_on_step_changed);
     connect(_input, &QTextEdit::textChanged, this, &MainWindow::_on_input_auto_space);
+}
+
+void MainWindow::_build_lesson_cards(bool first_grade) {
+    for (const LessonEntry& e : lesson_catalogue()) {
+        const QString grade = lesson_grade(e.title);
+        if ((grade == FIRST_GRADE) != first_grade) continue;
+        auto* card = new LessonCard(e.emoji, e.title, lesson_description(e.title), e.accent,
+                                    e.number, _card_area);
+        card->hide();
+        connect(card, &LessonCard::clicked, this, &MainWindow::_on_lesson_clicked);
+        _lesson_cards.insert(e.title, {card, grade});
+        _cards_in_order.append(card);
+    }
 }
 
 QWidget* MainWindow::_build_catalogue_page() {
@@ -331,15 +396,8 @@ QWidget* MainWindow::_build_catalogue_page() {
                        "border:2px dashed #315C9B;border-radius:22px;padding:34px;"));
     _empty_notice->hide();
 
-    for (const LessonEntry& e : lesson_catalogue()) {
-        auto* card = new LessonCard(e.emoji, e.title, lesson_description(e.title), e.accent,
-                                    e.number, _card_area);
-        card->hide();
-        connect(card, &LessonCard::clicked, this, &MainWindow::_on_lesson_clicked);
-        _lesson_cards.insert(e.title, {card, lesson_grade(e.title)});
-        _cards_in_order.append(card);
-    }
-    _show_grade(QStringLiteral("prep1"));
+    _build_lesson_cards(true);
+    _show_grade(FIRST_GRADE);
     return page;
 }
 
@@ -606,6 +664,7 @@ void MainWindow::_toggle_theme() {
 }
 
 void MainWindow::_toggle_language() {
+    _ensure_built();
     settings.language = settings.language == u"ar" ? QStringLiteral("en") : QStringLiteral("ar");
     _language_button->setText(settings.language == u"ar" ? QStringLiteral("🌐 English")
                                                          : QStringLiteral("🌐 العربية"));
@@ -627,6 +686,7 @@ void MainWindow::_retranslate() {
 }
 
 void MainWindow::_open_settings() {
+    _ensure_built();
     SettingsDialog dialog(settings, this);
     if (dialog.exec() != QDialog::Accepted) return;
     _save_settings();
@@ -636,13 +696,22 @@ void MainWindow::_open_settings() {
 // ---- pages ----
 
 void MainWindow::_go_to_solve() {
+    _ensure_built();
     _pages->setCurrentIndex(1);
+    if (!_player_panel_placed) {
+        // The column first appears in the proportions it was designed with; later the splitter
+        // keeps what the pupil made of it.
+        _player_panel_placed = true;
+        _player_panel->show();
+        _splitter->setSizes(DESIGNED_COLUMNS);
+    }
     _player_panel->show();
     showMaximized();
     statusBar()->showMessage(READY_FOR_PROBLEM);
 }
 
 void MainWindow::_go_to_lessons() {
+    _ensure_built();
     _pages->setCurrentIndex(0);
     _player_panel->hide();
     _set_current_lesson_title(QString());
@@ -659,6 +728,7 @@ void MainWindow::_set_current_lesson_title(const QString& title) {
 }
 
 void MainWindow::_set_lesson_input_hint(const QString& lesson_key) {
+    _ensure_built();
     if (QPushButton* caret = _keys_by_symbol.value(QStringLiteral("^"))) {
         if (lesson_key == u"basic_equations") {
             caret->setText(QStringLiteral("ب\n─\nم"));
@@ -688,6 +758,7 @@ void MainWindow::_clear_solution_rows() {
 }
 
 void MainWindow::_reset_algebra_lesson() {
+    _ensure_built();
     _on_cancel();
     _current_package.reset();
     _understanding->clear();
@@ -700,6 +771,7 @@ void MainWindow::_reset_algebra_lesson() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    _ensure_built();
     if (_exporting) {
         // The export walks the player's frames; the window stays until it has finished.
         event->ignore();
@@ -718,6 +790,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // ---- catalogue ----
 
 void MainWindow::_show_grade(const QString& grade) {
+    if (grade != FIRST_GRADE) _ensure_built();
     _lesson_scroll->setUpdatesEnabled(false);
     const auto back = qScopeGuard([this] {
         _lesson_scroll->setUpdatesEnabled(true);
@@ -747,6 +820,7 @@ void MainWindow::_show_grade(const QString& grade) {
 }
 
 void MainWindow::_on_lesson_clicked(const QString& title) {
+    _ensure_built();
     const LessonEntry* entry = find_lesson(title);
     if (!entry) return;
     if (!entry->window_class.isEmpty()) {
@@ -843,6 +917,7 @@ void MainWindow::_make_lesson_layout_responsive(QWidget* dialog, const QRect& av
 // ---- input ----
 
 void MainWindow::_on_input_auto_space() {
+    _ensure_built();
     if (_respacing) return;
     const QString old_text = _input->toPlainText();
     const QString new_text = respace_problem_text(old_text, _current_lesson == u"gcf");
@@ -884,6 +959,7 @@ void MainWindow::_set_busy(bool busy) {
 }
 
 void MainWindow::_on_solve() {
+    _ensure_built();
     const QString text = _input->toPlainText().trimmed();
     if (text.isEmpty()) {
         if (_english())
@@ -898,6 +974,7 @@ void MainWindow::_on_solve() {
 }
 
 void MainWindow::_start_solve(const QString& text) {
+    _ensure_built();
     _last_typed = text;
     _set_busy(true);
     _status_label->setText(QStringLiteral("⏳ جاري تحليل المسألة…"));
@@ -1021,6 +1098,7 @@ void MainWindow::_on_step_changed(int step) {
 }
 
 void MainWindow::_on_cancel() {
+    _ensure_built();
     if (_worker) {
         _worker->requestInterruption();
         disconnect(_worker.data(), &SolveWorker::result_ready, this, &MainWindow::_on_result);
@@ -1038,6 +1116,7 @@ void MainWindow::_on_cancel() {
 }
 
 void MainWindow::_on_history_click(QListWidgetItem* item) {
+    _ensure_built();
     if (!item) return;
     const QVariant id = item->data(Qt::UserRole);
     if (!id.isValid() || id.isNull() || !_db) return;
@@ -1079,6 +1158,7 @@ void MainWindow::_on_export_progress(int stage, int done, int total) {
 }
 
 void MainWindow::_on_export_video() {
+    _ensure_built();
     if (_exporting) return;
     if (!_current_package || !_current_package->solution) {
         QMessageBox::information(this, QStringLiteral("تنبيه"),

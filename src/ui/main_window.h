@@ -88,30 +88,83 @@ public:
     bool exporting() const { return _exporting; }
     QString current_grade() const { return _current_grade; }
     const QHash<QString, std::pair<LessonCard*, QString>>& lesson_cards() const {
+        _ensure_built();
         return _lesson_cards;
     }
     const QHash<QString, QPushButton*>& grade_buttons() const { return _grade_buttons; }
-    QPushButton* key_for(const QString& symbol) const { return _keys_by_symbol.value(symbol); }
-    const QList<QPushButton*>& keypad_keys() const { return _keypad_keys; }
+    QPushButton* key_for(const QString& symbol) const {
+        _ensure_built();
+        return _keys_by_symbol.value(symbol);
+    }
+    const QList<QPushButton*>& keypad_keys() const {
+        _ensure_built();
+        return _keypad_keys;
+    }
 
-    // Widgets.
-    StepPlayer* player() const { return _player; }
-    QWidget* player_panel() const { return _player_panel; }
-    QStackedWidget* pages() const { return _pages; }
-    QSplitter* splitter() const { return _splitter; }
-    QTextEdit* input() const { return _input; }
-    QLabel* hint_label() const { return _hint_label; }
-    QLabel* status_label() const { return _status_label; }
+    // Widgets. The parts of the window that the first page does not show are built after its
+    // first paint; asking for one of them before that builds them at once.
+    StepPlayer* player() const {
+        _ensure_built();
+        return _player;
+    }
+    QWidget* player_panel() const {
+        _ensure_built();
+        return _player_panel;
+    }
+    QStackedWidget* pages() const {
+        _ensure_built();
+        return _pages;
+    }
+    QSplitter* splitter() const {
+        _ensure_built();
+        return _splitter;
+    }
+    QTextEdit* input() const {
+        _ensure_built();
+        return _input;
+    }
+    QLabel* hint_label() const {
+        _ensure_built();
+        return _hint_label;
+    }
+    QLabel* status_label() const {
+        _ensure_built();
+        return _status_label;
+    }
     QLabel* lesson_title_label() const { return _lesson_title; }
-    QLabel* understanding_label() const { return _understanding; }
-    Card* understanding_card() const { return _understanding_card; }
-    Card* solution_card() const { return _solution_card; }
-    QVBoxLayout* solution_rows() const { return _solution_rows; }
-    TimelineList* timeline() const { return _timeline; }
+    QLabel* understanding_label() const {
+        _ensure_built();
+        return _understanding;
+    }
+    Card* understanding_card() const {
+        _ensure_built();
+        return _understanding_card;
+    }
+    Card* solution_card() const {
+        _ensure_built();
+        return _solution_card;
+    }
+    QVBoxLayout* solution_rows() const {
+        _ensure_built();
+        return _solution_rows;
+    }
+    TimelineList* timeline() const {
+        _ensure_built();
+        return _timeline;
+    }
     QListWidget* history_list() const { return _history; }
-    QPushButton* solve_button() const { return _solve_button; }
-    QPushButton* cancel_button() const { return _cancel_button; }
-    QPushButton* export_button() const { return _export_button; }
+    QPushButton* solve_button() const {
+        _ensure_built();
+        return _solve_button;
+    }
+    QPushButton* cancel_button() const {
+        _ensure_built();
+        return _cancel_button;
+    }
+    QPushButton* export_button() const {
+        _ensure_built();
+        return _export_button;
+    }
     QPushButton* theme_button() const { return _theme_button; }
     QPushButton* language_button() const { return _language_button; }
     QPushButton* settings_button() const { return _settings_button; }
@@ -148,6 +201,9 @@ protected:
 
 private:
     void _build_ui();
+    void _build_hidden_parts();
+    void _ensure_built() const;
+    void _build_lesson_cards(bool first_grade);
     QWidget* _build_catalogue_page();
     QWidget* _build_solve_page();
     QWidget* _build_sidebar();
@@ -180,6 +236,8 @@ private:
     QHash<QString, QPushButton*> _keys_by_symbol;
     QList<QPushButton*> _keypad_keys;
     bool _respacing = false;
+    bool _hidden_built = false;
+    bool _player_panel_placed = false;
     bool _exporting = false;
     // Reports that arrive while an export walks the player wait until it has finished.
     std::optional<SolvePackage> _deferred_result;

@@ -12,6 +12,7 @@
 #include "modal_catcher.h"
 #include "ui/lesson_catalogue.h"
 #include "ui/main_window.h"
+#include "ui/step_player.h"
 #include "ui/widgets.h"
 
 using namespace qirvano;
@@ -94,6 +95,19 @@ private slots:
         LessonCard* second = window_->lesson_cards().value(QStringLiteral("الأعداد الصحيحة")).first;
         QVERIFY(first->geometry().x() > second->geometry().x());  // 01 at the right
         QCOMPARE(first->order_label()->text().contains(QStringLiteral("01")), true);
+    }
+
+    // The catalogue is painted before the step player and the solve page exist; they follow
+    // on their own once it is on the screen, before the pupil asks for them.
+    void hidden_parts_follow_the_first_paint() {
+        QVERIFY(!window_->findChild<StepPlayer*>());
+        window_->resize(1400, 850);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QTRY_VERIFY(window_->findChild<StepPlayer*>());
+        QCOMPARE(window_->pages()->count(), 2);
+        QCOMPARE(window_->current_grade(), QStringLiteral("prep1"));
+        QCOMPARE(shown_numbers(*window_), (QList<int>{1, 2, 3, 4, 5, 6}));
     }
 
     void grade_survives_solve_page_visits() {
