@@ -1,7 +1,8 @@
 // The MP4 export of solutions of 10, 30 and 60 pictures (612 x 720, eSpeak NG narration when it
 // is installed): the time of the whole export and the peak resident memory of each ffmpeg
 // child. The reference in the same run encodes the same pictures the earlier way, one looped
-// image input a picture, so each figure has its before beside it.
+// image input a picture, so each figure has its before beside it; ffprobe reads the frames
+// and the streams' lengths of both videos.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +55,8 @@ QStringList looped_image_arguments(const QStringList& images, const QList<int>& 
 
 struct ChildRun {
     double seconds = 0;
-    double peak_mb = 0;  // the child's own peak resident memory (ru_maxrss)
+    double cpu_seconds = 0;  // the child's user and system time, less swayed by the load
+    double peak_mb = 0;      // the child's own peak resident memory (ru_maxrss)
 };
 
 // Runs the program with its argument list and reads the child's own peak memory from wait4.
@@ -77,8 +83,35 @@ ProcessResult run_measured(const QString& program, const QStringList& args, Chil
     wait4(pid, &status, 0, &usage);
     measured->seconds = clock.nsecsElapsed() / 1e9;
     measured->peak_mb = usage.ru_maxrss / 1024.0;
+    measured->cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                            usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+struct Probed {
+    double video_frames = 0, video_s = 0, audio_s = 0;
+};
+
+// The finished video as ffprobe reads it: frames counted and each stream's length.
+Probed probe(const QString& video) {
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-count_frames", "-show_entries",
+                   "stream=codec_type,nb_read_frames,duration", "-of", "json", video});
+    Probed p;
+    if (!ffprobe.waitForFinished(120000)) return p;
+    const QJsonObject info = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    for (const QJsonValue& s : info["streams"].toArray()) {
+        const double seconds = s["duration"].toString().toDouble();
+        if (s["codec_type"].toString() == "video") {
+            p.video_frames = s["nb_read_frames"].toString().toDouble();
+            p.video_s = seconds;
+        } else if (s["codec_type"].toString() == "audio") {
+            p.audio_s = seconds;
+        }
+    }
+    return p;
 }
 
 Solution solution_of(int steps) {
@@ -104,21 +137,17 @@ void load_pictures(StepPlayer& player, int pictures) {
 }
 
 void BM_Mp4Export(benchmark::State& state) {
-    const int pictures = int(state.range(0));
-    const auto encoding = Encoding(state.range(1));
+    const auto encoding = Encoding(state.range(0));
+    const int pictures = int(state.range(1));
     const bool narration = voice::espeak_binary().has_value();
     StepPlayer player(false, QStringLiteral("espeak"),
                       QStringLiteral("eSpeak NG - العربية (تركيب صوتي)"));
     player.resize(612, 720);
     load_pictures(player, pictures);
-    QList<int> intervals;
-    for (int i = 0; i < player.frames().size(); ++i)
-        intervals.append(player._frame_interval_ms(i));
-    const QList<int> counts = export_image_counts(intervals, 15);
 
     QTemporaryDir dir;
     ChildRun video, mix;
-    double video_peak = 0, mix_peak = 0, video_seconds = 0;
+    double video_peak = 0, mix_peak = 0, video_seconds = 0, video_cpu = 0;
     Mp4ExportConfig* config = mp4_export_config(&player);
     int run = 0;
     config->run_process = [&](const QString& program, const QStringList& args) {
@@ -126,6 +155,11 @@ void BM_Mp4Export(benchmark::State& state) {
         if (run == 1 && encoding == LoopedImages) {
             // The same pictures, listed beside the list file.
             const QDir temp = QFileInfo(args[args.indexOf("-i") + 1]).dir();
+            // The pictures' lengths as the export has them now, stretched to its clips.
+            QList<int> intervals;
+            for (int i = 0; i < player.frames().size(); ++i)
+                intervals.append(player._frame_interval_ms(i));
+            const QList<int> counts = export_image_counts(intervals, 15);
             QStringList images;
             for (const QString& name : temp.entryList({"f*.png"}, QDir::Files, QDir::Name))
                 images << temp.filePath(name);
@@ -142,16 +176,22 @@ void BM_Mp4Export(benchmark::State& state) {
         video_peak = std::max(video_peak, video.peak_mb);
         mix_peak = std::max(mix_peak, mix.peak_mb);
         video_seconds += video.seconds;
+        video_cpu += video.cpu_seconds;
     }
+    const Probed last = probe(dir.filePath(QStringLiteral("v%1.mp4").arg(n - 1)));
+    state.counters["video_frames"] = last.video_frames;
+    state.counters["video_s"] = last.video_s;
+    state.counters["audio_s"] = last.audio_s;
     state.counters["pictures"] = double(player.frames().size());
     state.counters["encoder_peak_MB"] = video_peak;
     state.counters["mix_peak_MB"] = mix_peak;
     state.counters["encode_s"] = video_seconds / double(state.iterations());
+    state.counters["encode_cpu_s"] = video_cpu / double(state.iterations());
     state.counters["narrated"] = narration ? 1 : 0;
 }
 BENCHMARK(BM_Mp4Export)
-    ->ArgNames({"pictures", "list"})
-    ->ArgsProduct({{10, 30, 60}, {LoopedImages, PictureList}})
+    ->ArgNames({"list", "pictures"})
+    ->ArgsProduct({{LoopedImages, PictureList}, {10, 30, 60}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
