@@ -32,12 +32,11 @@ std::optional<double> at(const Expr& f, const Expr& variable, double x) {
 void apply(Solution& solution, std::optional<bool> holds, const QString& what) {
     if (holds && *holds) return;
     if (!holds) {
-        LOGGER.warning(QStringLiteral("Answer check could not be made (%1): %2")
-                           .arg(what, solution.problem));
+        LOGGER.warning(
+            QStringLiteral("Answer check could not be made (%1): %2").arg(what, solution.problem));
         solution.verification = QStringLiteral("تعذر التحقق من الحل");
     } else {
-        LOGGER.warning(
-            QStringLiteral("Answer check failed (%1): %2").arg(what, solution.problem));
+        LOGGER.warning(QStringLiteral("Answer check failed (%1): %2").arg(what, solution.problem));
         QString words = solution.verification.trimmed();
         if (words.startsWith(u'✓')) words = words.mid(1).trimmed();
         solution.verification =
@@ -91,10 +90,10 @@ std::optional<bool> limit_holds(const Expr& f, const Expr& variable, const Expr&
     return std::nullopt;
 }
 
-std::optional<bool> integral_value_holds(const Expr& f, const Expr& variable, double a, double b,
-                                         const Expr& value) {
-    const auto expected = real_value(value);
-    if (!expected) return std::nullopt;
+namespace {
+
+// Simpson's rule on equally spaced points, the ends included.
+std::optional<double> simpson(const Expr& f, const Expr& variable, double a, double b) {
     const int n = 2000;  // even
     const double h = (b - a) / n;
     double sum = 0;
@@ -103,7 +102,54 @@ std::optional<bool> integral_value_holds(const Expr& f, const Expr& variable, do
         if (!y) return std::nullopt;
         sum += *y * (i == 0 || i == n ? 1 : (i % 2 ? 4 : 2));
     }
-    return close(sum * h / 3, *expected, 1e-6);
+    return sum * h / 3;
+}
+
+// Tanh-sinh quadrature: its points crowd towards both ends without reaching them, so a root
+// at an end (sqrt(x) from 0) or a pole of a reciprocal root (1/sqrt(1 - x**2) up to 1) is
+// summed to many digits, where equally spaced points lose digits or land on the pole.
+std::optional<double> tanh_sinh(const Expr& f, const Expr& variable, double a, double b) {
+    if (b < a) {
+        const auto reversed = tanh_sinh(f, variable, b, a);
+        if (!reversed) return std::nullopt;
+        return -*reversed;
+    }
+    const double pi_2 = std::acos(0.0);
+    const double h = 1.0 / 64;
+    const int last = 3 * 64;  // |t| up to 3: the weights beyond are below 1e-16
+    double sum = 0;
+    for (int k = -last; k <= last; ++k) {
+        const double t = k * h;
+        const double u = pi_2 * std::sinh(t);
+        const double c = std::cosh(u);
+        const double weight = h * pi_2 * std::cosh(t) / (c * c);
+        // The distance from the nearer end, (b - a)/2 * (1 - tanh|u|), without cancellation.
+        const double d = (b - a) / (std::exp(2 * std::abs(u)) + 1);
+        const double x = k >= 0 ? b - d : a + d;
+        if (!(x > a && x < b)) continue;  // the point rounds onto an end; its weight is nil
+        const auto y = at(f, variable, x);
+        if (!y) return std::nullopt;
+        sum += weight * *y;
+    }
+    return sum * (b - a) / 2;
+}
+
+}  // namespace
+
+std::optional<bool> integral_value_holds(const Expr& f, const Expr& variable, double a, double b,
+                                         const Expr& value) {
+    const auto expected = real_value(value);
+    if (!expected) return std::nullopt;
+    if (a == b) return close(*expected, 0.0);
+    // Either rule agreeing is enough: each is exact to far more than the tolerance on the
+    // functions it suits, and a wrong value meets neither.
+    std::optional<bool> holds;
+    for (const auto& sum : {tanh_sinh(f, variable, a, b), simpson(f, variable, a, b)}) {
+        if (!sum) continue;
+        if (close(*sum, *expected, 1e-6)) return true;
+        holds = false;
+    }
+    return holds;
 }
 
 }  // namespace qirvano::solver::checks

@@ -1,4 +1,6 @@
 // The engine's algebra and answer checks, met through the maths layer's services.
+#include <cmath>
+
 #include "core/errors.h"
 #include "math_engine/cas.h"
 #include "solver/sym.h"
@@ -24,12 +26,27 @@ QList<Sym> csolve(const Sym& lhs, const Sym& rhs, const Sym& symbol) {
 
 Sym diff(const Sym& e, const Sym& symbol) { return cas::diff(e, symbol); }
 Sym antiderivative(const Sym& e, const Sym& symbol) { return cas::integrate(e, symbol); }
+namespace {
+
+// The antiderivative at one end of the interval; where it has no value there (x*log(x) - x
+// at 0 gives 0*log(0)), its limit from inside the interval, which is what the integral takes.
+Sym end_value(const Sym& F, const Sym& symbol, double end, bool interval_above) {
+    const Sym point = math::Expr::exact(end);
+    const Sym value = math::subs(F, symbol, point);
+    const auto number = math::eval_complex(value);
+    if (number && std::isfinite(number->real()) && std::isfinite(number->imag())) return value;
+    return cas::limit(F, symbol, point,
+                      interval_above ? cas::Direction::FromAbove : cas::Direction::FromBelow);
+}
+
+}  // namespace
+
 Sym definite_integral(const Sym& e, const Sym& symbol, double lower, double upper) {
     // The exact antiderivative at the exact limits, evaluated once at the end, keeps all
     // fifteen printed digits right (8/3 is 2.66666666666667, not a float sum's 2.6666666666666).
     const Sym F = cas::integrate(e, symbol);
-    const Sym exact_value = math::subs(F, symbol, math::Expr::exact(upper)) -
-                            math::subs(F, symbol, math::Expr::exact(lower));
+    const Sym exact_value =
+        end_value(F, symbol, upper, upper > lower) - end_value(F, symbol, lower, lower < upper);
     return math::evalf(exact_value, 15);
 }
 Sym limit_from_above(const Sym& e, const Sym& symbol, const Sym& point) {

@@ -157,6 +157,37 @@ private slots:
         QVERIFY2(package.solution->verification_ok, qPrintable(package.solution->verification));
         QCOMPARE(package.solution->verification, u"✓ التحقق من الاشتقاق صحيح"_qs);
     }
+
+    void definite_integrals_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        const double pi = std::acos(-1.0);
+        QTest::newRow("reciprocal root up to its pole")
+            << u"تكامل 1/جذر(1-س^2) من 0 إلى 1"_qs << pi / 2;
+        QTest::newRow("reciprocal root to a half")
+            << u"تكامل 1/جذر(1-س^2) من 0 إلى 0.5"_qs << pi / 6;
+        QTest::newRow("reciprocal root of four minus the square")
+            << u"تكامل 1/جذر(4-س^2) من 0 إلى 2"_qs << pi / 2;
+        QTest::newRow("root from zero") << u"تكامل جذر(س) من 0 إلى 4"_qs << 16.0 / 3;
+        QTest::newRow("reciprocal root from zero") << u"تكامل 1/جذر(س) من 0 إلى 4"_qs << 4.0;
+        QTest::newRow("one over one plus the square") << u"تكامل 1/(1+س^2) من 0 إلى 1"_qs << pi / 4;
+        QTest::newRow("logarithm from zero") << u"تكامل لو(س) من 0 إلى 1"_qs << -1.0;
+        QTest::newRow("x log x from zero") << u"تكامل س لو(س) من 0 إلى 1"_qs << -0.25;
+        QTest::newRow("limits the other way round") << u"تكامل س^2 من 3 إلى 0"_qs << -9.0;
+        QTest::newRow("one over the square") << u"تكامل 1/س^2 من 1 إلى 2"_qs << 0.5;
+    }
+    void definite_integrals() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        const SolvePackage package = SolvePipeline().solve(text);
+        QVERIFY2(package.status == u"ready", qPrintable(package.message));
+        bool read = false;
+        const double shown = package.solution->final_answer.toDouble(&read);
+        QVERIFY2(read, qPrintable(package.solution->final_answer));
+        QVERIFY2(near(shown, value), qPrintable(package.solution->final_answer));
+        QVERIFY2(package.solution->verification_ok, qPrintable(package.solution->verification));
+        QCOMPARE(package.solution->verification, u"✓ تم حساب التكامل المحدد"_qs);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCalculusAnswers)

@@ -23,13 +23,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("holds");  // 1 holds, 0 fails, -1 no check
-        QTest::newRow("expansion") << "4*(x + 2)" << "4*x + 8" << 1;
-        QTest::newRow("wrong expansion") << "4*(x + 2)" << "4*x + 2" << 0;
-        QTest::newRow("factorisation") << "x**2 + 5*x + 6" << "(x + 2)*(x + 3)" << 1;
-        QTest::newRow("grouping, brackets side by side")
-            << "x*y + x*z + 2*y + 2*z" << "(y + z)(x + 2)" << 1;
-        QTest::newRow("wrong factorisation") << "x**2 - 9" << "(x - 3)**2" << 0;
-        QTest::newRow("unreadable") << "(x +" << "x" << -1;
+        QTest::newRow("expansion") << "4*(x + 2)"
+                                   << "4*x + 8" << 1;
+        QTest::newRow("wrong expansion") << "4*(x + 2)"
+                                         << "4*x + 2" << 0;
+        QTest::newRow("factorisation") << "x**2 + 5*x + 6"
+                                       << "(x + 2)*(x + 3)" << 1;
+        QTest::newRow("grouping, brackets side by side") << "x*y + x*z + 2*y + 2*z"
+                                                         << "(y + z)(x + 2)" << 1;
+        QTest::newRow("wrong factorisation") << "x**2 - 9"
+                                             << "(x - 3)**2" << 0;
+        QTest::newRow("unreadable") << "(x +"
+                                    << "x" << -1;
     }
     void same_expression() {
         QFETCH(QString, typed);
@@ -56,6 +61,38 @@ private slots:
         QCOMPARE(checks::integral_value_holds(read("x**2"), x, 1, 2, read("7/3")), true);
     }
 
+    // Roots at an end of the interval and poles of reciprocal roots there: the value summed
+    // numerically still meets the right answer and misses a wrong one.
+    void definite_integrals_with_ends_data() {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("root from zero") << "sqrt(x)" << 0.0 << 4.0 << "16/3" << true;
+        QTest::newRow("root from zero, wrong") << "sqrt(x)" << 0.0 << 4.0 << "5.3334" << false;
+        QTest::newRow("reciprocal root from zero") << "1/sqrt(x)" << 0.0 << 4.0 << "4" << true;
+        QTest::newRow("pole of the reciprocal root at one")
+            << "1/sqrt(1 - x**2)" << 0.0 << 1.0 << "pi/2" << true;
+        QTest::newRow("pole at one, the value of a wrong antiderivative")
+            << "1/sqrt(1 - x**2)" << 0.0 << 1.0 << "pi/4" << false;
+        QTest::newRow("logarithm from zero") << "log(x)" << 0.0 << 1.0 << "-1" << true;
+        QTest::newRow("limits reversed") << "x**2" << 3.0 << 0.0 << "-9" << true;
+        QTest::newRow("a sine over a few periods")
+            << "sin(x)" << 0.0 << 10.0 << "1 - cos(10)" << true;
+        QTest::newRow("empty interval") << "1/x" << 2.0 << 2.0 << "0" << true;
+    }
+    void definite_integrals_with_ends() {
+        QFETCH(QString, function);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(QString, value);
+        QFETCH(bool, holds);
+        QCOMPARE(checks::integral_value_holds(math::parse_expr_robust(function), read("x"), a, b,
+                                              math::parse_strict(value)),
+                 holds);
+    }
+
     void values_of_printed_answers() {
         QCOMPARE(checks::value_of(u"25*pi"_qs).value_or(0), 25 * 3.141592653589793);
         QCOMPARE(checks::value_of(u"12.0"_qs).value_or(0), 12.0);
@@ -67,10 +104,10 @@ private slots:
         QTest::addColumn<int>("holds");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("holds: the solver's words stay") << "✓ تم فك الأقواس" << 1
-                                                       << "✓ تم فك الأقواس" << true;
-        QTest::newRow("fails: a cross and the solver's words") << "✓ تم فك الأقواس" << 0
-                                                              << "✗ تم فك الأقواس" << false;
+        QTest::newRow("holds: the solver's words stay")
+            << "✓ تم فك الأقواس" << 1 << "✓ تم فك الأقواس" << true;
+        QTest::newRow("fails: a cross and the solver's words")
+            << "✓ تم فك الأقواس" << 0 << "✗ تم فك الأقواس" << false;
         QTest::newRow("fails: a bare tick") << "✓" << 0 << "✗ الحل غير صحيح" << false;
         QTest::newRow("no check could be made") << "✓" << -1 << "تعذر التحقق من الحل" << false;
     }
