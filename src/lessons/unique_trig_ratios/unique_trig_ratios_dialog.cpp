@@ -17,6 +17,7 @@
 #include "lessons/trig_common/painted_text.h"
 #include "lessons/trig_common/read_aloud.h"
 #include "lessons/unique_trig_ratios/fraction_widget.h"
+#include "ui/lesson_host.h"
 #include "ui/theme_utils.h"
 
 namespace qirvano::unique_ratios {
@@ -71,12 +72,16 @@ void UniqueTrigRatiosDialog::_build_ui() {
         "#UniquePanel{background:#0D1930;border:1px solid #2E4A73;border-radius:14px;}"));
     auto* col = new QVBoxLayout(side);
     col->setSpacing(8);
-    col->addWidget(trig::centred_label(QStringLiteral("جا أ جتا ب ± جتا أ جا ب ← جا(أ ± ب)\n"
-                                          "جتا أ جتا ب ± جا أ جا ب ← جتا(أ ∓ ب)\n"
-                                          "وصيغة الظل الكسرية ← ظا(أ ± ب)"),
-                           QStringLiteral("color:#DCE7F7;font-size:15px;font-weight:700;"
-                                          "background:transparent;"),
-                           side));
+    _rules = trig::centred_label(QStringLiteral("جا أ جتا ب ± جتا أ جا ب ← جا(أ ± ب)\n"
+                                                "جتا أ جتا ب ± جا أ جا ب ← جتا(أ ∓ ب)\n"
+                                                "وصيغة الظل الكسرية ← ظا(أ ± ب)"),
+                                 QStringLiteral("color:#DCE7F7;font-size:15px;font-weight:700;"
+                                                "background:transparent;"),
+                                 side);
+    // The rules the pupil matches the question against stay at their size on a laptop
+    // screen too, where the host's shrinking made them 12 px.
+    _rules->setProperty(LESSON_TEXT_SIZE_KEPT, true);
+    col->addWidget(_rules);
 
     _input = trig::expression_field(EXAMPLES().first(), side);
     col->addWidget(_input);

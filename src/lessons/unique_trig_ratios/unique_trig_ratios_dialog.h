@@ -43,6 +43,7 @@ public:
     QPushButton* voice_button() const { return _voice_btn; }
     const QList<QPushButton*>& example_buttons() const { return _examples; }
     QLabel* stage_label() const { return _stage; }
+    QLabel* rules() const { return _rules; }
     QTimer* presentation_timer() const { return _presentation_timer; }
     trig::CompoundAngleBoard* board() const { return _board; }
     kit::ClipPlaylist* playlist() const;
@@ -82,6 +83,7 @@ private:
     QPushButton* _voice_btn = nullptr;
     QList<QPushButton*> _examples;
     QLabel* _stage = nullptr;
+    QLabel* _rules = nullptr;
     QVBoxLayout* _list = nullptr;
     QList<QWidget*> _cards;
     QTimer* _presentation_timer = nullptr;

@@ -59,6 +59,32 @@ bool fits(QWidget* window) {
     return true;
 }
 
+// What keeps a card of rules from being read whole: text smaller than the explanation's or
+// the program's own, a rule wrapped (and with it a fraction cut), or the card taller than
+// its label. Empty when it reads well.
+QString unreadable_rules(QLabel* rules, QWidget* explanation) {
+    const int px = QFontInfo(rules->font()).pixelSize();
+    if (px < QFontInfo(explanation->font()).pixelSize() ||
+        px < QFontInfo(QApplication::font()).pixelSize())
+        return QStringLiteral("rules at %1 px").arg(px);
+    const int rows = static_cast<int>(
+        rules->text().count(QStringLiteral("<br>")) + rules->text().count(u'\n') + 1);
+    QTextDocument card;
+    card.setDocumentMargin(0);
+    card.setDefaultFont(rules->font());
+    if (rules->textFormat() == Qt::RichText)
+        card.setHtml(rules->text());
+    else
+        card.setPlainText(rules->text());
+    card.setTextWidth(rules->contentsRect().width());
+    (void)card.size();  // lays the card out
+    int lines = 0;
+    for (QTextBlock b = card.begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
+    if (lines != rows) return QStringLiteral("%1 rules on %2 lines").arg(rows).arg(lines);
+    if (rules->heightForWidth(rules->width()) > rules->height()) return QStringLiteral("cut");
+    return {};
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(PupilSteps)
@@ -102,26 +128,7 @@ private slots:
             << PupilSteps([](QDialog* dialog, LessonNarration& fakes) {
                    auto* d = qobject_cast<compound_angles::CompoundAnglesDialog*>(dialog);
                    QVERIFY(d);
-                   // The rules card at least as large as the explanation's text and the
-                   // program's own, and laid out as its four lines: no rule wraps, so no
-                   // fraction is cut.
-                   QLabel* rules = d->rules();
-                   const int rules_px = QFontInfo(rules->font()).pixelSize();
-                   QVERIFY2(rules_px >= QFontInfo(d->steps()->font()).pixelSize(),
-                            qPrintable(QString::number(rules_px)));
-                   QVERIFY2(rules_px >= QFontInfo(QApplication::font()).pixelSize(),
-                            qPrintable(QString::number(rules_px)));
-                   QTextDocument card;
-                   card.setDocumentMargin(0);
-                   card.setDefaultFont(rules->font());
-                   card.setHtml(rules->text());
-                   card.setTextWidth(rules->contentsRect().width());
-                   (void)card.size();  // lays the card out
-                   int lines = 0;
-                   for (QTextBlock b = card.begin(); b.isValid(); b = b.next())
-                       lines += b.layout()->lineCount();
-                   QCOMPARE(lines, 4);
-                   QVERIFY(rules->heightForWidth(rules->width()) <= rules->height());
+                   QCOMPARE(unreadable_rules(d->rules(), d->steps()), QString());
                    type_into(d->input(), QStringLiteral("جيب تمام (٤٥ − ٣٠)"));
                    d->solve_button()->click();
                    QVERIFY(trig::without_isolates(d->steps()->toPlainText())
@@ -140,6 +147,7 @@ private slots:
             << PupilSteps([](QDialog* dialog, LessonNarration& fakes) {
                    auto* d = qobject_cast<unique_ratios::UniqueTrigRatiosDialog*>(dialog);
                    QVERIFY(d);
+                   QCOMPARE(unreadable_rules(d->rules(), d->stage_label()), QString());
                    type_into(d->input(), QStringLiteral("جا ١٥ × جتا ٢٤ − جتا ١٥ × جا ٢٤"));
                    QTest::keyClick(d->input(), Qt::Key_Return);
                    QCOMPARE(d->stage_label()->text(),
