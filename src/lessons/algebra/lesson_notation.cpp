@@ -91,6 +91,34 @@ QString arabic_letters(const QString& text, const LetterTable& letters) {
     return out;
 }
 
+namespace {
+
+// The engine's "sqrt(3)", "sqrt(a)" and "sqrt(2*a + 1)" as the pupil writes them: "√3", "√a",
+// "√(2a + 1)". A root of more than one number or letter keeps its brackets, so that the sign
+// covers all of it.
+QString radical_signs(QString s) {
+    static const QRegularExpression single(QStringLiteral(R"(^(?:[0-9]+(?:\.[0-9]+)?|[a-z])$)"));
+    const QString name = QStringLiteral("sqrt(");
+    for (qsizetype at = s.indexOf(name); at >= 0; at = s.indexOf(name, at)) {
+        const qsizetype open = at + name.size() - 1;
+        qsizetype close = open;
+        for (int depth = 0; close < s.size(); ++close) {
+            if (s[close] == u'(') ++depth;
+            if (s[close] == u')' && --depth == 0) break;
+        }
+        if (close >= s.size()) break;  // an unclosed root stays as printed
+        const QString inside = s.mid(open + 1, close - open - 1).trimmed();
+        const QString root = single.match(inside).hasMatch()
+                                 ? QStringLiteral("√") + inside
+                                 : QStringLiteral("√(") + inside + QStringLiteral(")");
+        s.replace(at, close - at + 1, root);
+        at += 1;
+    }
+    return s;
+}
+
+}  // namespace
+
 QString printed_to_display(const QString& printed, const LetterTable& letters) {
     static const QRegularExpression coefficient(QStringLiteral(R"(([0-9])\s*×\s*([a-z]))"));
     static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
@@ -100,6 +128,7 @@ QString printed_to_display(const QString& printed, const LetterTable& letters) {
     s.replace(QStringLiteral("/"), QStringLiteral(" ÷ "));
     s = raise_caret_exponents(s);
     s.replace(coefficient, QStringLiteral("\\1\\2"));
+    s = radical_signs(s);
     s = arabic_letters(s, letters);
     s.replace(u'-', QChar(0x2212));
     s.replace(blanks, QStringLiteral(" "));

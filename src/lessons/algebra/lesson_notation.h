@@ -25,7 +25,8 @@ QString raise_caret_exponents(const QString& text);
 
 // The engine's printed value ("2*a**2 - b/3") as the pupil reads it ("2أ² − ب ÷ 3"): powers
 // raised, " × " and " ÷ " for products and quotients, a coefficient joined to its letter,
-// each table letter that stands alone in Arabic, the minus sign U+2212, single blanks.
+// each table letter that stands alone in Arabic, roots with the sign "√" ("sqrt(3)" -> "√3"),
+// the minus sign U+2212, single blanks.
 QString printed_to_display(const QString& printed, const LetterTable& letters);
 
 // Every Latin letter of the table that has no Latin letter directly before or after it,

@@ -22,6 +22,7 @@
 #include "support/drawn_order.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
+#include "support/visible_texts.h"
 #include "utils/math_text.h"
 
 using namespace qirvano;
@@ -217,6 +218,32 @@ private slots:
         QTest::keyClick(w->cell(0), Qt::Key_Return);
         QVERIFY(!w->solution());
         QCOMPARE(shown(w->status_label()), status);
+    }
+
+    // Roots typed with the sign come back with it on the board and in the explanation, never
+    // as the engine's "sqrt".
+    void determinant_roots_keep_their_sign_data() {
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("a root in every cell") << QStringList{u"√3"_qs, u"√3"_qs, u"√3"_qs, u"√3"_qs};
+        QTest::newRow("roots of a letter and of a sum")
+            << QStringList{u"√أ"_qs, u"2√5"_qs, u"-√2"_qs, u"√(أ+1)"_qs};
+    }
+    void determinant_roots_keep_their_sign() {
+        QFETCH(QStringList, cells);
+        LessonNarration fakes;
+        SettingsParent parent;
+        auto w = open_window<DeterminantsDialog>(parent);
+        for (int i = 0; i < 4; ++i) {
+            w->cell(i)->clear();
+            w->cell(i)->setFocus();
+            type_keys(w->cell(i), cells[i]);
+        }
+        QTest::keyClick(w->cell(3), Qt::Key_Return);
+        QVERIFY(w->solution());
+        for (int i = 0; i < 4; ++i) w->card_timer()->fire();
+        QCoreApplication::processEvents();
+        const QString foreign = test_support::foreign_marks(test_support::visible_texts(w.get()));
+        QVERIFY2(foreign.isEmpty(), qPrintable(foreign));
     }
 
     // A number in exponent form is one number: "1e3" is a thousand, never 1 times e.

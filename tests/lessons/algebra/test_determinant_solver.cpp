@@ -29,6 +29,12 @@ private slots:
         QTest::newRow("coefficient joins its letter")
             << QStringList{"2أ", "1", "0", "3"}
             << QStringList{"(2أ) × (3) = 6أ", "(1) × (0) = 0", "قيمة المحدد = 6أ − (0) = 6أ"};
+        QTest::newRow("roots written with their sign")
+            << QStringList{"√3", "2", "1", "√3"}
+            << QStringList{"(√3) × (√3) = 3", "(2) × (1) = 2", "قيمة المحدد = 3 − (2) = 1"};
+        QTest::newRow("a root times a number and a root of a letter")
+            << QStringList{"2√3", "√أ", "√أ", "1"}
+            << QStringList{"(2√3) × (1) = 2√3", "(√أ) × (√أ) = أ", "قيمة المحدد = 2√3 − (أ) = −أ + 2√3"};
     }
     void examples() {
         QFETCH(QStringList, cells);
