@@ -118,7 +118,11 @@ void TheoryExplanationPanel::add_equation_row(const QString& label, const QStrin
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(6, 1);
     const QString white = QStringLiteral("#F4F8FF");
-    grid->addWidget(panel_label(tail, white, 13, true, row), 0, 1, 2, 1, Qt::AlignCenter);
+    // The substituted tail ("× 1234.5678 = 3499.5") grows with the pupil's numbers: it may
+    // take two lines, so that the row never grows wider than its panel.
+    QLabel* tail_label = panel_label(tail, white, 13, true, row);
+    tail_label->setWordWrap(true);
+    grid->addWidget(tail_label, 0, 1, 2, 1, Qt::AlignCenter);
     grid->addWidget(new _StackedFraction(numerator2, denominator2, row), 0, 2, 2, 1,
                     Qt::AlignCenter);
     grid->addWidget(panel_label(middle, white, 13, true, row, Qt::LeftToRight), 0, 3, 2, 1,
@@ -141,7 +145,7 @@ void TheoryExplanationPanel::show_explanation(double r, double theta_deg,
               QStringLiteral("#4F8CFF"), 15, true, true);
     add_label(QStringLiteral("١) المعطيات: نصف القطر = ") + rs + QStringLiteral(" سم، الزاوية = ") +
                   ts + QStringLiteral("°."),
-              TEXT, 14, true);
+              TEXT, 14, true, true);
     _layout->addSpacing(2);
     add_label(QStringLiteral("٢) القانون"), QStringLiteral("#4FC3F7"), 15, true);
     add_equation_row(QStringLiteral("طول القوس"), QStringLiteral("الزاوية"),
@@ -159,6 +163,7 @@ void TheoryExplanationPanel::show_explanation(double r, double theta_deg,
     answer->setStyleSheet(QStringLiteral(
         "color:#16C6D8;background:#0B2639;border:2px solid #0E9AA7;border-radius:10px;"
         "padding:8px;"));
+    answer->setWordWrap(true);
     _layout->addWidget(answer);
     _layout->addStretch(1);
     verticalScrollBar()->setValue(0);

@@ -146,6 +146,20 @@ private slots:
                    for (kit::RunTimer* t : lesson->findChildren<kit::RunTimer*>())
                        if (t->isActive() && t->interval() == 200) t->fire();
                    QCOMPARE(lesson->read_button()->text(), QStringLiteral("⏹ جاري التشغيل…"));
+                   // Long numbers in the question: the explanation still reads whole in its
+                   // panel's width, without a sideways scroll.
+                   lesson->question()->clear();
+                   lesson->question()->setFocus();
+                   type_keys(lesson->question(),
+                             QStringLiteral("أوجد طول القوس في قطاع دائري نصف قطره 1234.5678 سم "
+                                            "وزاويته 162.345°"));
+                   lesson->generate_button()->click();
+                   QCoreApplication::processEvents();
+                   TheoryExplanationPanel* panel = lesson->explanation();
+                   QVERIFY2(panel->page()->minimumSizeHint().width() <= panel->viewport()->width(),
+                            qPrintable(QStringLiteral("%1 > %2")
+                                           .arg(panel->page()->minimumSizeHint().width())
+                                           .arg(panel->viewport()->width())));
                });
     }
     void opens_from_its_card() {
