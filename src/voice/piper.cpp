@@ -25,7 +25,14 @@
 #include <sndfile.h>
 #endif
 #ifdef QIRVANO_HAVE_ONNXRUNTIME
+// The library is loaded when the first voice model is, not with the program (it is large and
+// most sessions never use the offline voice): the C++ interface is handed its table then.
+#define ORT_API_MANUAL_INIT
 #include <onnxruntime_cxx_api.h>
+#undef ORT_API_MANUAL_INIT
+
+#include <QCoreApplication>
+#include <QLibrary>
 #endif
 
 namespace qirvano::voice {
@@ -50,7 +57,56 @@ QByteArray espeak_data_path() {
 #endif
 
 #ifdef QIRVANO_HAVE_ONNXRUNTIME
+// ONNX Runtime's function table, loaded on the first call from any thread; nullptr when the
+// library is nowhere to be found.
+const OrtApi* onnxruntime_api() {
+    static const OrtApi* const api = []() -> const OrtApi* {
+        // Beside the program (a copy that brings its own), where the system keeps its
+        // libraries, and where the build found it.
+        QStringList candidates;
+#if defined(Q_OS_WIN)
+        candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/onnxruntime.dll")
+                   << QStringLiteral("onnxruntime.dll");
+#elif defined(Q_OS_MACOS)
+        candidates << QCoreApplication::applicationDirPath() +
+                          QStringLiteral("/libonnxruntime.1.dylib")
+                   << QStringLiteral("libonnxruntime.1.dylib");
+#else
+        candidates << QCoreApplication::applicationDirPath() +
+                          QStringLiteral("/libonnxruntime.so.1")
+                   << QStringLiteral("libonnxruntime.so.1");
+#endif
+#ifdef QIRVANO_ONNXRUNTIME_LIBRARY
+        candidates << QStringLiteral(QIRVANO_ONNXRUNTIME_LIBRARY);
+#endif
+        QString errors;
+        for (const QString& name : candidates) {
+            auto* lib = new QLibrary(name);  // kept loaded: the sessions use it to the end
+            if (!lib->load()) {
+                errors += QStringLiteral("\n  ") + lib->errorString();
+                delete lib;
+                continue;
+            }
+            using GetApiBase = const OrtApiBase* (*)();
+            const auto get_base = reinterpret_cast<GetApiBase>(lib->resolve("OrtGetApiBase"));
+            const OrtApiBase* base = get_base ? get_base() : nullptr;
+            const OrtApi* table = base ? base->GetApi(ORT_API_VERSION) : nullptr;
+            if (table) {
+                Ort::InitApi(table);
+                return table;
+            }
+            errors += QStringLiteral("\n  %1: no interface of version %2")
+                          .arg(name)
+                          .arg(ORT_API_VERSION);
+        }
+        LOGGER.warning(QStringLiteral("ONNX Runtime could not be loaded:") + errors);
+        return nullptr;
+    }();
+    return api;
+}
+
 Ort::Env& ort_env() {
+    if (!onnxruntime_api()) throw failure(QStringLiteral("the ONNX Runtime library is missing"));
     static Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "qirvano");
     return env;
 }
@@ -194,6 +250,7 @@ std::unique_ptr<PiperVoice> PiperVoice::load(const QString& model_path,
     auto impl = std::make_unique<Impl>();
     impl->config = parse_piper_config(file.readAll());
 #ifdef QIRVANO_HAVE_ONNXRUNTIME
+    Ort::Env& env = ort_env();  // loads the library first
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(1);
     options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
@@ -202,7 +259,7 @@ std::unique_ptr<PiperVoice> PiperVoice::load(const QString& model_path,
 #else
     const QByteArray path = QFile::encodeName(model_path);
 #endif
-    impl->session = std::make_unique<Ort::Session>(ort_env(), path.data(), options);
+    impl->session = std::make_unique<Ort::Session>(env, path.data(), options);
     Ort::AllocatorWithDefaultOptions allocator;
     bool has_input = false, has_lengths = false, has_scales = false, has_output = false;
     for (size_t i = 0; i < impl->session->GetInputCount(); ++i) {

@@ -212,6 +212,19 @@ private slots:
         QVERIFY(phonemize(QStringLiteral("كيف حالكم؟"), "ar").last().endsWith('?'));
     }
 
+    // Before this, nothing in the process has loaded a voice model: ONNX Runtime is loaded
+    // with the first one, not with the program.
+    void runtime_loads_with_the_first_model() {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly)) QSKIP("no /proc/self/maps here");
+        QVERIFY(!maps.readAll().contains("libonnxruntime"));
+        maps.close();
+        QVERIFY(PiperVoice::load(model(plain_, "ar_JO-kareem-low"),
+                                 config(plain_, "ar_JO-kareem-low")));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(maps.readAll().contains("libonnxruntime"));
+    }
+
     void output_length_and_scales_data() {
         QTest::addColumn<bool>("sid");
         QTest::newRow("three inputs") << false;
