@@ -101,7 +101,9 @@ private slots:
             for (int i = 0; i < 3; ++i)
                 engine->speak(SENTENCES[batch * 3 + i], DEFAULT_VOICE_DISPLAY);
         }
-        QCOMPARE(server.connections, 1);
+        // The server counts a connection when this thread's events get to it: one that came
+        // late in the download's wait is still queued when the narration ends.
+        QTRY_COMPARE(server.connections, 1);
         QCOMPARE(lines_containing("piper download ar_JO-kareem-low failed"), 1);
         QCOMPARE(lines_containing("nothing received for 1 s"), 1);
     }
