@@ -417,7 +417,12 @@ QString replace_number_words(const QString& text) {
     return out;
 }
 
-QString replace_function_names(const QString& text) {
+QString replace_function_names(const QString& input) {
+    // هـ raised to a power is the base of natural logarithms, as the page writes e^x (and as
+    // the answers show it); a lone ه elsewhere stays a letter.
+    static const QRegularExpression euler_base =
+        unicode_regex(QStringLiteral(uR"((?<![\x{0621}-\x{064A}A-Za-z])ه(?=\s*\*\*))"));
+    const QString text = QString(input).replace(euler_base, QStringLiteral("E"));
     static const QList<QPair<QString, QString>> names = {
         {u"جتا"_qs, u"cos"_qs}, {u"ظتا"_qs, u"cot"_qs}, {u"قتا"_qs, u"csc"_qs},
         {u"جا"_qs, u"sin"_qs},  {u"ظا"_qs, u"tan"_qs},  {u"قا"_qs, u"sec"_qs},

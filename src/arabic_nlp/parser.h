@@ -35,6 +35,7 @@ QString replace_number_words(const QString& text);
 // The Arabic names of functions as the page writes them (جا، جتا، ظا، ظتا، قا، قتا، جا⁻¹،
 // لوهـ، جذر) turned into the names the maths layer reads, wherever they stand before an
 // operand: a bracket, a number or a single letter. "لو" or "جذر" before a word is Arabic.
+// هـ as the base of a power is the constant e (E).
 QString replace_function_names(const QString& text);
 QString replace_operators(const QString& text);
 QString _strip_instruction_variables(const QString& text);

@@ -51,6 +51,21 @@ private slots:
             << "x**2"
             << "ar" << x << "calculus"
             << "integral" << Limits(std::pair{0.0, 2.0});
+        QTest::newRow("e to the x as the page writes it")
+            << u"تكامل هـ^س"_qs << ""
+            << "E**x"
+            << "ar" << x << "calculus"
+            << "integral" << Limits();
+        QTest::newRow("e to a bracket, without the tatweel")
+            << u"مشتقة ه^(2س)"_qs << ""
+            << "E**(2*x)"
+            << "ar" << x << "calculus"
+            << "derivative" << Limits();
+        QTest::newRow("a lone haa that is no base stays a letter")
+            << u"هـ + 2 = 5"_qs << ""
+            << "h + 2 = 5"
+            << "ar" << QStringList{"h"} << "algebra"
+            << "" << Limits();
         QTest::newRow("integral limits after hatta") << u"تكامل س^2 من ١ حتى ٣"_qs << ""
                                                      << "x**2"
                                                      << "ar" << x << "calculus"

@@ -93,6 +93,8 @@ private slots:
         QTest::newRow("three over the fourth power") << u"تكامل 3/س^4"_qs << u"3/x**4"_qs;
         QTest::newRow("square of a sum below") << u"تكامل 1/(2س+1)^2"_qs << u"1/(2*x+1)**2"_qs;
         QTest::newRow("one over one minus the square") << u"تكامل 1/(1-س^2)"_qs << u"1/(1-x**2)"_qs;
+        QTest::newRow("e to the x") << u"تكامل هـ^س"_qs << u"exp(x)"_qs;
+        QTest::newRow("x times e to the x") << u"تكامل س هـ^س"_qs << u"x*exp(x)"_qs;
         QTest::newRow("derivative of the arctangent's argument over it")
             << u"تكامل 2س/(س^2+1)"_qs << u"2*x/(x**2+1)"_qs;
     }
@@ -135,6 +137,7 @@ private slots:
         QTest::newRow("one over one plus the square") << u"مشتقة 1/(س^2+1)"_qs << u"1/(x**2+1)"_qs;
         QTest::newRow("root of the square plus four")
             << u"مشتقة جذر(س^2+4)"_qs << u"sqrt(x**2+4)"_qs;
+        QTest::newRow("e to twice x") << u"مشتقة هـ^(2س)"_qs << u"exp(2*x)"_qs;
         QTest::newRow("logarithm of one plus the square")
             << u"مشتقة لو(س^2+1)"_qs << u"log(x**2+1)"_qs;
     }
