@@ -20,6 +20,8 @@
 
 #ifdef QIRVANO_HAVE_ESPEAK_LIB
 #include <espeak-ng/speak_lib.h>
+
+#include <QLibrary>
 #endif
 #ifdef QIRVANO_HAVE_SNDFILE
 #include <sndfile.h>
@@ -44,6 +46,42 @@ namespace {
 std::mutex& espeak_mutex() {
     static std::mutex m;
     return m;
+}
+
+// The eSpeak NG functions the phonemizer calls, from the library loaded on first use (with
+// its sound output libraries it is not worth loading for a session without the offline voice);
+// nullptr when it cannot be loaded. Called under espeak_mutex.
+struct EspeakApi {
+    decltype(&::espeak_Initialize) initialize = nullptr;
+    decltype(&::espeak_SetVoiceByName) set_voice_by_name = nullptr;
+    decltype(&::espeak_TextToPhonemes) text_to_phonemes = nullptr;
+};
+
+const EspeakApi* espeak_api() {
+    static const std::unique_ptr<const EspeakApi> api = []() -> std::unique_ptr<const EspeakApi> {
+        auto* lib = new QLibrary();  // kept loaded: its state lives for the process
+#if defined(Q_OS_WIN)
+        lib->setFileName(QStringLiteral("libespeak-ng"));
+#else
+        lib->setFileNameAndVersion(QStringLiteral("espeak-ng"), 1);
+#endif
+        auto loaded = std::make_unique<EspeakApi>();
+        if (lib->load()) {
+            loaded->initialize =
+                reinterpret_cast<decltype(&::espeak_Initialize)>(lib->resolve("espeak_Initialize"));
+            loaded->set_voice_by_name = reinterpret_cast<decltype(&::espeak_SetVoiceByName)>(
+                lib->resolve("espeak_SetVoiceByName"));
+            loaded->text_to_phonemes = reinterpret_cast<decltype(&::espeak_TextToPhonemes)>(
+                lib->resolve("espeak_TextToPhonemes"));
+        }
+        if (loaded->initialize && loaded->set_voice_by_name && loaded->text_to_phonemes)
+            return loaded;
+        LOGGER.warning(QStringLiteral("The eSpeak NG library could not be loaded: %1")
+                           .arg(lib->errorString()));
+        delete lib;
+        return nullptr;
+    }();
+    return api.get();
 }
 
 // The bundled data folder when there is a usable one, else the library's own.
@@ -167,16 +205,18 @@ PiperConfig parse_piper_config(const QByteArray& json) {
 QStringList phonemize(const QString& text, const QString& espeak_voice) {
 #ifdef QIRVANO_HAVE_ESPEAK_LIB
     std::lock_guard lock(espeak_mutex());
+    const EspeakApi* espeak = espeak_api();
+    if (!espeak) throw failure(QStringLiteral("the eSpeak NG library is missing"));
     static bool initialised = false;
     if (!initialised) {
         const QByteArray data = espeak_data_path();
-        if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, data.isEmpty() ? nullptr : data.data(),
+        if (espeak->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, data.isEmpty() ? nullptr : data.data(),
                               espeakINITIALIZE_DONT_EXIT) < 0)
             throw failure(QStringLiteral("the eSpeak NG library cannot start"));
         initialised = true;
     }
     const QByteArray voice = espeak_voice.toUtf8();
-    if (espeak_SetVoiceByName(voice.constData()) != EE_OK)
+    if (espeak->set_voice_by_name(voice.constData()) != EE_OK)
         throw failure(QStringLiteral("eSpeak NG has no voice ") + espeak_voice);
     const QByteArray utf8 = text.toUtf8();
     const char* begin = utf8.constData();
@@ -184,7 +224,8 @@ QStringList phonemize(const QString& text, const QString& espeak_voice) {
     QStringList clauses;
     while (cursor != nullptr) {
         const char* start = static_cast<const char*>(cursor);
-        const char* phonemes = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_IPA);
+        const char* phonemes =
+            espeak->text_to_phonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_IPA);
         if (!phonemes) break;
         QString clause = QString::fromUtf8(phonemes).trimmed();
         if (clause.isEmpty()) continue;

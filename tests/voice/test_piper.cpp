@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "../support/small_disk.h"
 #include "core/errors.h"
@@ -33,6 +34,14 @@ struct Wav {
     int rate = 0, channels = 0, bits = 0;
     std::vector<int16_t> samples;
 };
+
+// Whether a library whose file name starts with the stem is mapped into this process, or
+// nullopt where the process has no such account.
+std::optional<bool> mapped(const QByteArray& stem) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return std::nullopt;
+    return maps.readAll().contains("/" + stem);
+}
 
 Wav read_wav(const QString& path) {
     QFile f(path);
@@ -201,8 +210,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(qirvano::ValueError, parse_piper_config(json));
     }
 
+    // The first sentence phonemized in the process: the eSpeak NG library comes with it.
     void phonemes_from_espeak() {
+        const std::optional<bool> before = mapped("libespeak-ng");
         const auto clauses = phonemize(QStringLiteral("مرحبا بكم، كيف حالكم"), "ar");
+        if (before) {
+            QVERIFY(!*before);
+            QVERIFY(*mapped("libespeak-ng"));
+        }
         QVERIFY(!clauses.isEmpty());
         QVERIFY(!clauses.join("").contains(QChar(0x0645)));  // IPA, no Arabic letters left
         // Closing punctuation is kept for the voice's intonation, Arabic marks as their plain
@@ -215,14 +230,12 @@ private slots:
     // Before this, nothing in the process has loaded a voice model: ONNX Runtime is loaded
     // with the first one, not with the program.
     void runtime_loads_with_the_first_model() {
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        if (!maps.open(QIODevice::ReadOnly)) QSKIP("no /proc/self/maps here");
-        QVERIFY(!maps.readAll().contains("libonnxruntime"));
-        maps.close();
+        const std::optional<bool> before = mapped("libonnxruntime");
         QVERIFY(PiperVoice::load(model(plain_, "ar_JO-kareem-low"),
                                  config(plain_, "ar_JO-kareem-low")));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        QVERIFY(maps.readAll().contains("libonnxruntime"));
+        if (!before) QSKIP("no /proc/self/maps here");
+        QVERIFY(!*before);
+        QVERIFY(*mapped("libonnxruntime"));
     }
 
     void output_length_and_scales_data() {
