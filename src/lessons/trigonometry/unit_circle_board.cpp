@@ -409,6 +409,7 @@ QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, cons
                              ? side_panel_rect(static_cast<int>(_steps.size()))
                              : QRectF();
     const QRectF divisions = _division_panel_rect();
+    const QList<QRectF> conditional_panels = conditional_panel_rects();
     auto meets = [&](const QList<QRectF>& rects, const QRectF& b) {
         return std::any_of(rects.begin(), rects.end(),
                            [&](const QRectF& o) { return o.intersects(b); });
@@ -421,7 +422,8 @@ QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, cons
         });
     };
     auto taken = [&](const QRectF& b) {
-        return b.intersects(panel) || b.intersects(divisions) || meets(_ray_labels, b) ||
+        return b.intersects(panel) || b.intersects(divisions) ||
+               meets(conditional_panels, b) || meets(_ray_labels, b) ||
                meets(_handles, b) || meets(_circle_texts, b) || crosses_a_ray(b);
     };
     const QPointF end = point_on_circle(c, r, angle);
@@ -614,21 +616,38 @@ void UnitCircleBoard::_paint_side_panel(QPainter& p) const {
     }
 }
 
-void UnitCircleBoard::_paint_conditional_panels(QPainter& p) const {
+QList<QRectF> UnitCircleBoard::conditional_panel_rects() const {
+    QList<QRectF> out;
     const int n = std::min(_steps_visible, static_cast<int>(_steps.size()));
-    if (n <= 0) return;
+    if (!_conditional() || n <= 0) return out;
     const double w = width();
     const double h = height();
-    p.setFont(sized(font(), 10.5, true));
-    auto panel = [&](int first, int count, double y, bool last_is_current) {
+    auto panel = [&](int count, double y) {
         if (count <= 0) return;
         const double panel_h = count * 22 + 12;
         y = std::clamp(y, 6.0, std::max(6.0, h - panel_h - 6));
+        out << QRectF(18, y, w - 36, panel_h);
+    };
+    panel(std::min(2, n), 8);
+    panel(n - 2, h - 82);
+    return out;
+}
+
+void UnitCircleBoard::_paint_conditional_panels(QPainter& p) const {
+    const QList<QRectF> panels = conditional_panel_rects();
+    if (panels.isEmpty()) return;
+    p.setFont(sized(font(), 10.5, true));
+    const double w = width();
+    for (int index = 0; index < panels.size(); ++index) {
+        const QRectF box = panels[index];
+        const int first = index == 0 ? 0 : 2;
+        const int count = static_cast<int>(std::lround((box.height() - 12) / 22));
+        const bool last_is_current = index == 1;
         p.setPen(QPen(QColor("#30445F"), 1));
         p.setBrush(with_alpha(QColor("#0B1528"), 235));
-        p.drawRoundedRect(QRectF(18, y, w - 36, panel_h), 10, 10);
+        p.drawRoundedRect(box, 10, 10);
         for (int k = 0; k < count; ++k) {
-            const double top = y + 6 + 22 * k;
+            const double top = box.top() + 6 + 22 * k;
             const bool current = last_is_current && k == count - 1;
             if (current) {
                 p.setPen(QPen(QColor("#557A9F"), 1));
@@ -641,9 +660,7 @@ void UnitCircleBoard::_paint_conditional_panels(QPainter& p) const {
                        Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter,
                        math_text::isolated_math(_steps[first + k]));
         }
-    };
-    panel(0, std::min(2, n), 8, false);
-    panel(2, n - 2, h - 82, true);
+    }
 }
 
 }  // namespace qirvano::trig

@@ -59,6 +59,9 @@ public:
     // What the names and rules written on the circle (the quadrants, θ and its three rules)
     // take in the picture painted last.
     const QList<QRectF>& circle_text_rects() const { return _circle_texts; }
+    // The conditional practice's two step panels (its first two lines at the top, the rest at
+    // the bottom) at the present size and line count: no label goes under them either.
+    QList<QRectF> conditional_panel_rects() const;
     const QStringList& steps() const { return _steps; }
     int phase() const { return _phase; }
     int steps_visible() const { return _steps_visible; }

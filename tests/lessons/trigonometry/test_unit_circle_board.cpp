@@ -45,6 +45,9 @@ QStringList covered_labels(UnitCircleBoard& b, const QString& when) {
         for (const QRectF& h : handles)
             if (labels[i].intersects(h))
                 faults << QStringLiteral("%1: label %2 over a handle").arg(when).arg(i);
+        for (const QRectF& p : b.conditional_panel_rects())
+            if (labels[i].intersects(p))
+                faults << QStringLiteral("%1: label %2 under a step panel").arg(when).arg(i);
         for (const QRectF& t : b.circle_text_rects())
             if (labels[i].intersects(t))
                 faults << QStringLiteral("%1: label %2 over the circle's names").arg(when).arg(i);
@@ -185,6 +188,38 @@ private slots:
                                 .arg(QString::number(qHash(equation) % 1000))
                                 .arg(size.width())
                                 .arg(size.height()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The conditional practice's board, at its size in that window and a smaller one: each
+    // answer's label stays clear of the two step panels at every line.
+    void conditional_labels_clear_of_the_panels_data() {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<QSize>("size");
+        for (int i = 0; i < static_cast<int>(CONDITIONAL_SAMPLES().size()); ++i)
+            for (const QSize size : {QSize(900, 560), QSize(1300, 480)})
+                QTest::newRow(qPrintable(QStringLiteral("sample %1 at %2x%3")
+                                             .arg(i)
+                                             .arg(size.width())
+                                             .arg(size.height())))
+                    << i << size;
+    }
+    void conditional_labels_clear_of_the_panels() {
+        QFETCH(int, sample);
+        QFETCH(QSize, size);
+        const ConditionalSample& d = CONDITIONAL_SAMPLES()[static_cast<size_t>(sample)];
+        const ConditionalSolved s = solve_conditional_fields(d.equation, d.interval, d.condition);
+        UnitCircleBoard b;
+        b.setLayoutDirection(Qt::RightToLeft);
+        b.resize(size);
+        b.set_data(conditional_board_record(s));
+        b.set_solutions(conditional_answer_records(s), static_cast<int>(s.answers.size()));
+        b.begin_step(5, 0);
+        QStringList faults;
+        for (int count = 1; count <= b.steps().size(); ++count) {
+            b.set_steps_visible(count);
+            faults << covered_labels(b, QStringLiteral("line %1").arg(count));
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
