@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/text_helpers.h"
+#include "render_engine/text_shape.h"
 #include "utils/arabic_display.h"
 #include "utils/math_text.h"
 
@@ -71,26 +72,8 @@ QString latin_variables(const QString& text) {
     return out;
 }
 
-QString script_of(const QString& limit, bool upper) {
-    static const char16_t sup[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
-    static const char16_t sub[] = u"₀₁₂₃₄₅₆₇₈₉";
-    QString out;
-    for (QChar c : limit) {
-        if (c.isDigit() && c.unicode() < 0x80)
-            out += QChar((upper ? sup : sub)[c.unicode() - u'0']);
-        else if (c == u'-' || c == QChar(0x2212))
-            out += QChar(upper ? 0x207B : 0x208B);
-        else if (c == u'+')
-            out += QChar(upper ? 0x207A : 0x208A);
-        else if (c.isSpace())
-            continue;
-        else
-            out += c;  // a letter or a point has no small form here; it stays as written
-    }
-    return out;
-}
-
-// "∫_{1}^{2}" (or "integrate" written that way) as the sign with its limits below and above.
+// "∫_{1}^{2}" (or "integrate" written that way) as the sign with its limits marked, so that
+// the shaper stacks them below and above it.
 QString integral_limits(const QString& text) {
     static const QRegularExpression limits(
         QStringLiteral("(∫|integrate)\\s*_\\{([^{}]*)\\}\\s*\\^\\{([^{}]*)\\}"));
@@ -99,7 +82,8 @@ QString integral_limits(const QString& text) {
     for (auto it = limits.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += text.mid(at, m.capturedStart() - at);
-        out += u'∫' + script_of(m.captured(2), false) + script_of(m.captured(3), true);
+        out += u'∫' + LOWER_LIMIT + m.captured(2).trimmed() + UPPER_LIMIT + m.captured(3).trimmed() +
+               LIMITS_END;
         at = m.capturedEnd();
     }
     return out + text.mid(at);

@@ -13,8 +13,9 @@ namespace qirvano::render_engine {
 const QList<QPair<QChar, QChar>>& _AR_TO_LATIN();
 
 // One picture, one notation: Western digits for every digit script, Latin letters for the
-// variables, natural notation for the program's ("2*x**3" -> "2x³", "∫_{1}^{2}" -> "∫₁²"),
-// and numbers by the display rule ("12.0" -> "12").
+// variables, natural notation for the program's ("2*x**3" -> "2x³"; "∫_{1}^{2}" -> the sign
+// with its limits marked for stacking, see text_shape.h), and numbers by the display rule
+// ("12.0" -> "12").
 
 // Titles and notes: every standalone variable letter (no Arabic-block character on either
 // side once digits are Western; "جـ" counts as one letter) becomes its Latin letter, letter

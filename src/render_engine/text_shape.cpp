@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qirvano::render_engine {
 
@@ -40,7 +41,169 @@ QString glyph_key(const QGlyphRun& run, quint32 index, QPointF position) {
            QString::number(std::lround(position.y() * 64));
 }
 
+// The limits are drawn at this share of the text's size, this far from the sign, with this
+// much air beside a limit wider than the sign (all at the shaping size).
+constexpr int LIMIT_PIXELS = SHAPING_PIXELS * 3 / 5;
+constexpr double LIMIT_GAP = SHAPING_PIXELS * 0.08;
+constexpr double LIMIT_AIR = SHAPING_PIXELS * 0.12;
+constexpr double SIGN_STRETCH = 1.35;
+
+struct Limits {
+    qsizetype sign = 0;  // the sign's place in the text as laid out
+    QString lower;
+    QString upper;
+};
+
+// The text without its limits, each sign's limits put aside. A group that is not closed
+// keeps its texts in the line (nothing of it is lost), without the markers.
+QString without_limits(const QString& text, std::vector<Limits>* limits) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == LOWER_LIMIT) {
+            const qsizetype upper = text.indexOf(UPPER_LIMIT, i + 1);
+            const qsizetype end = upper < 0 ? -1 : text.indexOf(LIMITS_END, upper + 1);
+            if (end > 0 && !out.isEmpty()) {
+                limits->push_back({out.size() - 1, text.mid(i + 1, upper - i - 1),
+                                   text.mid(upper + 1, end - upper - 1)});
+                i = end;
+            }
+            continue;
+        }
+        if (c == UPPER_LIMIT || c == LIMITS_END) continue;
+        out += c;
+    }
+    return out;
+}
+
+QString small_script(const QString& limit, bool upper) {
+    static const char16_t sup[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    static const char16_t sub[] = u"₀₁₂₃₄₅₆₇₈₉";
+    QString out;
+    for (QChar c : limit) {
+        if (c.isDigit() && c.unicode() < 0x80)
+            out += QChar((upper ? sup : sub)[c.unicode() - u'0']);
+        else if (c == u'-' || c == QChar(0x2212))
+            out += QChar(upper ? 0x207B : 0x208B);
+        else if (c == u'+')
+            out += QChar(upper ? 0x207A : 0x208A);
+        else if (c.isSpace())
+            continue;
+        else
+            out += c;  // a letter or a point has no small form here; it stays as written
+    }
+    return out;
+}
+
+struct Raw {
+    QPainterPath path;
+    double order;
+};
+
+// One character's glyphs in a laid-out line: their ink box and their first reading place.
+struct Marked {
+    QRectF ink;
+    double order = 0.0;
+    std::vector<std::size_t> raws;  // its glyphs among the line's
+};
+
+struct Line {
+    std::vector<Raw> raws;  // layout pixels, y down
+    QRectF ink;
+    std::vector<Marked> marked;  // one for each character asked about
+};
+
+Line lay_out(const QString& laid_out, int pixels, Qt::LayoutDirection direction,
+             const QStringList& families, const std::vector<qsizetype>& asked) {
+    Line out;
+    out.marked.resize(asked.size());
+    if (laid_out.isEmpty()) return out;
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixels);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QTextLayout layout(laid_out, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e7);
+    layout.endLayout();
+    if (!line.isValid()) return out;
+
+    // Reading order: the glyphs of each character in the text's own order, a glyph shared
+    // by several characters (a ligature) placed with the first of them.
+    QHash<QString, int> order;
+    for (qsizetype i = 0; i < laid_out.size(); ++i) {
+        if (laid_out[i].isLowSurrogate()) continue;
+        const int length = laid_out[i].isHighSurrogate() ? 2 : 1;
+        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(i), length)) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < indexes.size(); ++g) {
+                const QString key = glyph_key(run, indexes[g], positions[g]);
+                if (!order.contains(key)) order.insert(key, static_cast<int>(order.size()));
+            }
+        }
+    }
+    QHash<QString, std::size_t> asked_glyphs;  // glyph key to the asked character
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        Marked& m = out.marked[k];
+        m.order = std::numeric_limits<double>::max();
+        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(asked[k]), 1)) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < indexes.size(); ++g) {
+                const QString key = glyph_key(run, indexes[g], positions[g]);
+                asked_glyphs.insert(key, k);
+                m.order = std::min<double>(m.order, order.value(key));
+            }
+        }
+        if (m.order == std::numeric_limits<double>::max()) m.order = 0.0;
+    }
+
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw_font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < indexes.size(); ++g) {
+            QPainterPath path = raw_font.pathForGlyph(indexes[g]);
+            if (path.isEmpty()) continue;
+            // Joined letters overlap a little; an even-odd fill would punch holes there.
+            path.setFillRule(Qt::WindingFill);
+            path.translate(positions[g]);
+            const QString key = glyph_key(run, indexes[g], positions[g]);
+            const int at = order.value(key, static_cast<int>(order.size() + out.raws.size()));
+            out.ink = out.ink.isNull() ? path.boundingRect() : out.ink.united(path.boundingRect());
+            if (const auto it = asked_glyphs.constFind(key); it != asked_glyphs.constEnd()) {
+                Marked& m = out.marked[*it];
+                m.ink = m.ink.isNull() ? path.boundingRect() : m.ink.united(path.boundingRect());
+                m.raws.push_back(out.raws.size());
+            }
+            out.raws.push_back({path, static_cast<double>(at)});
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+QString limits_in_one_line(const QString& text) {
+    std::vector<Limits> limits;
+    const QString line = without_limits(text, &limits);
+    QString out;
+    qsizetype at = 0;
+    for (const Limits& l : limits) {
+        out += line.mid(at, l.sign + 1 - at);
+        out += small_script(l.lower, false) + small_script(l.upper, true);
+        at = l.sign + 1;
+    }
+    return out + line.mid(at);
+}
 
 int font_size_for(TextKind kind, double size) {
     const double lower = kind == TextKind::Plain ? 20.0 : kind == TextKind::Math ? 24.0 : 22.0;
@@ -76,66 +239,68 @@ const QStringList& math_text_families() {
 TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection direction,
                      const QStringList& families) {
     TextShape shape;
-    shape.text = without_direction_marks(text, false);
-    const QString laid_out = without_direction_marks(text, true);
+    shape.text = limits_in_one_line(without_direction_marks(text, false));
+    std::vector<Limits> limits;
+    const QString laid_out = without_limits(without_direction_marks(text, true), &limits);
 
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(SHAPING_PIXELS);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    QTextLayout layout(laid_out, font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setLineWidth(1e7);
-    layout.endLayout();
-    if (!line.isValid()) return shape;
+    std::vector<qsizetype> signs;
+    for (const Limits& l : limits) signs.push_back(l.sign);
+    Line line = lay_out(laid_out, SHAPING_PIXELS, direction, families, signs);
+    if (line.raws.empty()) return shape;
 
-    // Reading order: the glyphs of each character in the text's own order, a glyph shared
-    // by several characters (a ligature) placed with the first of them.
-    QHash<QString, int> order;
-    for (qsizetype i = 0; i < laid_out.size(); ++i) {
-        if (laid_out[i].isLowSurrogate()) continue;
-        const int length = laid_out[i].isHighSurrogate() ? 2 : 1;
-        for (const QGlyphRun& run : line.glyphRuns(static_cast<int>(i), length)) {
-            const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype g = 0; g < indexes.size(); ++g) {
-                const QString key = glyph_key(run, indexes[g], positions[g]);
-                if (!order.contains(key)) order.insert(key, static_cast<int>(order.size()));
+    for (std::size_t k = 0; k < limits.size(); ++k) {
+        if (line.marked[k].ink.isNull()) continue;
+        // A text face's sign is about a letter high; with limits the book draws it taller,
+        // reaching from the lower limit's line to the upper one's.
+        {
+            const QPointF middle = line.marked[k].ink.center();
+            QTransform taller;
+            taller.translate(middle.x(), middle.y());
+            taller.scale(1.0, SIGN_STRETCH);
+            taller.translate(-middle.x(), -middle.y());
+            for (const std::size_t r : line.marked[k].raws)
+                line.raws[r].path = taller.map(line.raws[r].path);
+            line.marked[k].ink = taller.mapRect(line.marked[k].ink);
+        }
+        const QRectF sign = line.marked[k].ink;
+        Line lower = lay_out(limits[k].lower, LIMIT_PIXELS, Qt::LeftToRight, families, {});
+        Line upper = lay_out(limits[k].upper, LIMIT_PIXELS, Qt::LeftToRight, families, {});
+        // A limit wider than the sign pushes the text on either side apart, so that it never
+        // runs into the integrand or what stands before the sign.
+        const double room = std::max(lower.ink.width(), upper.ink.width());
+        const double extra = room > sign.width() ? room - sign.width() + LIMIT_AIR : 0.0;
+        const double middle = sign.center().x();
+        if (extra > 0.0) {
+            for (Raw& raw : line.raws) {
+                const double x = raw.path.boundingRect().center().x();
+                if (std::abs(x - middle) < 0.5) continue;
+                raw.path.translate(x < middle ? -extra / 2 : extra / 2, 0.0);
+            }
+            for (Marked& other : line.marked) {
+                const double x = other.ink.center().x();
+                if (!other.ink.isNull() && std::abs(x - middle) >= 0.5)
+                    other.ink.translate(x < middle ? -extra / 2 : extra / 2, 0.0);
             }
         }
+        // Reading order: the sign, its lower limit, its upper limit, then what follows.
+        const double pieces = static_cast<double>(lower.raws.size() + upper.raws.size()) + 1.0;
+        double next = 1.0;
+        auto stand = [&](Line& limit, double dy) {
+            const QPointF shift(middle - limit.ink.center().x(), dy);
+            for (Raw& raw : limit.raws) {
+                raw.path.translate(shift);
+                raw.order = line.marked[k].order + next++ / pieces;
+                line.raws.push_back(std::move(raw));
+            }
+        };
+        if (!lower.raws.empty()) stand(lower, sign.bottom() + LIMIT_GAP - lower.ink.top());
+        if (!upper.raws.empty()) stand(upper, sign.top() - LIMIT_GAP - upper.ink.bottom());
     }
 
-    struct Raw {
-        QPainterPath path;
-        int order;
-    };
-    std::vector<Raw> raws;
     QRectF ink;
-    for (const QGlyphRun& run : line.glyphRuns()) {
-        const QRawFont raw_font = run.rawFont();
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype g = 0; g < indexes.size(); ++g) {
-            QPainterPath path = raw_font.pathForGlyph(indexes[g]);
-            if (path.isEmpty()) continue;
-            // Joined letters overlap a little; an even-odd fill would punch holes there.
-            path.setFillRule(Qt::WindingFill);
-            path.translate(positions[g]);
-            const QString key = glyph_key(run, indexes[g], positions[g]);
-            const int at = order.value(key, static_cast<int>(order.size() + raws.size()));
-            ink = ink.isNull() ? path.boundingRect() : ink.united(path.boundingRect());
-            raws.push_back({path, at});
-        }
-    }
-    if (raws.empty()) return shape;
-
-    std::stable_sort(raws.begin(), raws.end(),
+    for (const Raw& raw : line.raws)
+        ink = ink.isNull() ? raw.path.boundingRect() : ink.united(raw.path.boundingRect());
+    std::stable_sort(line.raws.begin(), line.raws.end(),
                      [](const Raw& a, const Raw& b) { return a.order < b.order; });
     const double units = em_units(font_size) / SHAPING_PIXELS;
     QTransform to_units;
@@ -143,7 +308,7 @@ TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection dir
     to_units.translate(-ink.center().x(), -ink.center().y());
     shape.whole.setFillRule(Qt::WindingFill);
     int next = 0;
-    for (const Raw& raw : raws) {
+    for (const Raw& raw : line.raws) {
         const QPainterPath path = to_units.map(raw.path);
         shape.whole.addPath(path);
         shape.glyphs.push_back({path, next++});

@@ -32,9 +32,21 @@ struct TextShape {
     QRectF box;                 // the ink box (empty text: an empty box at the origin)
 };
 
+// A definite integral's limits, written right after its sign:
+// "∫" LOWER_LIMIT "1" UPPER_LIMIT "2" LIMITS_END. shape_text draws them small, the upper one
+// above the sign and the lower one below it, as school books do.
+inline constexpr QChar LOWER_LIMIT = QChar(0xE0A0);
+inline constexpr QChar UPPER_LIMIT = QChar(0xE0A1);
+inline constexpr QChar LIMITS_END = QChar(0xE0A2);
+
+// The text of a shape with its limits in one line, in small figures below and above
+// ("∫₁² x² dx"): what the drawn shape reads as.
+QString limits_in_one_line(const QString& text);
+
 // Shapes a text in one line at a font size (scene units come from em_units). Direction
 // marks and embeddings are dropped first (a stray one must never show as a box); isolates
 // around mathematics are honoured, keeping it in reading order inside right-to-left text.
+// Integral limits (above) stand stacked at their sign, the text around them making room.
 TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection direction,
                      const QStringList& families);
 

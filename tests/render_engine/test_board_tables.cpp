@@ -228,9 +228,12 @@ private slots:
         QTest::newRow("comparisons") << u"x>=1, x<=2"_qs << u"x≥1, x≤2"_qs;
         QTest::newRow("two arabic variables") << u"س + ص"_qs << u"x + y"_qs;
         QTest::newRow("arabic words stay") << u"المتوسط = 4.0"_qs << u"المتوسط = 4"_qs;
-        QTest::newRow("integral limits drawn as limits")
-            << u"∫_{1.0}^{2.0} x**2 dx"_qs << u"∫₁² x² dx"_qs;
-        QTest::newRow("negative limit") << u"∫_{-1}^{3} x dx"_qs << u"∫₋₁³ x dx"_qs;
+        QTest::newRow("integral limits marked for stacking")
+            << u"∫_{1.0}^{2.0} x**2 dx"_qs
+            << u"∫"_qs + LOWER_LIMIT + u"1"_qs + UPPER_LIMIT + u"2"_qs + LIMITS_END + u" x² dx"_qs;
+        QTest::newRow("negative limit")
+            << u"∫_{-1}^{3} x dx"_qs
+            << u"∫"_qs + LOWER_LIMIT + u"-1"_qs + UPPER_LIMIT + u"3"_qs + LIMITS_END + u" x dx"_qs;
         QTest::newRow("program numbers") << u"x = 2.33333333333333"_qs << u"x = 2.333333"_qs;
         QTest::newRow("arabic-indic digits") << u"٣س + ٥ = ٢٠"_qs << u"3x + 5 = 20"_qs;
     }

@@ -1,6 +1,7 @@
 // The solution board played without encoding: exact timeline totals, what a failing command
 // does, where the board puts its texts, rows past the seventh, badges, text that would run
 // off the frame, and frames painted on a thread that is not the GUI thread.
+#include <QDir>
 #include <QGuiApplication>
 #include <QTest>
 #include <cmath>
@@ -27,6 +28,17 @@ QByteArray captured_log;
 void capture(const QByteArray& line) { captured_log += line; }
 
 Scene play(const AnimationPlan& plan) { return build_scene_class(plan).construct(); }
+
+// The scene's last picture at 720p, for a person to look at: into the folder named by
+// QIRVANO_SCREENSHOTS, nothing when it is unset.
+void save_last_frame(const Scene& scene, const QString& name) {
+    const QString folder = qEnvironmentVariable("QIRVANO_SCREENSHOTS");
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
+    FramePainter painter(scene, {1280, 720}, QColor(BACKGROUND));
+    QString file = name;
+    file.replace(u' ', u'_');
+    painter.frame_at(double(scene.clock()) - 1.0).save(QDir(folder).filePath(file + u".png"_qs));
+}
 
 bool inside_frame(const QRectF& box) {
     const double eps = 1e-9;
@@ -462,6 +474,7 @@ private slots:
         // At the end the first row (the problem's equation, when it has one) and the framed
         // answer both stand, and no badge waits at the badge place.
         const Scene whole = play(plan);
+        save_last_frame(whole, QStringLiteral("board_end_%1").arg(QTest::currentDataTag()));
         QCOMPARE(whole.find("badge"), -1);
         const Scene::Id frame = whole.find(QStringLiteral("row %1 frame").arg(
             [&] { int n = 0; while (whole.find(QStringLiteral("row %1 equation").arg(n)) >= 0) ++n; return n - 1; }()));
@@ -526,6 +539,62 @@ private slots:
         // An em is font size ÷ 48 units: a 26-pixel title is about half a unit high.
         const double height = scene.box(scene.find("title")).height();
         QVERIFY2(height > 0.3 && height < 0.9, qPrintable(QString::number(height)));
+    }
+
+    // A definite integral as the book writes it: the upper limit above the sign, the lower one
+    // below it, both over the sign's own column, and the integrand beside them, untouched.
+    void integral_limits_stand_above_and_below_data() {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<QString>("integrand");
+        QTest::newRow("small limits") << u"∫_{1.0}^{2.0} x**2 dx"_qs << u"∫₁² x² dx"_qs
+                                      << u"x² dx"_qs;
+        QTest::newRow("negative lower limit")
+            << u"∫_{-1}^{3} x dx"_qs << u"∫₋₁³ x dx"_qs << u"x dx"_qs;
+        QTest::newRow("limits wider than the sign")
+            << u"∫_{-250}^{1000} x dx = 500"_qs << u"∫₋₂₅₀¹⁰⁰⁰ x dx = 500"_qs << u"x dx = 500"_qs;
+        QTest::newRow("after a term")
+            << u"2 + ∫_{0}^{10} x dx"_qs << u"2 + ∫₀¹⁰ x dx"_qs << u"x dx"_qs;
+    }
+    void integral_limits_stand_above_and_below() {
+        QFETCH(QString, equation);
+        QFETCH(QString, reads);
+        QFETCH(QString, integrand);
+        const Scene scene = play(plan_of({command("WRITE", "eq", equation)}));
+        const SceneObject& preview = scene.object(scene.find("preview"));
+        QCOMPARE(preview.shape.text, reads);
+        // Glyphs in reading order: what stands before the sign, the sign, the lower limit's
+        // figures, the upper limit's, then the integrand.
+        const qsizetype sign_at = reads.indexOf(u'∫');
+        qsizetype lower_count = 0, upper_count = 0;
+        for (qsizetype i = sign_at + 1; i < reads.size() && !reads[i].isSpace(); ++i)
+            ++(QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁻").contains(reads[i]) ? upper_count : lower_count);
+        const auto& g = preview.shape.glyphs;
+        auto ink = [&](qsizetype from, qsizetype count) {
+            QRectF r;
+            for (qsizetype k = from; k < from + count; ++k)
+                r = r.isNull() ? g[k].path.boundingRect() : r.united(g[k].path.boundingRect());
+            return r;
+        };
+        qsizetype before = 0;  // glyphs before the sign (blanks have none)
+        for (qsizetype i = 0; i < sign_at; ++i) before += !reads[i].isSpace();
+        const QRectF sign = ink(before, 1);
+        const QRectF lower = ink(before + 1, lower_count);
+        const QRectF upper = ink(before + 1 + lower_count, upper_count);
+        const qsizetype rest_at = before + 1 + lower_count + upper_count;
+        const QRectF rest = ink(rest_at, qsizetype(g.size()) - rest_at);
+        // y grows downwards inside a shape.
+        QVERIFY2(upper.bottom() <= sign.top(), qPrintable(reads));
+        QVERIFY2(lower.top() >= sign.bottom(), qPrintable(reads));
+        for (const QRectF& limit : {lower, upper}) {
+            QVERIFY(std::abs(limit.center().x() - sign.center().x()) < sign.width() / 4);
+            QVERIFY2(limit.right() < rest.left(), qPrintable(reads + u": limit meets the integrand"_qs));
+            if (before > 0) QVERIFY(ink(0, before).right() < limit.left());
+        }
+        int integrand_glyphs = 0;
+        for (QChar c : integrand) integrand_glyphs += !c.isSpace();
+        QVERIFY(qsizetype(g.size()) - rest_at >= integrand_glyphs);
+        QVERIFY(inside_frame(scene.box(scene.find("preview"))));
     }
 
     void long_row_equation_stays_inside() {
