@@ -17,9 +17,11 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -71,6 +73,20 @@ const QString EXPORT_FAILED =
 const QString HISTORY_DAMAGED =
     QStringLiteral("⚠️ كان سجل المسائل السابق تالفًا، فحُفظ جانبًا وبدأ سجل جديد.");
 const QString EXPORT_BUSY = QStringLiteral("🎬 جاري إنشاء الفيديو…");
+
+// A page that scrolls up and down only: as narrow as its content allows, never narrower, so
+// that a column squeezed beside it cannot cut the content's edge off.
+class VerticalPage : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (const QWidget* content = widget())
+            least.setWidth(content->minimumSizeHint().width() + 2 * frameWidth() +
+                           verticalScrollBar()->sizeHint().width());
+        return least;
+    }
+};
 
 struct KeySpec {
     const char16_t* text;
@@ -254,12 +270,22 @@ void MainWindow::_build_ui() {
     // The player's column and the solve page are filled in by _build_hidden_parts.
     _player_panel = new QWidget(_splitter);
     auto* panel_column = new QVBoxLayout(_player_panel);
-    panel_column->setContentsMargins(16, 12, 12, 12);
+    panel_column->setContentsMargins(10, 10, 8, 10);
 
     _pages = new QStackedWidget(_splitter);
     _pages->setLayoutDirection(Qt::RightToLeft);
     _pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _pages->addWidget(_build_catalogue_page());
+    // Only the page shown asks for room: the catalogue's grade buttons want far more width than
+    // the solve page, and beside the player and the sidebar the solve page must fit whole.
+    connect(_pages, &QStackedWidget::currentChanged, this, [this](int shown) {
+        for (int i = 0; i < _pages->count(); ++i)
+            _pages->widget(i)->setSizePolicy(i == shown ? QSizePolicy::Preferred
+                                                        : QSizePolicy::Ignored,
+                                             i == shown ? QSizePolicy::Preferred
+                                                        : QSizePolicy::Ignored);
+        _pages->updateGeometry();
+    });
     _pages->setCurrentIndex(0);
 
     QWidget* sidebar = _build_sidebar();
@@ -294,9 +320,9 @@ void MainWindow::_build_hidden_parts() {
 
     _player = new StepPlayer(settings.voice_enabled, QStringLiteral("edge"), settings.voice_name,
                              _player_panel);
+    // The column's layout keeps it no narrower than the playback row, whatever widths the
+    // buttons take once their style is known, so every control shows whole.
     static_cast<QVBoxLayout*>(_player_panel->layout())->addWidget(_player, 1);
-    // The column is never narrower than the playback row, so every control shows whole.
-    _player_panel->setMinimumWidth(_player->minimumSizeHint().width() + 16 + 12);
     _player->set_enabled(false);
     mp4_export_config(_player)->progress = [this](ExportStage stage, int done, int total) {
         _on_export_progress(static_cast<int>(stage), done, total);
@@ -434,7 +460,7 @@ QWidget* MainWindow::_build_keypad() {
 }
 
 QWidget* MainWindow::_build_solve_page() {
-    auto* scroll = new QScrollArea();
+    auto* scroll = new VerticalPage();
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* inner = new QWidget();
@@ -683,6 +709,7 @@ void MainWindow::_retranslate() {
                                : QStringLiteral("📹 تصدير فيديو"));
     _settings_button->setText(en ? QStringLiteral("⚙️ Settings")
                                  : QStringLiteral("⚙️ الإعدادات"));
+    _fit_player_column();  // the page's buttons are as wide as their words
 }
 
 void MainWindow::_open_settings() {
@@ -695,6 +722,29 @@ void MainWindow::_open_settings() {
 
 // ---- pages ----
 
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    _fit_player_column();
+}
+
+void MainWindow::_fit_player_column() {
+    if (!_splitter || !_player || !_player_panel->isVisibleTo(this)) return;
+    int room = _splitter->width();
+    int columns = 0;
+    for (int i = 0; i < _splitter->count(); ++i) {
+        QWidget* column = _splitter->widget(i);
+        if (!column->isVisibleTo(this)) continue;
+        ++columns;
+        // A fixed width (the sidebar's) counts as the least one, as the splitter counts it.
+        if (column != _player_panel)
+            room -= std::max(column->minimumWidth(), column->minimumSizeHint().width());
+    }
+    room -= (columns - 1) * _splitter->handleWidth();
+    const QMargins around = _player_panel->layout()->contentsMargins();
+    room -= around.left() + around.right();
+    _player->set_compact(room < _player->full_least_width());
+}
+
 void MainWindow::_go_to_solve() {
     _ensure_built();
     _pages->setCurrentIndex(1);
@@ -706,6 +756,7 @@ void MainWindow::_go_to_solve() {
         _splitter->setSizes(DESIGNED_COLUMNS);
     }
     _player_panel->show();
+    _fit_player_column();
     showMaximized();
     statusBar()->showMessage(READY_FOR_PROBLEM);
 }

@@ -198,12 +198,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _build_ui();
     void _build_hidden_parts();
     void _ensure_built() const;
     void _build_lesson_cards(bool first_grade);
+    // Shows the step buttons' words when the player, the solve page and the sidebar all fit
+    // at their least widths with them; their signs alone otherwise.
+    void _fit_player_column();
     QWidget* _build_catalogue_page();
     QWidget* _build_solve_page();
     QWidget* _build_sidebar();

@@ -145,6 +145,20 @@ CtrlButton::CtrlButton(const QString& text, const QString& tooltip, Kind kind, Q
                     .arg(MUTED));
             break;
     }
+    _least_width = width();
+}
+
+void CtrlButton::show_sign_only(bool sign_only) {
+    if (_words.isEmpty()) _words = text();
+    QString sign = _words;
+    for (const QString& part : _words.split(u' ', Qt::SkipEmptyParts))
+        if (!part[0].isLetter()) sign = part;
+    const QString shown = sign_only ? sign : _words;
+    if (shown == text()) return;
+    setText(shown);
+    // A sign alone stands in a square button, as the narration button does.
+    setFixedWidth(sign_only ? height() : std::max(_least_width, 1));
+    fit_texts({shown});
 }
 
 void CtrlButton::fit_texts(const QStringList& texts) {
@@ -188,6 +202,9 @@ void StepPlayer::set_clip_duration_reader(ClipDurationReader reader) {
 void StepPlayer::_build_ui() {
     setLayoutDirection(Qt::RightToLeft);
     auto* outer = new QVBoxLayout(this);
+    // The column around the player gives the air; every pixel of width here is one the solve
+    // page beside it must do without on a laptop screen.
+    outer->setContentsMargins(0, 0, 0, 0);
 
     _board = new AnimatedBoard(this);
     _board->setObjectName(QStringLiteral("Board"));
@@ -312,6 +329,17 @@ void StepPlayer::_build_ui() {
     dock->setFixedHeight(dock->sizeHint().height());
     outer->addWidget(dock, 0, Qt::AlignHCenter);
     _set_voice_glyph();
+}
+
+void StepPlayer::set_compact(bool compact) {
+    if (compact == _compact) return;
+    if (compact) _full_least_width = minimumSizeHint().width();
+    _compact = compact;
+    for (CtrlButton* b : {_btn_prev, _btn_next, _btn_stop, _btn_replay}) b->show_sign_only(compact);
+}
+
+int StepPlayer::full_least_width() const {
+    return _compact ? _full_least_width : minimumSizeHint().width();
 }
 
 QList<QPushButton*> StepPlayer::playback_buttons() const {

@@ -58,9 +58,14 @@ public:
     CtrlButton(const QString& text, const QString& tooltip, Kind kind, QWidget* parent = nullptr);
     // Widens the button (never below its own size) until each of the texts it shows fits whole.
     void fit_texts(const QStringList& texts);
+    // Shows the sign of the button's text alone ("⏮" of "⏮ السابق"), narrower, or its whole
+    // text again; the tooltip keeps the words.
+    void show_sign_only(bool sign_only);
 
 private:
     int _side_padding = 0;
+    int _least_width = 0;
+    QString _words;
 };
 
 class StepPlayer : public QWidget {
@@ -87,6 +92,11 @@ public:
     void jump_to_step(int step);
     void toggle_voice();
     void set_voice_settings(bool enabled, const QString& voice_name);
+    // For a column too narrow for the step buttons' words: they show their signs alone.
+    void set_compact(bool compact);
+    bool is_compact() const { return _compact; }
+    // The player's least width with the step buttons' words shown.
+    int full_least_width() const;
     qint64 total_duration_ms() const;
     // Writes the timeline as an MP4 video with its narration; defined by the export module.
     void render_mp4(const QString& output_path, int fps = 15, bool narration = true);
@@ -182,6 +192,8 @@ private:
     bool _autoplay = false;
     int _total_steps = 0;
     QList<int> _step_order;
+    bool _compact = false;
+    int _full_least_width = 0;
 
     NarrationWorkerFactory _worker_factory;
     NarrationAudioFactory _audio_factory;

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -130,8 +132,15 @@ private slots:
         w.resize(size);
         w.show();
         solve_typed(w, u"2س + 3 = 11"_qs);
+        w.showNormal();  // the offscreen screen is smaller than the sizes looked at
+        w.resize(size);
         w.player()->play();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.size(), size);
         QCOMPARE(w.player()->play_button()->text(), QStringLiteral("⏸ إيقاف مؤقت"));
         const QRect column = w.player_panel()->rect();
         for (QPushButton* b : w.findChildren<QPushButton*>()) {
@@ -148,6 +157,99 @@ private slots:
         // The narration glyph has its room: the button's padding leaves the glyph's width.
         QPushButton* voice = w.player()->voice_button();
         QVERIFY(voice->contentsRect().width() >= voice->fontMetrics().horizontalAdvance(voice->text()));
+    }
+
+    // The whole solve page fits beside the player and the sidebar: every button the pupil can
+    // see, the keypad's keys too, lies inside the window and inside the part of the page its
+    // scroll area shows, none cut at an edge.
+    void every_solve_page_button_lies_inside_the_window_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("step_words");  // the step buttons show their words
+        QTest::newRow("laptop 1366 x 768") << QSize(1366, 768) << true;
+        QTest::newRow("small screen 1280 x 720") << QSize(1280, 720) << false;
+        QTest::newRow("full HD 1920 x 1080") << QSize(1920, 1080) << true;
+    }
+    void every_solve_page_button_lies_inside_the_window() {
+        QFETCH(QSize, size);
+        QFETCH(bool, step_words);
+        MainWindow w(quiet_settings());
+        w.resize(size);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        solve_typed(w, u"2س + 3 = 11"_qs);
+        w.showNormal();  // the offscreen screen is smaller than the sizes looked at
+        w.resize(size);
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.size(), size);
+        QVERIFY(w.player_panel()->isVisible());
+        test_support::save_screenshot(&w, QStringLiteral("solve_page_%1x%2")
+                                              .arg(size.width()).arg(size.height()));
+        auto* page = qobject_cast<QScrollArea*>(w.pages()->currentWidget());
+        QVERIFY(page);
+        const QRect shown(page->viewport()->mapTo(&w, QPoint(0, 0)), page->viewport()->size());
+        QVERIFY(w.rect().contains(shown));
+        int looked_at = 0;
+        for (QPushButton* b : page->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&w)) continue;
+            ++looked_at;
+            const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+            QVERIFY2(shown.contains(r),
+                     qPrintable(QStringLiteral("\"%1\" at %2..%3 x, %4..%5 y; the page shows "
+                                               "%6..%7 x, %8..%9 y")
+                                    .arg(b->text())
+                                    .arg(r.left()).arg(r.right()).arg(r.top()).arg(r.bottom())
+                                    .arg(shown.left()).arg(shown.right())
+                                    .arg(shown.top()).arg(shown.bottom())));
+        }
+        // The page's three buttons and its keypad were all looked at.
+        QVERIFY(looked_at > 3);
+        // The splitter's three columns stand side by side inside the window, none over another
+        // (a column squeezed below its least width is drawn over its neighbour).
+        QList<QRect> columns;
+        for (QWidget* column : w.findChild<QSplitter*>()->findChildren<QWidget*>(
+                 Qt::FindDirectChildrenOnly)) {
+            if (!column->isVisible() || qobject_cast<QSplitterHandle*>(column)) continue;
+            const QRect r(column->mapTo(&w, QPoint(0, 0)), column->size());
+            QVERIFY2(w.rect().contains(r), qPrintable(column->metaObject()->className()));
+            for (const QRect& other : columns)
+                QVERIFY2(!other.intersects(r),
+                         qPrintable(QStringLiteral("%1..%2 meets %3..%4")
+                                        .arg(r.left()).arg(r.right())
+                                        .arg(other.left()).arg(other.right())));
+            for (QWidget* inside : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!inside->isVisible()) continue;
+                const QRect in(inside->mapTo(&w, QPoint(0, 0)), inside->size());
+                QVERIFY2(r.contains(in), qPrintable(QStringLiteral("%1 reaches %2..%3 in %4..%5")
+                                                        .arg(inside->metaObject()->className())
+                                                        .arg(in.left()).arg(in.right())
+                                                        .arg(r.left()).arg(r.right())));
+            }
+            columns << r;
+        }
+        QCOMPARE(columns.size(), 3);
+        // Every playback control shows whole inside the player's column; where the column is
+        // too narrow for the words, the step buttons show their signs and keep the words in
+        // their tooltips.
+        const QRect player(w.player_panel()->mapTo(&w, QPoint(0, 0)), w.player_panel()->size());
+        for (QPushButton* b : w.player_panel()->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&w)) continue;
+            const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+            QVERIFY2(player.contains(r), qPrintable(b->text()));
+            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
+        }
+        const QStringList words{u"⏮ السابق"_qs, u"التالي ⏭"_qs, u"⏹ إيقاف"_qs, u"↺ إعادة"_qs};
+        const QStringList signs{u"⏮"_qs, u"⏭"_qs, u"⏹"_qs, u"↺"_qs};
+        QStringList step_texts;
+        for (QPushButton* b : w.player()->playback_buttons()) {
+            if (b == w.player()->play_button()) continue;
+            step_texts << b->text();
+            QVERIFY(!b->toolTip().isEmpty());
+        }
+        QCOMPARE(step_texts, step_words ? words : signs);
+        QCOMPARE(page->widget()->width(), page->viewport()->width());
     }
 
     // A number or any unbroken run longer than the page is wide wraps or elides: the keypad,
