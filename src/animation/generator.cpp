@@ -151,13 +151,17 @@ std::pair<QList<AnimationCommand>, QList<int>> AnimationGenerator::_build(
     boundaries.append(0);
 
     const QString answer = answer_as_read(solution.final_answer);
+    const bool answer_repeated = last_step_repeats_answer(solution);
     QString last_eq;
-    for (const auto& step : solution.steps) {
+    for (qsizetype i = 0; i < solution.steps.size(); ++i) {
+        const SolutionStep& step = solution.steps[i];
         boundaries.append(to_millis(elapsed));
         SolutionStep shown = step;
         // The closing answer row frames the answer once; a step that states the answer
         // keeps only its words.
-        if (step.operation == u"final" && !answer.isEmpty()) {
+        const bool states_answer =
+            step.operation == u"final" || (answer_repeated && i == solution.steps.size() - 1);
+        if (states_answer && !answer.isEmpty()) {
             shown = SolutionStep();
             shown.explanation = step.explanation;
             shown.formula = step.formula;

@@ -82,6 +82,11 @@ struct Solution {
     bool operator==(const Solution&) const = default;
 };
 
+// True when the solution's last step only states its final answer again ("x = 2, 3" for the
+// answer "x = 2, 3", "f'(x) = 3*x**2" for "3*x**2"): where the answer is framed at the end,
+// that step draws no row of its own, so the answer shows once.
+bool last_step_repeats_answer(const Solution& solution);
+
 // One instruction of the animation command set.
 struct AnimationCommand {
     QString command;

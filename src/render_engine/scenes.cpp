@@ -116,6 +116,13 @@ public:
             pause(wait);
         } else if (name == QLatin1String("FINAL_ANSWER")) {
             current_equation_ = c.value;
+            // The framed row is the answer itself, written in its colours, whatever equation
+            // last stood above the rows (the problem's, when the step that stated the answer
+            // draws no row): that equation gives way.
+            if (preview_ && !c.value.isEmpty() && c.value != preview_value_) {
+                scene.fade_out(*preview_, duration);
+                preview_.reset();
+            }
             pause(wait);
         } else if (name == QLatin1String("SHOW_NOTE")) {
             show_note(c.value);
@@ -212,6 +219,7 @@ private:
         place_preview(preview);
         scene.write(preview, PREVIEW_WRITE);
         preview_ = preview;
+        preview_value_ = value;
     }
 
     void morph_preview(const QString& value, double seconds) {
@@ -229,6 +237,7 @@ private:
         }
         scene.morph(*preview_, next, seconds);
         preview_ = next;
+        preview_value_ = value;
     }
 
     // The badge place, or beside or above the preview when the preview reaches it.
@@ -455,6 +464,7 @@ private:
     std::optional<Scene::Id> title_;
     std::optional<Scene::Id> note_;
     std::optional<Scene::Id> preview_;
+    QString preview_value_;  // the plan's text of the preview
     std::optional<Scene::Id> pending_badge_;
     QString current_equation_;
     std::vector<Row> rows_;

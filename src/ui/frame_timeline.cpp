@@ -244,6 +244,18 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         frames.append(f);
     }
 
+    static const QSet<QString> no_closing = {"expand",
+                                             "gcf",
+                                             "factor",
+                                             "grouping",
+                                             "trinomial",
+                                             "basic_equations",
+                                             "multi_step_equations"};
+    const bool closing = !sol.final_answer.isEmpty() && !no_closing.contains(sub);
+    // The closing frame shows the answer framed; a last step that only states it again gives
+    // no result frame and no history row of its own (its words still play).
+    const bool answer_repeated = closing && last_step_repeats_answer(sol);
+
     QList<HistoryRow> history;
     QHash<QString, QString> distribution_colors;  // display term to its colour, whole solution
     for (int idx = 0; idx < sol.steps.size(); ++idx) {
@@ -261,6 +273,12 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
                               : !t.intermediate.isEmpty() ? t.intermediate
                                                           : t.after;
         if (first.isEmpty()) continue;
+        const QString completed = !t.after.isEmpty()          ? t.after
+                                  : !t.intermediate.isEmpty() ? t.intermediate
+                                                              : first;
+        const bool repeats_answer = answer_repeated && idx == sol.steps.size() - 1;
+        // A step that holds nothing but the answer is the closing frame itself.
+        if (repeats_answer && completed == first && t.intermediate.isEmpty()) continue;
 
         QString sentence = t.spoken_explanation;
         if (step.note != QStringLiteral("self_contained") && sub != QStringLiteral("factor")) {
@@ -336,9 +354,8 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
                        simple ? sentence : QString(), {});
         }
 
-        const QString completed = !t.after.isEmpty()          ? t.after
-                                  : !t.intermediate.isEmpty() ? t.intermediate
-                                                              : first;
+        if (repeats_answer) continue;
+
         bool result_frame = completed != first || !t.intermediate.isEmpty() ||
                             (simple && t.op == QStringLiteral("result"));
         if (simple && !t.intermediate.isEmpty() && t.intermediate == completed)
@@ -362,14 +379,7 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         frames.append(commit);
     }
 
-    static const QSet<QString> no_closing = {"expand",
-                                             "gcf",
-                                             "factor",
-                                             "grouping",
-                                             "trinomial",
-                                             "basic_equations",
-                                             "multi_step_equations"};
-    if (!sol.final_answer.isEmpty() && !no_closing.contains(sub)) {
+    if (closing) {
         const QString verification =
             sol.verification.isEmpty() ? QString() : forms.to_vars(sol.verification);
         BoardFrame f;

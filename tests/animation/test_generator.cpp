@@ -286,6 +286,52 @@ private slots:
         QCOMPARE(rows, (QStringList{"start", "divide", "result", "final"}));
     }
 
+    // A last step that only states the solution's answer draws no row of its own: the framed
+    // answer row closes the board once. Its words are still said.
+    void last_step_stating_the_answer_draws_no_row_data() {
+        QTest::addColumn<QList<SolutionStep>>("steps");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("rows");
+        const SolutionStep quadratic_start =
+            make_step("write_equation", "write_equation", "x**2 - 5*x + 6 = 0",
+                      "x**2 - 5*x + 6 = 0");
+        QTest::newRow("the quadratic's roots")
+            << QList<SolutionStep>{quadratic_start,
+                                   make_step("result", "final_answer", "x**2 - 5*x + 6 = 0",
+                                             "x = 2, 3", {}, u"الجذران: [2, 3]"_qs)}
+            << "x = 2, 3" << QStringList{"start", "final"};
+        QTest::newRow("a derivative's result ends in the answer")
+            << QList<SolutionStep>{make_step("start", "write_equation", "f(x) = x**3", {}),
+                                   make_step("power_rule", "differentiate_term", "x**3",
+                                             "3*x**2"),
+                                   make_step("result", "final_answer", {}, "f'(x) = 3*x**2")}
+            << "3*x**2" << QStringList{"start", "power_rule", "final"};
+        QTest::newRow("one value of a system keeps its row")
+            << QList<SolutionStep>{make_step("result", "final_answer", {}, "x = 7"),
+                                   make_step("result", "final_answer", "x = 7", "y = 3")}
+            << "x = 7, y = 3" << QStringList{"result", "result", "final"};
+        QTest::newRow("without an answer the result row stays")
+            << QList<SolutionStep>{quadratic_start,
+                                   make_step("result", "final_answer", "x**2 - 5*x + 6 = 0",
+                                             "x = 2, 3")}
+            << "" << QStringList{"start", "result"};
+    }
+    void last_step_stating_the_answer_draws_no_row() {
+        QFETCH(QList<SolutionStep>, steps);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, rows);
+        Solution s(QStringLiteral("problem"), QStringLiteral("algebra"));
+        s.steps = steps;
+        s.final_answer = answer;
+        const AnimationPlan plan = AnimationGenerator().generate(s);
+        QStringList drawn;
+        for (const auto& c : plan.commands)
+            if (c.command == u"STEP_ROW") drawn << c.value;
+        QCOMPARE(drawn, rows);
+        if (!steps.last().explanation.isEmpty())
+            QVERIFY(describe(plan).join(u'\n').contains(steps.last().explanation));
+    }
+
     void answer_as_the_pupil_reads_it_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("shown");

@@ -12,6 +12,7 @@
 #include "animation/generator.h"
 #include "plans.h"
 #include "render_engine/board_tables.h"
+#include "render_engine/display_text.h"
 #include "render_engine/frame_painter.h"
 #include "render_engine/scenes.h"
 #include "utils/math_text.h"
@@ -476,12 +477,23 @@ private slots:
         const Scene whole = play(plan);
         save_last_frame(whole, QStringLiteral("board_end_%1").arg(QTest::currentDataTag()));
         QCOMPARE(whole.find("badge"), -1);
-        const Scene::Id frame = whole.find(QStringLiteral("row %1 frame").arg(
-            [&] { int n = 0; while (whole.find(QStringLiteral("row %1 equation").arg(n)) >= 0) ++n; return n - 1; }()));
+        const int last_row = [&] {
+            int n = 0;
+            while (whole.find(QStringLiteral("row %1 equation").arg(n)) >= 0) ++n;
+            return n - 1;
+        }();
+        const Scene::Id frame = whole.find(QStringLiteral("row %1 frame").arg(last_row));
         QVERIFY(frame >= 0);
         int framed = 0;
         for (const SceneObject& o : whole.objects()) framed += o.outline;
         QCOMPARE(framed, 1);
+        // The framed row reads the solution's answer, not the equation that stood last.
+        QString answer;
+        for (const AnimationCommand& c : plan.commands)
+            if (c.command == u"FINAL_ANSWER") answer = c.value;
+        QCOMPARE(whole.object(whole.find(QStringLiteral("row %1 equation").arg(last_row)))
+                     .shape.text,
+                 limits_in_one_line(_display_math(answer)));
         QCOMPARE(whole.object(whole.find("row 0 equation")).hidden,
                  std::numeric_limits<Micros>::max());
     }

@@ -72,6 +72,34 @@ private slots:
                                    step("result", "x = 4", "", "")}
             << "x = 4"
             << "0/problem/1 1/result/1.2 1/commit/0.6 2/before/1.2 2/final/1.2 2/commit/0.6";
+        // A last step that only states the answer again: the closing frame frames it once.
+        QTest::newRow("roots stated, then framed: the roots show once")
+            << "" << QList<SolutionStep>{step("discriminant", "x^2 - 5x + 6 = 0", "", ""),
+                                         step("result", "x^2 - 5x + 6 = 0", "", "x = 2, 3")}
+            << "x = 2, 3"
+            << "0/problem/1 1/before/1.2 1/commit/0.6 2/before/1.2 3/final/1.6";
+        QTest::newRow("a last step that is the answer alone gives the closing frame only")
+            << "" << QList<SolutionStep>{step("calculate", "", "", "A = 3 × 4"),
+                                         step("result", "", "", "A = 12")}
+            << "A = 12"
+            << "0/problem/1 1/before/1.2 1/commit/0.6 3/final/1.6";
+        QTest::newRow("a result ending in the answer counts as it")
+            << "" << QList<SolutionStep>{step("result", "", "", "f'(x) = 3*x**2")} << "3*x**2"
+            << "0/problem/1 2/final/1.6";
+        QTest::newRow("a last step that is part of the answer keeps its row")
+            << "" << QList<SolutionStep>{step("result", "", "", "x = 7"),
+                                         step("result", "", "", "y = 3")}
+            << "x = 7, y = 3"
+            << "0/problem/1 1/before/1.2 1/commit/0.6 2/before/1.2 2/commit/0.6 3/final/1.6";
+        QTest::newRow("a stated answer that is not the last step keeps its row")
+            << "" << QList<SolutionStep>{step("result", "", "", "x = 4"),
+                                         step("explain", "x = 4", "", "")}
+            << "x = 4"
+            << "0/problem/1 1/before/1.2 1/commit/0.6 2/before/1.2 2/commit/0.6 3/final/1.6";
+        QTest::newRow("without a framed answer the result row stays")
+            << "expand" << QList<SolutionStep>{step("result", "(x+1)^2", "", "x^2 + 2x + 1")}
+            << "x^2 + 2x + 1"
+            << "0/problem/1 1/before/1.2 1/result/1.2 1/commit/0.6";
         QTest::newRow("unchanged step has no result frame")
             << "quadratic" << QList<SolutionStep>{step("explain", "x = 1", "", "x = 1")} << ""
             << "0/problem/1 1/before/1.2 1/commit/0.6";

@@ -139,6 +139,32 @@ private slots:
             QVERIFY2(!text.contains(foreign),
                      qPrintable(where + QStringLiteral(": ") + QString(text).replace(u'\n', u'|')));
     }
+
+    // The answer the solution closes with stands once on the last board: framed, not also as
+    // the row of a step that only stated it.
+    void answer_shows_once_on_the_last_board_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("quadratic roots") << u"س^2 - 5س + 6 = 0"_qs;
+        QTest::newRow("definite integral") << u"تكامل 2س من 0 إلى 3"_qs;
+    }
+    void answer_shows_once_on_the_last_board() {
+        QFETCH(QString, typed);
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        test_support::type_keys(w.input(), typed);
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY2(w.current_package()->status == u"ready",
+                 qPrintable(w.current_package()->message));
+        const QString answer = answer_shown(w);
+        QVERIFY(!answer.isEmpty());
+        const QList<BoardFrame>& frames = w.player()->frames();
+        QVERIFY(!frames.isEmpty());
+        QVERIFY(frames.last().is_final);
+        const QString board = test_support::read_as_shown(plain(frames.last().equation));
+        QVERIFY2(board.count(answer) == 1,
+                 qPrintable(answer + u" in: "_qs + QString(board).replace(u'\n', u'|')));
+    }
 };
 
 QTEST_MAIN(TestSolvePageTyped)
