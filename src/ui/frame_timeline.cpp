@@ -255,6 +255,7 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
     // The closing frame shows the answer framed; a last step that only states it again gives
     // no result frame and no history row of its own (its words still play).
     const bool answer_repeated = closing && last_step_repeats_answer(sol);
+    int closing_step = total + 1;
 
     QList<HistoryRow> history;
     QHash<QString, QString> distribution_colors;  // display term to its colour, whole solution
@@ -277,8 +278,12 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
                                   : !t.intermediate.isEmpty() ? t.intermediate
                                                               : first;
         const bool repeats_answer = answer_repeated && idx == sol.steps.size() - 1;
-        // A step that holds nothing but the answer is the closing frame itself.
-        if (repeats_answer && completed == first && t.intermediate.isEmpty()) continue;
+        // A step that holds nothing but the answer is the closing frame itself, which takes
+        // its number: its row in the step list lights with the framed answer.
+        if (repeats_answer && completed == first && t.intermediate.isEmpty()) {
+            closing_step = n;
+            continue;
+        }
 
         QString sentence = t.spoken_explanation;
         if (step.note != QStringLiteral("self_contained") && sub != QStringLiteral("factor")) {
@@ -386,14 +391,14 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         const QString answer = forms.to_answer ? forms.to_answer(sol.final_answer, sol.problem_type)
                                                : math(sol.final_answer);
         f.equation = board(history, answer, QStringLiteral("final"), {}, true,
-                           total + 1, verification, {}, QStringLiteral("final"));
+                           closing_step, verification, {}, QStringLiteral("final"));
         f.explanation = verification;
         f.voice_text =
             forms.to_speech(sol.verification.isEmpty()
                                 ? sol.final_answer
                                 : sol.verification + QStringLiteral(": ") + sol.final_answer);
         f.op_type = QStringLiteral("final");
-        f.step_index = total + 1;
+        f.step_index = closing_step;
         f.is_final = true;
         f.phase = QStringLiteral("final");
         f.weight = 1.6;

@@ -78,14 +78,14 @@ private slots:
                                          step("result", "x^2 - 5x + 6 = 0", "", "x = 2, 3")}
             << "x = 2, 3"
             << "0/problem/1 1/before/1.2 1/commit/0.6 2/before/1.2 3/final/1.6";
-        QTest::newRow("a last step that is the answer alone gives the closing frame only")
+        QTest::newRow("a last step that is the answer alone is the closing frame, by its number")
             << "" << QList<SolutionStep>{step("calculate", "", "", "A = 3 × 4"),
                                          step("result", "", "", "A = 12")}
             << "A = 12"
-            << "0/problem/1 1/before/1.2 1/commit/0.6 3/final/1.6";
+            << "0/problem/1 1/before/1.2 1/commit/0.6 2/final/1.6";
         QTest::newRow("a result ending in the answer counts as it")
             << "" << QList<SolutionStep>{step("result", "", "", "f'(x) = 3*x**2")} << "3*x**2"
-            << "0/problem/1 2/final/1.6";
+            << "0/problem/1 1/final/1.6";
         QTest::newRow("a last step that is part of the answer keeps its row")
             << "" << QList<SolutionStep>{step("result", "", "", "x = 7"),
                                          step("result", "", "", "y = 3")}
