@@ -1,5 +1,6 @@
 #include "arabic_nlp/parser.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -422,7 +423,22 @@ QString replace_function_names(const QString& input) {
     // the answers show it); a lone ه elsewhere stays a letter.
     static const QRegularExpression euler_base =
         unicode_regex(QStringLiteral(uR"((?<![\x{0621}-\x{064A}A-Za-z])ه(?=\s*\*\*))"));
-    const QString text = QString(input).replace(euler_base, QStringLiteral("E"));
+    // A power written on the name, as the page writes the square of a sine (جا²س, جا^2(س)),
+    // is the power of the function's value: (sin(x))**2.
+    static const QRegularExpression powered_name = unicode_regex(
+        QStringLiteral(uR"((?<![\x{0621}-\x{064A}A-Za-z])(جتا|ظتا|قتا|جا|ظا|قا)\*\*(\d+)\s*)"
+                       uR"((?:\(([^()]*)\)|(\d+(?:\.\d+)?%1?(?!%1))|(%1(?!%1))))")
+            .arg(QStringLiteral(uR"([\x{0621}-\x{064A}A-Za-z])")));
+    static const QHash<QString, QString> trig = {
+        {u"جتا"_qs, u"cos"_qs}, {u"ظتا"_qs, u"cot"_qs}, {u"قتا"_qs, u"csc"_qs},
+        {u"جا"_qs, u"sin"_qs},  {u"ظا"_qs, u"tan"_qs},  {u"قا"_qs, u"sec"_qs},
+    };
+    QString text = QString(input).replace(euler_base, QStringLiteral("E"));
+    text = replace_matches(text, powered_name, [](const QRegularExpressionMatch& m) {
+        QString argument = m.captured(3);
+        if (argument.isNull()) argument = m.captured(4).isNull() ? m.captured(5) : m.captured(4);
+        return u"("_qs + trig.value(m.captured(1)) + u'(' + argument + u"))**"_qs + m.captured(2);
+    });
     static const QList<QPair<QString, QString>> names = {
         {u"جتا"_qs, u"cos"_qs}, {u"ظتا"_qs, u"cot"_qs}, {u"قتا"_qs, u"csc"_qs},
         {u"جا"_qs, u"sin"_qs},  {u"ظا"_qs, u"tan"_qs},  {u"قا"_qs, u"sec"_qs},

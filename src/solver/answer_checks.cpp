@@ -142,9 +142,11 @@ std::optional<bool> integral_value_holds(const Expr& f, const Expr& variable, do
     if (!expected) return std::nullopt;
     if (a == b) return close(*expected, 0.0);
     // Either rule agreeing is enough: each is exact to far more than the tolerance on the
-    // functions it suits, and a wrong value meets neither.
+    // functions it suits, and a wrong value meets neither. Simpson's is asked only when the
+    // first rule could not sum or disagrees.
     std::optional<bool> holds;
-    for (const auto& sum : {tanh_sinh(f, variable, a, b), simpson(f, variable, a, b)}) {
+    for (const auto rule : {&tanh_sinh, &simpson}) {
+        const auto sum = rule(f, variable, a, b);
         if (!sum) continue;
         if (close(*sum, *expected, 1e-6)) return true;
         holds = false;

@@ -66,6 +66,21 @@ private slots:
             << "h + 2 = 5"
             << "ar" << QStringList{"h"} << "algebra"
             << "" << Limits();
+        QTest::newRow("square written on the sine")
+            << u"تكامل جا²س"_qs << ""
+            << "(sin(x))**2"
+            << "ar" << x << "calculus"
+            << "integral" << Limits();
+        QTest::newRow("cube on the sine of a bracket")
+            << u"مشتقة جا^3(2س)"_qs << ""
+            << "(sin(2*x))**3"
+            << "ar" << x << "calculus"
+            << "derivative" << Limits();
+        QTest::newRow("square on the secant, spaced")
+            << u"تكامل قا^2 س"_qs << ""
+            << "(sec(x))**2"
+            << "ar" << x << "calculus"
+            << "integral" << Limits();
         QTest::newRow("integral limits after hatta") << u"تكامل س^2 من ١ حتى ٣"_qs << ""
                                                      << "x**2"
                                                      << "ar" << x << "calculus"
