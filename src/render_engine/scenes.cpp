@@ -287,7 +287,10 @@ private:
             value, FORMULA_SIZE, op_gradient(QStringLiteral("default")), QStringLiteral("formula"));
         put(formula, {0.0, 0.0});
         const double height = scene.box(formula).height();
-        scene.place(formula, {0.0, -FRAME_HEIGHT / 2 + FORMULA_BOTTOM_BUFF + height / 2});
+        // The formula stands above the note under it, never across it.
+        double low = -FRAME_HEIGHT / 2 + FORMULA_BOTTOM_BUFF;
+        if (note_) low = std::max(low, scene.box(*note_).bottom() + ROW_CLEARANCE);
+        scene.place(formula, {0.0, low + height / 2});
         scene.write(formula, FORMULA_WRITE);
     }
 

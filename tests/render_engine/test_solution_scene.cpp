@@ -443,7 +443,7 @@ private slots:
         for (const int end : ends) {
             const Scene scene = play(plan_of(plan.commands.mid(0, end)));
             const double t = double(scene.clock()) - 1.0;
-            QList<QRectF> badges, equations;
+            QList<QRectF> badges, equations, lines;
             QList<QString> equation_roles;
             for (const SceneObject& o : scene.objects()) {
                 const QString where = QStringLiteral("after %1 commands, %2 \"%3\"")
@@ -456,6 +456,7 @@ private slots:
                     QVERIFY2(inside_frame(box), qPrintable(where));
                     QVERIFY2(box.top() >= ROWS_BOTTOM - 1e-9, qPrintable(where));
                 }
+                if (o.role == "note" || o.role == "formula") lines << box;
                 if (o.role.endsWith("badge")) badges << box;
                 if (o.role.endsWith("equation") || o.role == "preview") {
                     equations << box;
@@ -467,6 +468,12 @@ private slots:
                     QVERIFY2(!meet(badge, equations[k]),
                              qPrintable(QStringLiteral("after %1 commands a badge meets %2")
                                             .arg(end).arg(equation_roles[k])));
+            // A formula and the note under it stand apart.
+            for (int a = 0; a < lines.size(); ++a)
+                for (int b = a + 1; b < lines.size(); ++b)
+                    QVERIFY2(!meet(lines[a], lines[b]),
+                             qPrintable(QStringLiteral("after %1 commands a formula meets a note")
+                                            .arg(end)));
             for (int a = 0; a < equations.size(); ++a)
                 for (int b = a + 1; b < equations.size(); ++b)
                     QVERIFY2(!meet(equations[a], equations[b]),
