@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
         {"geometry_area", u"مساحة مثلث قائم الزاوية ضلعاه 6 و 8"_qs},
         {"refused_solid", u"حجم مكعب طول ضلعه 3"_qs},
         {"arabic_function_derivative", u"مشتقة جا(س) × س^2"_qs},
+        {"quadratic", u"س^2 - 5س + 6 = 0"_qs},
+        {"definite_integral", u"تكامل 2س من 0 إلى 3"_qs},
         {"after_400_digits", u"1"_qs + QString(399, u'7')},
     };
     for (const auto& [name, text] : problems) {
