@@ -66,9 +66,11 @@ QString from_superscripts(const QString& text) {
 }
 
 QString raise_caret_exponents(const QString& text) {
-    static const QRegularExpression caret(QStringLiteral(R"(\^(-?[0-9]+))"));
+    // The engine brackets a negative exponent ("x**(-4)"): it is raised all the same, never
+    // shown to the pupil as "^(−4)".
+    static const QRegularExpression caret(QStringLiteral(R"(\^(-?[0-9]+|\((-[0-9]+)\)))"));
     return text::replace_matches(text, caret, [](const QRegularExpressionMatch& m) {
-        return to_superscripts(m.captured(1));
+        return to_superscripts(m.captured(2).isEmpty() ? m.captured(1) : m.captured(2));
     });
 }
 

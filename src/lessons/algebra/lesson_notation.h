@@ -20,7 +20,8 @@ bool is_superscript_digit(QChar c);
 // True when the text holds a superscript digit, "⁻" or "⁺".
 bool has_superscript(const QString& text);
 
-// "^" followed by an optional "-" and digits, written as those superscripts ("x^-2" -> "x⁻²").
+// "^" followed by an optional "-" and digits, written as those superscripts ("x^-2" -> "x⁻²");
+// a bracketed negative exponent likewise ("x^(-2)" -> "x⁻²").
 QString raise_caret_exponents(const QString& text);
 
 // The engine's printed value ("2*a**2 - b/3") as the pupil reads it ("2أ² − ب ÷ 3"): powers

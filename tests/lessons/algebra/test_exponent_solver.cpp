@@ -62,7 +62,12 @@ private slots:
             << "ب^٣ ÷ ب^٧" << ExponentLaw::Quotient << "قانون قسمة قوتين لهما الأساس نفسه"
             << "ب³ ÷ ب⁷"
             << "ب³ ÷ ب⁷ = ب⁻⁴"
-            << "ب^(−4)";
+            << "ب⁻⁴";
+        QTest::newRow("negative result of large exponents")
+            << "س^100 × س^-250" << ExponentLaw::Product << "قانون ضرب قوتين لهما الأساس نفسه"
+            << "س¹⁰⁰ × س⁻²⁵⁰"
+            << "س¹⁰⁰ × س⁻²⁵⁰ = س⁻¹⁵⁰"
+            << "س⁻¹⁵⁰";
         QTest::newRow("two different bases")
             << "س² × ص³" << ExponentLaw::Other << "تبسيط تعبير في الأسس"
             << "س² × ص³"
