@@ -661,7 +661,8 @@ bool Expr::is_number() const {
     }
     if (kind() == Kind::Function) {
         static const QStringList known = {"sin",  "cos",  "tan",  "cot", "sec", "csc",
-                                          "asin", "acos", "atan", "exp", "log", "Abs"};
+                                          "asin", "acos", "atan", "exp", "log", "Abs",
+                                          "sinh", "cosh", "tanh", "sign"};
         if (!known.contains(name())) return false;
     }
     for (const Expr& a : args())
@@ -1074,6 +1075,12 @@ std::optional<std::complex<double>> eval_complex(const Expr& e) {
             if (n == "exp") return real ? C(std::exp(r)) : std::exp(z);
             if (n == "log") return real && r > 0 ? C(std::log(r)) : std::log(z);
             if (n == "Abs") return C(std::abs(z));
+            if (n == "sinh") return real ? C(std::sinh(r)) : std::sinh(z);
+            if (n == "cosh") return real ? C(std::cosh(r)) : std::cosh(z);
+            if (n == "tanh") return real ? C(std::tanh(r)) : std::tanh(z);
+            // The library's sign of a real number; it gives no single value off the real line.
+            if (n == "sign")
+                return real ? std::optional<C>(C(r > 0 ? 1.0 : r < 0 ? -1.0 : 0.0)) : std::nullopt;
             return std::nullopt;
         }
         default:

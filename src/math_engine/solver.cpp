@@ -1,5 +1,6 @@
 #include "math_engine/solver.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -75,7 +76,11 @@ QString python_repr(const QString& s) {
 
 // Steps 1 and 2: typed signs and superscript exponents in reader form.
 QString normalise_signs(const QString& text) {
+    // Bars around a term are its absolute value, as the page writes |x - 2|; bars inside bars
+    // pair up wrongly here and leave text the reader refuses.
+    static const QRegularExpression bars(QStringLiteral("\\|([^|]+)\\|"));
     QString s = text;
+    s.replace(bars, QStringLiteral("abs(\\1)"));
     s.replace(QStringLiteral("^"), QStringLiteral("**"));
     s.replace(QChar(0x00D7), QChar('*'));
     s.replace(QChar(0x00F7), QChar('/'));

@@ -112,11 +112,23 @@ VerificationResult verify_equation(const QString& equation, const QString& solut
 
 VerificationResult verify_derivative(const QString& function, const QString& derivative,
                                      const QString& var) {
-    return check_by_undoing(
+    const QString right = QStringLiteral("\u2713 التحقق من الاشتقاق صحيح");
+    const VerificationResult back = check_by_undoing(
         function, derivative, var,
-        [](const Expr& d, const Expr& x) { return math::cas::integrate(d, x); },
-        QStringLiteral("\u2713 التحقق من الاشتقاق صحيح"),
+        [](const Expr& d, const Expr& x) { return math::cas::integrate(d, x); }, right,
         QStringLiteral("\u2717 الاشتقاق غير صحيح"), QStringLiteral("تعذر التحقق من الاشتقاق"));
+    if (back.passed) return back;
+    // Integrating back can fail (sin(x)/x) or come back in another form than the function
+    // (sign(u)*u for Abs(u)); a derivative that is the function's own, term for term, is
+    // right all the same. Only a tick is taken from this second look.
+    try {
+        const Expr x = Expr::symbol(var);
+        const Expr f = math::parse_expr_robust(function);
+        const Expr d = math::parse_expr_robust(derivative);
+        if (math::cas::simplify(math::cas::diff(f, x) - d).is_zero()) return {true, right};
+    } catch (const std::exception&) {
+    }
+    return back;
 }
 
 VerificationResult verify_integral(const QString& function, const QString& antiderivative,

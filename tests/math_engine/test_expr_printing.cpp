@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("hyperbolic cosine and tangent") << "cosh(x) + tanh(x)" << "cosh(x) + tanh(x)";
         QTest::newRow("sign function") << "sign(x)" << "sign(x)";
         QTest::newRow("sine still reads before a letter") << "sinx" << "sin(x)";
+        QTest::newRow("bars of an absolute value") << "|x - 2|" << "Abs(x - 2)";
+        QTest::newRow("number before bars") << "2|x|" << "2*Abs(x)";
+        QTest::newRow("two absolute values") << "|x| + |y|" << "Abs(x) + Abs(y)";
         QTest::newRow("cbrt") << "cbrt(27)" << "3";
         QTest::newRow("letters multiply") << "ab" << "a*b";
         QTest::newRow("spaced letters multiply") << "a b" << "a*b";

@@ -95,6 +95,7 @@ private slots:
         QTest::newRow("one over one minus the square") << u"تكامل 1/(1-س^2)"_qs << u"1/(1-x**2)"_qs;
         QTest::newRow("e to the x") << u"تكامل هـ^س"_qs << u"exp(x)"_qs;
         QTest::newRow("square of the sine") << u"تكامل جا²س"_qs << u"sin(x)**2"_qs;
+        QTest::newRow("absolute value in bars") << u"تكامل |س|"_qs << u"abs(x)"_qs;
         QTest::newRow("square of the secant") << u"تكامل قا^2 س"_qs << u"sec(x)**2"_qs;
         QTest::newRow("x times e to the x") << u"تكامل س هـ^س"_qs << u"x*exp(x)"_qs;
         QTest::newRow("derivative of the arctangent's argument over it")
@@ -142,6 +143,8 @@ private slots:
         QTest::newRow("e to twice x") << u"مشتقة هـ^(2س)"_qs << u"exp(2*x)"_qs;
         QTest::newRow("square of the sine") << u"مشتقة جا^2(س)"_qs << u"sin(x)**2"_qs;
         QTest::newRow("cube of the sine of twice x") << u"مشتقة جا^3(2س)"_qs << u"sin(2*x)**3"_qs;
+        QTest::newRow("absolute value in bars") << u"مشتقة |س^2 - 4|"_qs << u"abs(x**2 - 4)"_qs;
+        QTest::newRow("sine over x") << u"مشتقة جا س / س"_qs << u"sin(x)/x"_qs;
         QTest::newRow("logarithm of one plus the square")
             << u"مشتقة لو(س^2+1)"_qs << u"log(x**2+1)"_qs;
     }

@@ -182,6 +182,15 @@ private slots:
         QTest::newRow("arctangent wrong") << "atan(x)"
                                           << "1/(x**2 - 1)"
                                           << "x" << false << bad;
+        QTest::newRow("quotient the library cannot integrate back")
+            << "sin(x)/x" << "cos(x)/x - sin(x)/x**2" << "x" << true << ok;
+        QTest::newRow("quotient wrong, nothing to integrate back")
+            << "sin(x)/x" << "cos(x)/x" << "x" << false
+            << QString::fromUtf8("تعذر التحقق من الاشتقاق");
+        QTest::newRow("absolute value of a difference")
+            << "abs(x^2 - 4)" << "2*x*Abs(x**2 - 4)/(x**2 - 4)" << "x" << true << ok;
+        QTest::newRow("absolute value of a difference, sign lost")
+            << "abs(x^2 - 4)" << "2*x" << "x" << false << bad;
         QTest::newRow("arcsine of the root") << "asin(x/3)"
                                              << "1/sqrt(9 - x**2)"
                                              << "x" << true << ok;
