@@ -423,10 +423,11 @@ QString replace_function_names(const QString& input) {
     // the answers show it); a lone ه elsewhere stays a letter.
     static const QRegularExpression euler_base =
         unicode_regex(QStringLiteral(uR"((?<![\x{0621}-\x{064A}A-Za-z])ه(?=\s*\*\*))"));
-    // A power written on the name, as the page writes the square of a sine (جا²س, جا^2(س)),
-    // is the power of the function's value: (sin(x))**2.
+    // A power written on the name, as the page writes the square of a sine (جا²س, جا^2(س),
+    // spaced "جا ^2 ( س )" as the input box sends it), is the power of the function's value:
+    // (sin(x))**2.
     static const QRegularExpression powered_name = unicode_regex(
-        QStringLiteral(uR"((?<![\x{0621}-\x{064A}A-Za-z])(جتا|ظتا|قتا|جا|ظا|قا)\*\*(\d+)\s*)"
+        QStringLiteral(uR"((?<![\x{0621}-\x{064A}A-Za-z])(جتا|ظتا|قتا|جا|ظا|قا)\s*\*\*\s*(\d+)\s*)"
                        uR"((?:\(([^()]*)\)|(\d+(?:\.\d+)?%1?(?!%1))|(%1(?!%1))))")
             .arg(QStringLiteral(uR"([\x{0621}-\x{064A}A-Za-z])")));
     static const QHash<QString, QString> trig = {
@@ -437,7 +438,8 @@ QString replace_function_names(const QString& input) {
     text = replace_matches(text, powered_name, [](const QRegularExpressionMatch& m) {
         QString argument = m.captured(3);
         if (argument.isNull()) argument = m.captured(4).isNull() ? m.captured(5) : m.captured(4);
-        return u"("_qs + trig.value(m.captured(1)) + u'(' + argument + u"))**"_qs + m.captured(2);
+        return u"("_qs + trig.value(m.captured(1)) + u'(' + argument.trimmed() + u"))**"_qs +
+               m.captured(2);
     });
     static const QList<QPair<QString, QString>> names = {
         {u"جتا"_qs, u"cos"_qs}, {u"ظتا"_qs, u"cot"_qs}, {u"قتا"_qs, u"csc"_qs},

@@ -76,6 +76,11 @@ private slots:
             << "(sin(2*x))**3"
             << "ar" << x << "calculus"
             << "derivative" << Limits();
+        QTest::newRow("square on the sine, spaced as the input box sends it")
+            << u"مشتقة جا ^2 ( س )"_qs << ""
+            << "(sin(x))**2"
+            << "ar" << x << "calculus"
+            << "derivative" << Limits();
         QTest::newRow("square on the secant, spaced")
             << u"تكامل قا^2 س"_qs << ""
             << "(sec(x))**2"
