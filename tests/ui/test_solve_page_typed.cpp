@@ -38,13 +38,16 @@ QList<std::pair<QString, QString>> page_texts(MainWindow& w) {
     QList<std::pair<QString, QString>> out;
     out.append({"status", test_support::read_as_shown(w.status_label()->text())});
     out.append({"status bar", w.statusBar()->currentMessage()});
-    out.append({"understanding card", test_support::read_as_shown(w.understanding_label()->text())});
+    out.append(
+        {"understanding card", test_support::read_as_shown(w.understanding_label()->text())});
     for (int i = 0; i < w.solution_rows()->count(); ++i)
         if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget())) {
             out.append({"solution card key", row->key_label()->text()});
-            out.append({"solution card value", test_support::read_as_shown(row->value_label()->text())});
+            out.append(
+                {"solution card value", test_support::read_as_shown(row->value_label()->text())});
         }
-    for (StepItem* item : w.timeline()->items()) out.append({"timeline", test_support::read_as_shown(item->text_label()->text())});
+    for (StepItem* item : w.timeline()->items())
+        out.append({"timeline", test_support::read_as_shown(item->text_label()->text())});
     StepPlayer* p = w.player();
     for (int i = 0; i < p->frames().size(); ++i) {
         out.append({QStringLiteral("board %1").arg(i), plain(p->frames()[i].equation)});
@@ -59,6 +62,16 @@ QString answer_shown(MainWindow& w) {
     if (w.solution_rows()->count() == 0) return {};
     auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(0)->widget());
     return row ? test_support::read_as_shown(row->value_label()->text()) : QString();
+}
+
+// Types the problem key by key on the solve page and presses the solve button; fails the test
+// unless a solution comes back.
+void solve_typed(MainWindow& w, const QString& typed) {
+    w._go_to_solve();
+    test_support::type_keys(w.input(), typed);
+    w.solve_button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+    QVERIFY2(w.current_package()->status == u"ready", qPrintable(w.current_package()->message));
 }
 
 }  // namespace
@@ -110,8 +123,7 @@ private slots:
         row("system joined by wa", u"حل 2س + 3ص = 12 و 3س - 2ص = 5"_qs, u"س = 3، ص = 2"_qs);
         row("area of a right triangle", u"مساحة مثلث قائم الزاوية ضلعاه 6 و 8"_qs,
             u"المساحة = 24"_qs);
-        row("derivative of the Arabic sine", u"مشتقة جا(س) × س^2"_qs,
-            u"س²جتا(س) + 2س جا(س)"_qs);
+        row("derivative of the Arabic sine", u"مشتقة جا(س) × س^2"_qs, u"س²جتا(س) + 2س جا(س)"_qs);
         row("definite integral up to pi", u"تكامل من 0 إلى π للدالة جا(س)"_qs, u"2"_qs);
         row("difference of cubes", u"حلل س^3 - 1"_qs, u"(س - 1)(س² + س + 1)"_qs);
     }
@@ -119,12 +131,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, answer);
         MainWindow w(quiet_settings());
-        w._go_to_solve();
-        test_support::type_keys(w.input(), typed);
-        w.solve_button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
-        QVERIFY2(w.current_package()->status == u"ready",
-                 qPrintable(w.current_package()->message));
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(answer_shown(w), answer);
         // Every answer was checked, and held.
         const Solution& solution = *w.current_package()->solution;
@@ -150,12 +158,8 @@ private slots:
     void answer_shows_once_on_the_last_board() {
         QFETCH(QString, typed);
         MainWindow w(quiet_settings());
-        w._go_to_solve();
-        test_support::type_keys(w.input(), typed);
-        w.solve_button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
-        QVERIFY2(w.current_package()->status == u"ready",
-                 qPrintable(w.current_package()->message));
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
         const QString answer = answer_shown(w);
         QVERIFY(!answer.isEmpty());
         const QList<BoardFrame>& frames = w.player()->frames();
