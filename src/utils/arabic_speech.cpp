@@ -45,7 +45,24 @@ const Table& word_pronunciation() {
 }
 
 const Table& math_keywords() {
-    static const Table table = {{u"sqrt"_qs, u"جذر"_qs},
+    // Each name is replaced where it stands inside longer ones too, so the inverse and
+    // hyperbolic names come before the plain ones they contain ("asin" before "sin"): a voice
+    // never reads "a" and "sin" apart, nor a Latin prefix.
+    static const Table table = {{u"arcsin"_qs, u"معكوس جيب"_qs},
+                                {u"arccos"_qs, u"معكوس جيب تمام"_qs},
+                                {u"arctan"_qs, u"معكوس ظل"_qs},
+                                {u"asin"_qs, u"معكوس جيب"_qs},
+                                {u"acos"_qs, u"معكوس جيب تمام"_qs},
+                                {u"atan"_qs, u"معكوس ظل"_qs},
+                                {u"جتا⁻¹"_qs, u"معكوس جيب تمام"_qs},
+                                {u"جا⁻¹"_qs, u"معكوس جيب"_qs},
+                                {u"ظا⁻¹"_qs, u"معكوس ظل"_qs},
+                                {u"sinh"_qs, u"جيب زائدي"_qs},
+                                {u"cosh"_qs, u"جيب تمام زائدي"_qs},
+                                {u"tanh"_qs, u"ظل زائدي"_qs},
+                                {u"sign"_qs, u"إشارة"_qs},
+                                {u"+ C"_qs, u"+ ثابت التكامل"_qs},
+                                {u"sqrt"_qs, u"جذر"_qs},
                                 {u"cbrt"_qs, u"جذر تكعيبي"_qs},
                                 {u"integrate"_qs, u"تكامل"_qs},
                                 {u"diff"_qs, u"مشتقة"_qs},

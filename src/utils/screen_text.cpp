@@ -20,15 +20,16 @@ QRegularExpression rx(const char16_t* pattern) {
 // Latin words the printed mathematics holds, in the notation of an Arabic classroom.
 const QHash<QString, QString>& word_forms() {
     static const QHash<QString, QString> forms = {
-        {u"sin"_qs, u"جا"_qs},       {u"cos"_qs, u"جتا"_qs},       {u"tan"_qs, u"ظا"_qs},
-        {u"cot"_qs, u"ظتا"_qs},      {u"sec"_qs, u"قا"_qs},        {u"csc"_qs, u"قتا"_qs},
-        {u"arcsin"_qs, u"جا⁻¹"_qs},  {u"arccos"_qs, u"جتا⁻¹"_qs},  {u"arctan"_qs, u"ظا⁻¹"_qs},
-        {u"asin"_qs, u"جا⁻¹"_qs},    {u"acos"_qs, u"جتا⁻¹"_qs},    {u"atan"_qs, u"ظا⁻¹"_qs},
-        {u"log"_qs, u"لوهـ"_qs},      {u"ln"_qs, u"لوهـ"_qs},       {u"exp"_qs, u"هـ^"_qs},
-        {u"abs"_qs, u"مطلق"_qs},     {u"Abs"_qs, u"مطلق"_qs},      {u"sqrt"_qs, u"√"_qs},
-        {u"cbrt"_qs, u"∛"_qs},       {u"integrate"_qs, u"∫"_qs},   {u"pi"_qs, u"π"_qs},
-        {u"oo"_qs, u"∞"_qs},         {u"zoo"_qs, u"∞"_qs},         {u"infinity"_qs, u"∞"_qs},
-        {u"nan"_qs, u"غير معرّف"_qs}, {u"undef"_qs, u"غير معرّف"_qs},
+        {u"sin"_qs, u"جا"_qs},      {u"cos"_qs, u"جتا"_qs},      {u"tan"_qs, u"ظا"_qs},
+        {u"cot"_qs, u"ظتا"_qs},     {u"sec"_qs, u"قا"_qs},       {u"csc"_qs, u"قتا"_qs},
+        {u"arcsin"_qs, u"جا⁻¹"_qs}, {u"arccos"_qs, u"جتا⁻¹"_qs}, {u"arctan"_qs, u"ظا⁻¹"_qs},
+        {u"asin"_qs, u"جا⁻¹"_qs},   {u"acos"_qs, u"جتا⁻¹"_qs},   {u"atan"_qs, u"ظا⁻¹"_qs},
+        {u"log"_qs, u"لوهـ"_qs},    {u"ln"_qs, u"لوهـ"_qs},      {u"exp"_qs, u"هـ^"_qs},
+        {u"abs"_qs, u"مطلق"_qs},    {u"Abs"_qs, u"مطلق"_qs},     {u"sqrt"_qs, u"√"_qs},
+        {u"cbrt"_qs, u"∛"_qs},      {u"integrate"_qs, u"∫"_qs},  {u"pi"_qs, u"π"_qs},
+        {u"oo"_qs, u"∞"_qs},        {u"zoo"_qs, u"∞"_qs},        {u"infinity"_qs, u"∞"_qs},
+        {u"sinh"_qs, u"جاز"_qs},    {u"cosh"_qs, u"جتاز"_qs},    {u"tanh"_qs, u"ظاز"_qs},
+        {u"sign"_qs, u"إشارة"_qs},  {u"nan"_qs, u"غير معرّف"_qs}, {u"undef"_qs, u"غير معرّف"_qs},
     };
     return forms;
 }
@@ -79,7 +80,8 @@ QString shown(const QString& input, bool arabic) {
         rx(uR"((?<=[0-9A-Za-z)\x{0600}-\x{06FF}π])\*(?=\())");
     static const QRegularExpression star_after_bracket =
         rx(uR"((?<=\))\*(?=[A-Za-z\x{0600}-\x{06FF}(π]))");
-    static const QRegularExpression star_beside_pi = rx(uR"((?<=[0-9])\*(?=π)|(?<=π)\*(?=[A-Za-z(]))");
+    static const QRegularExpression star_beside_pi =
+        rx(uR"((?<=[0-9])\*(?=π)|(?<=π)\*(?=[A-Za-z(]))");
     static const QRegularExpression power_of_non_digit = rx(uR"(\*\*(?![0-9]))");
     static const QRegularExpression latin_word = rx(uR"((?<![A-Za-z_])[A-Za-z_]{2,}(?![A-Za-z_]))");
     static const QRegularExpression lone_e = rx(uR"((?<![A-Za-z])[eE](?![A-Za-z]))");
@@ -108,9 +110,8 @@ QString shown(const QString& input, bool arabic) {
         return QString(QChar(0xE000 + static_cast<int>(kept.size()) - 1));
     });
     if (arabic) {
-        s = text::replace_matches(s, lone_e, [](const QRegularExpressionMatch&) {
-            return u"هـ"_qs;
-        });
+        s = text::replace_matches(s, lone_e,
+                                  [](const QRegularExpressionMatch&) { return u"هـ"_qs; });
         s = text::replace_matches(s, lone_capital, [](const QRegularExpressionMatch& m) {
             // The constant of integration is ث in Arabic classrooms; other capitals read as
             // their small letters.
@@ -131,9 +132,12 @@ QString shown(const QString& input, bool arabic) {
 QString shown_answer(const QString& answer, const QString& problem_type, bool arabic) {
     if (!(arabic && problem_type == u"statistics")) return shown(answer, arabic);
     static const QList<std::pair<QString, QString>> names = {
-        {u"mean"_qs, u"الوسط الحسابي"_qs}, {u"median"_qs, u"الوسيط"_qs},
-        {u"mode"_qs, u"المنوال"_qs},       {u"variance"_qs, u"التباين"_qs},
-        {u"std_dev"_qs, u"الانحراف المعياري"_qs}, {u"n"_qs, u"عدد القيم"_qs},
+        {u"mean"_qs, u"الوسط الحسابي"_qs},
+        {u"median"_qs, u"الوسيط"_qs},
+        {u"mode"_qs, u"المنوال"_qs},
+        {u"variance"_qs, u"التباين"_qs},
+        {u"std_dev"_qs, u"الانحراف المعياري"_qs},
+        {u"n"_qs, u"عدد القيم"_qs},
     };
     QHash<QString, QString> values;
     for (const QString& item : answer.split(QStringLiteral(", "))) {

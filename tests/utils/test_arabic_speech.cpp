@@ -50,7 +50,15 @@ private slots:
             << u"٣٥ + ١"_qs << u"خمسة وثلاثون زائد واحد"_qs;
         QTest::newRow("arabic-indic product") << u"٣*٥"_qs << u"3 في خمسة"_qs;
         QTest::newRow("keyword inside a word") << u"limit"_qs << u"نهاية it"_qs;
-        QTest::newRow("arc prefix kept") << u"arcsin(x)"_qs << u"arc جيب سينْ"_qs;
+        QTest::newRow("inverse sine by its Arabic name") << u"arcsin(x)"_qs << u"معكوس جيب سينْ"_qs;
+        QTest::newRow("printed inverse sine") << u"asin(x)"_qs << u"معكوس جيب سينْ"_qs;
+        QTest::newRow("inverse cosine before cosine")
+            << u"acos(x) + cos(x)"_qs << u"معكوس جيب تمام سينْ زائد جيب تمام سينْ"_qs;
+        QTest::newRow("shown inverse sine") << u"جا⁻¹(س)"_qs << u"معكوس جيب سينْ"_qs;
+        QTest::newRow("hyperbolic sine") << u"sinh(x)"_qs << u"جيب زائدي سينْ"_qs;
+        QTest::newRow("sign of a value") << u"sign(x)"_qs << u"إشارة سينْ"_qs;
+        QTest::newRow("constant of integration")
+            << u"asin(x) + C"_qs << u"معكوس جيب سينْ زائد ثابت التكامل"_qs;
         QTest::newRow("limit arrow") << u"x->0"_qs << u"سينْ يقترب من صفر"_qs;
         QTest::newRow("lone waw is the conjunction") << u"س و ص"_qs << u"سينْ وْ صادْ"_qs;
         QTest::newRow("latin o after za") << u"o + 1"_qs << u"زايْ زائد واحد"_qs;

@@ -27,21 +27,24 @@ private slots:
         QTest::newRow("natural logarithm and constant") << u"log(x) + C"_qs << u"لوهـ(س) + ث"_qs;
         QTest::newRow("definite integral limits") << u"∫_{0.0}^{3.0} 2*x dx"_qs << u"∫₀³ 2س دس"_qs;
         QTest::newRow("antiderivative values") << u"F(3.0) - F(0.0)"_qs << u"ف(3) - ف(0)"_qs;
-        QTest::newRow("limit point") << u"lim_{x->1} (x**2 - 1)/(x - 1)"_qs
-                                     << u"نها (س→1) (س² - 1)/(س - 1)"_qs;
+        QTest::newRow("limit point")
+            << u"lim_{x->1} (x**2 - 1)/(x - 1)"_qs << u"نها (س→1) (س² - 1)/(س - 1)"_qs;
         QTest::newRow("infinity") << u"oo"_qs << u"∞"_qs;
+        QTest::newRow("sign of a value") << u"x**2*sign(x)/2 + C"_qs << u"س²إشارة(س)/2 + ث"_qs;
+        QTest::newRow("hyperbolic names")
+            << u"sinh(x) + cosh(x) + tanh(x)"_qs << u"جاز(س) + جتاز(س) + ظاز(س)"_qs;
         QTest::newRow("power of a bracket") << u"x**(1/2)"_qs << u"س^(1/2)"_qs;
         QTest::newRow("Arabic prose untouched") << u"نجمع النتائج"_qs << u"نجمع النتائج"_qs;
     }
     void shown() { QIRVANO_COMPARE_TEXT_ROW(screen_text::shown); }
 
     void statistics_answer_in_arabic() {
-        QCOMPARE(screen_text::shown_answer(
-                     u"mean = 4.0, median = 4.0, variance = 2.6666666666666665, "
-                     u"std_dev = 1.632993161855452, n = 3"_qs,
-                     u"statistics"_qs),
-                 u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.666667، "
-                 u"الانحراف المعياري = 1.632993، عدد القيم = 3"_qs);
+        QCOMPARE(
+            screen_text::shown_answer(u"mean = 4.0, median = 4.0, variance = 2.6666666666666665, "
+                                      u"std_dev = 1.632993161855452, n = 3"_qs,
+                                      u"statistics"_qs),
+            u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.666667، "
+            u"الانحراف المعياري = 1.632993، عدد القيم = 3"_qs);
     }
 
     void one_tick() {
@@ -61,9 +64,10 @@ private slots:
         QCOMPARE(screen_text::shown_error(u"تعذر تحليل التعبير: مشتقةس **3 + 2*x"_qs,
                                           u"مشتقة س^3 + 2س"_qs),
                  u"تعذر تحليل التعبير: مشتقة س^3 + 2س"_qs);
-        QCOMPARE(screen_text::shown_error(
-                     u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs, u"1/س=2"_qs),
-                 u"تعذر حل المعادلة: المجهول س في مقام أو تحت جذر أو داخل دالة"_qs);
+        QCOMPARE(
+            screen_text::shown_error(
+                u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs, u"1/س=2"_qs),
+            u"تعذر حل المعادلة: المجهول س في مقام أو تحت جذر أو داخل دالة"_qs);
     }
 };
 
