@@ -29,13 +29,12 @@ bool is_arabic_mark(QChar c) {
 bool is_isolate_open(QChar c) { return c == QChar(LRI) || c == QChar(RLI) || c == QChar(FSI); }
 
 bool is_math_symbol(QChar c) {
-    static const QString symbols = QStringLiteral(
-        " \u00A0+-\u2212×÷·*/\u2044=<>≤≥≠≈±^()[]{}|.,'!%°√∛π∞∫θ′″∈∪∩∅ℝ→");
+    static const QString symbols =
+        QStringLiteral(" \u00A0+-\u2212×÷·*/\u2044=<>≤≥≠≈±^()[]{}|.,'!%°√∛π∞∫θ′″∈∪∩∅ℝ→");
     return symbols.contains(c);
 }
 bool is_math_char(QChar c) {
-    return is_digit(c) || is_latin(c) || is_superscript(c) || is_subscript(c) ||
-           is_math_symbol(c);
+    return is_digit(c) || is_latin(c) || is_superscript(c) || is_subscript(c) || is_math_symbol(c);
 }
 
 bool opens_operand(QChar c) {
@@ -310,6 +309,14 @@ QList<Span> isolate_spans(const QString& t) {
     return spans;
 }
 
+// Inside a left-to-right unit an Arabic letter and the power written after it would still be
+// drawn right to left, the power before the letter ("1/√(1 - ²س)"); a left-to-right mark
+// between them keeps the power after its letter.
+bool letter_before_power(const QString& t, qsizetype i, qsizetype next) {
+    return (is_arabic_letter(t[i]) || is_arabic_mark(t[i])) && next < t.size() &&
+           is_superscript(t[next]);
+}
+
 QString wrap(const QString& t, const QList<Span>& spans) {
     if (spans.isEmpty()) return t;
     QString out;
@@ -318,7 +325,10 @@ QString wrap(const QString& t, const QList<Span>& spans) {
     for (const Span& s : spans) {
         out += QStringView(t).mid(last, s.start - last);
         out += QChar(LRI);
-        out += QStringView(t).mid(s.start, s.end - s.start);
+        for (qsizetype i = s.start; i < s.end; ++i) {
+            out += t[i];
+            if (i + 1 < s.end && letter_before_power(t, i, i + 1)) out += QChar(LRM);
+        }
         out += QChar(PDI);
         last = s.end;
     }
@@ -371,10 +381,14 @@ QString isolated_math_html(const QString& html) {
             if (semi > i && semi - i <= 10) {
                 const QString entity = html.mid(i, semi - i + 1);
                 QChar meaning = QChar(0xFFFC);  // an object: ends a run
-                if (entity == u"&lt;"_qs) meaning = u'<';
-                else if (entity == u"&gt;"_qs) meaning = u'>';
-                else if (entity == u"&nbsp;"_qs) meaning = u' ';
-                else if (entity == u"&minus;"_qs) meaning = QChar(0x2212);
+                if (entity == u"&lt;"_qs)
+                    meaning = u'<';
+                else if (entity == u"&gt;"_qs)
+                    meaning = u'>';
+                else if (entity == u"&nbsp;"_qs)
+                    meaning = u' ';
+                else if (entity == u"&minus;"_qs)
+                    meaning = QChar(0x2212);
                 plain += meaning;
                 from.append(i);
                 to.append(semi + 1);
@@ -397,7 +411,18 @@ QString isolated_math_html(const QString& html) {
         const qsizetype close_at = to[s.end - 1];
         out += QStringView(html).mid(last, open_at - last);
         out += QChar(LRI);
-        out += QStringView(html).mid(open_at, close_at - open_at);
+        qsizetype copied = open_at;
+        for (qsizetype p = s.start; p + 1 < s.end; ++p) {
+            // A power in <sup> digits stands after its letter the same way.
+            const bool power = letter_before_power(plain, p, p + 1) ||
+                               ((is_arabic_letter(plain[p]) || is_arabic_mark(plain[p])) &&
+                                is_digit(plain[p + 1]) && from[p + 1] > to[p]);
+            if (!power) continue;
+            out += QStringView(html).mid(copied, to[p] - copied);
+            out += QChar(LRM);
+            copied = to[p];
+        }
+        out += QStringView(html).mid(copied, close_at - copied);
         out += QChar(PDI);
         last = close_at;
     }
@@ -407,6 +432,7 @@ QString isolated_math_html(const QString& html) {
 
 QString without_isolates(QString text) {
     text.remove(QChar(LRI)).remove(QChar(RLI)).remove(QChar(FSI)).remove(QChar(PDI));
+    text.remove(QChar(LRM));
     return text;
 }
 

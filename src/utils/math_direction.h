@@ -13,6 +13,7 @@ inline constexpr char16_t LRI = 0x2066;
 inline constexpr char16_t RLI = 0x2067;
 inline constexpr char16_t FSI = 0x2068;
 inline constexpr char16_t PDI = 0x2069;
+inline constexpr char16_t LRM = 0x200E;
 
 // The whole text as one left-to-right unit: a file path, a number, an expression in Latin
 // letters.
@@ -36,7 +37,7 @@ QString isolated_math(const QString& text);
 // tags (<p>, <br>, <div>, <tr>, <td>, <li>, headings) end a run.
 QString isolated_math_html(const QString& html);
 
-// The text without isolates (LRI, RLI, FSI, PDI).
+// The text without what drawing added: isolates (LRI, RLI, FSI, PDI) and left-to-right marks.
 QString without_isolates(QString text);
 
 }  // namespace qirvano::math_text

@@ -76,6 +76,9 @@ private slots:
             << u"جتا⁻¹(0.3567)=69.10"_qs << QStringList{u"⁻"_qs, u"¹"_qs};
         QTest::newRow("negative second coordinate")
             << u"ب (10، -10)"_qs << QStringList{u"-"_qs, u"10"_qs};
+        QTest::newRow("root over a bracket, the letter before its power")
+            << u"∫ 1/√(1 - س²) دس"_qs
+            << QStringList{u"1"_qs, u"/"_qs, u"√"_qs, u"1"_qs, u"س"_qs, u"²"_qs};
         QTest::newRow("superscript fraction with its sign")
             << u"الناتج = -¹⁹⁄₁₂"_qs << QStringList{u"-"_qs, u"¹⁹"_qs, u"⁄"_qs, u"₁₂"_qs};
     }
@@ -91,8 +94,9 @@ private slots:
             const qsizetype at = drawn.indexOf(piece, from);
             QVERIFY2(at >= 0, qPrintable(piece));
             const double x = glyph_left(laid.line, int(at));
-            QVERIFY2(x > previous, qPrintable(u"\""_qs + piece + u"\" drawn before the piece "
-                                                                "left of it"_qs));
+            QVERIFY2(x > previous, qPrintable(u"\""_qs + piece +
+                                              u"\" drawn before the piece "
+                                              "left of it"_qs));
             previous = x;
             from = at + piece.size();
         }
