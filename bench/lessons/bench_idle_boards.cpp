@@ -5,12 +5,8 @@
 // "idle_cpu_percent"; the "animation_ended" counter is 1 when the board stopped on its own).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QVariantAnimation>
-#include <ctime>
 #include <functional>
 
 #include "lessons/intervals/inequality_board.h"
@@ -20,22 +16,15 @@
 #include "lessons/number_line/operation_number_line.h"
 #include "lessons/number_line/question_number_line.h"
 #include "lessons/number_line/sign_multiplication_canvas.h"
+#include "support/idle_time.h"
+#include "support/widget_frames.h"
 
 using namespace qirvano;
 
 namespace {
 
-double process_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void run_events_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using bench::process_cpu_seconds;
+using bench::run_events_for;
 
 // Runs the event loop until the board's animation is over (at most 20 s), then measures.
 void measure_idle(benchmark::State& state, QWidget& board, const std::function<bool()>& moving) {
@@ -105,11 +94,4 @@ BENCHMARK(BM_InequalityBoardIdle)->Iterations(1)->UseManualTime()->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qirvano::bench::run_offscreen(argc, argv); }

@@ -5,14 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractAnimation>
-#include <QEventLoop>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <chrono>
-#include <ctime>
 
 #include "lessons/trigonometry/trig_equation.h"
 #include "lessons/trigonometry/unit_circle_board.h"
+#include "support/idle_time.h"
 #include "support/widget_frames.h"
 
 using namespace qirvano;
@@ -20,17 +18,8 @@ using namespace qirvano::trig;
 
 namespace {
 
-double process_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void run_loop_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using bench::process_cpu_seconds;
+using bench::run_events_for;
 
 void BM_BoardAtRestAfterTheLastPhase(benchmark::State& state) {
     UnitCircleBoard board;
@@ -40,12 +29,12 @@ void BM_BoardAtRestAfterTheLastPhase(benchmark::State& state) {
     for (int phase = 1; phase <= 5; ++phase) board.begin_step(phase);
     // Let every effect of the last phase run out as it would on screen.
     for (int i = 0; i < 200 && board.pulse_animation()->state() == QAbstractAnimation::Running; ++i)
-        run_loop_for(100);
+        run_events_for(100);
     double share = 0;
     for (auto _ : state) {
         const double cpu_before = process_cpu_seconds();
         const auto wall_before = std::chrono::steady_clock::now();
-        run_loop_for(2000);
+        run_events_for(2000);
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
         share = 100.0 * (process_cpu_seconds() - cpu_before) / wall;

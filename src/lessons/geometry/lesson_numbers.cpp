@@ -28,4 +28,6 @@ std::optional<QList<double>> signed_numbers_in(const QString& text) {
     return out;
 }
 
+QString two_decimals(double v) { return math_text::shown_number(text::round_half_even(v, 2)); }
+
 }  // namespace qirvano::geometry

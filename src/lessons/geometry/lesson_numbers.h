@@ -1,5 +1,5 @@
 // How the geometry lessons read the numbers a pupil types: digits of any script, exponent
-// forms as one number, only finite values of a length a double holds.
+// forms as one number, only finite values of a length a double holds; and how they show one.
 #pragma once
 
 #include <QList>
@@ -19,5 +19,8 @@ std::optional<double> read_finite_number(const QString& text);
 // when one of the numbers cannot be read (not finite, or longer than a double holds): the
 // window says so rather than reading the rest of the text as if it were not there.
 std::optional<QList<double>> signed_numbers_in(const QString& text);
+
+// The value rounded to two decimals (half to even) and shown as the lessons show numbers.
+QString two_decimals(double v);
 
 }  // namespace qirvano::geometry

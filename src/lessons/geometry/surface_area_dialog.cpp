@@ -17,6 +17,7 @@
 #include "lessons/geometry/arc_question.h"
 #include "lessons/geometry/arc_words.h"
 #include "lessons/geometry/lesson_buttons.h"
+#include "lessons/geometry/lesson_numbers.h"
 #include "ui/number_spin_boxes.h"
 #include "utils/math_text.h"
 
@@ -39,8 +40,6 @@ QString radius_bound_message(double low, double high) {
            math_text::shown_number(low) + QStringLiteral(" إلى ") + math_text::shown_number(high) +
            QStringLiteral(" سم؛ اكتب نصف قطر في هذا المدى.");
 }
-
-QString two(double v) { return math_text::shown_number(text::round_half_even(v, 2)); }
 
 }  // namespace
 
@@ -145,7 +144,8 @@ void SurfaceAreaDialog::_build_ui() {
         fields->addLayout(column);
         return box;
     };
-    _spin_r = make_field(QStringLiteral("نصف القطر نق"), 0.1, 12, 0.5, 3);
+    _spin_r =
+        make_field(QStringLiteral("نصف القطر نق"), 0.1, surface_area::LARGEST_BOX_RADIUS, 0.5, 3);
     _spin_theta = make_field(QStringLiteral("الزاوية المركزية θ°"), 0, 360, 5, 90);
     _spin_len = make_field(QStringLiteral("طول القوس ل"), 0, 90, 0.5, 4.71);
     fields->addStretch(1);
@@ -247,13 +247,14 @@ void SurfaceAreaDialog::_refresh_result() {
     const double L = _spin_len->value();
     const double area = 0.5 * r * r * theta * PI / 180;
     _result->setText(math_text::isolated_math_html(
-        QStringLiteral("🔶 نصف القطر <b style='color:#1B6FD8;'>نق = ") + two(r) +
+        QStringLiteral("🔶 نصف القطر <b style='color:#1B6FD8;'>نق = ") + two_decimals(r) +
         QStringLiteral("</b>  &nbsp;·&nbsp;  الزاوية المركزية <b "
                        "style='color:#8B5CF6;'>θ = ") +
-        two(theta) + QStringLiteral("°</b><br>طول القوس <b style='color:#E87A00;'>ل = ") + two(L) +
+        two_decimals(theta) + QStringLiteral("°</b><br>طول القوس <b style='color:#E87A00;'>ل = ") +
+        two_decimals(L) +
         QStringLiteral("</b>  &nbsp;·&nbsp;  مساحة القطاع <b style='color:#2F9E44;'>= "
                        "½ نق² θ = ") +
-        two(area) + QStringLiteral("</b>")));
+        two_decimals(area) + QStringLiteral("</b>")));
 }
 
 double SurfaceAreaDialog::_radius_in_use() const {

@@ -31,7 +31,6 @@ QPointF polar(QPointF centre, double r, double angle) {
 }
 double radians(double deg) { return deg * PI / 180.0; }
 double degrees(double rad) { return rad * 180.0 / PI; }
-QString two_decimals(double v) { return math_text::shown_number(text::round_half_even(v, 2)); }
 
 // A value card: its text box (24 px high, centred at the point) grown by 7 px across and 4 px
 // up and down; what a press must hit.

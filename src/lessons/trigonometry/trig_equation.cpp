@@ -138,6 +138,12 @@ double reference_angle(TrigFunc func, double v) {
 QList<TrigSolution> solutions_for(const TrigEquation& eq) {
     QList<TrigSolution> out;
     if (eq.func == TrigFunc::cot) return out;
+    // An angle within 0.05° of one already kept is that solution again.
+    const auto near_kept = [&](double angle) {
+        return std::any_of(out.begin(), out.end(), [&](const TrigSolution& s) {
+            return std::fabs(s.angle - angle) < 0.05;
+        });
+    };
     for (double v : eq.values) {
         if (eq.func != TrigFunc::tan) v = std::clamp(v, -1.0, 1.0);
         const double t = reference_angle(eq.func, v);
@@ -164,22 +170,14 @@ QList<TrigSolution> solutions_for(const TrigEquation& eq) {
                 break;
         }
         for (const auto& candidate : {first, second}) {
-            const bool near_kept = std::any_of(out.begin(), out.end(), [&](const TrigSolution& s) {
-                return std::fabs(s.angle - candidate.first) < 0.05;
-            });
-            if (near_kept) continue;
+            if (near_kept(candidate.first)) continue;
             out.append({candidate.first, quadrants, positive, candidate.second,
                         formula_text(candidate.second)});
         }
     }
     const int n = whole_scale(eq.scale);
     // 0° ≤ س ≤ 360° is closed: where 0° is a solution, 360° (360° − θ with θ = 0) is one too.
-    const auto near = [&](double angle) {
-        return std::any_of(out.begin(), out.end(), [&](const TrigSolution& s) {
-            return std::fabs(s.angle - angle) < 0.05;
-        });
-    };
-    if (n == 1 && near(0.0) && !near(360.0)) {
+    if (n == 1 && near_kept(0.0) && !near_kept(360.0)) {
         const TrigSolution& zero = *std::find_if(out.begin(), out.end(), [](const TrigSolution& s) {
             return std::fabs(s.angle) < 0.05;
         });
@@ -195,7 +193,7 @@ QList<TrigSolution> solutions_for(const TrigEquation& eq) {
             }
         }
         // The argument's range ends at 360° × n, closed: where it is 0°, it is 360° × n too.
-        if (near(0.0) && !near(360.0 * n)) {
+        if (near_kept(0.0) && !near_kept(360.0 * n)) {
             TrigSolution end = *std::find_if(out.begin(), out.end(), [](const TrigSolution& s) {
                 return std::fabs(s.angle) < 0.05;
             });

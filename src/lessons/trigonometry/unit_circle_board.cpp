@@ -286,9 +286,10 @@ void UnitCircleBoard::paintEvent(QPaintEvent*) {
     _ray_labels.clear();
     _ray_label_texts.clear();
     _handles = _handle_rects(c, r);
-    _circle_texts = _circle_text_rects(c, r);
+    const QList<CircleText> texts = circle_texts(c, r);
+    _circle_texts = _circle_text_rects(texts);
     p.fillRect(rect(), BG_TOP);
-    _paint_circle(p, c, r);
+    _paint_circle(p, c, r, texts);
     if (!_data || _phase <= 1) return;
     _paint_reference(p, c, r);
     _paint_quadrants(p, c, r);
@@ -300,7 +301,8 @@ void UnitCircleBoard::paintEvent(QPaintEvent*) {
         _paint_side_panel(p);
 }
 
-void UnitCircleBoard::_paint_circle(QPainter& p, QPointF c, double r) const {
+void UnitCircleBoard::_paint_circle(QPainter& p, QPointF c, double r,
+                                    const QList<CircleText>& texts) const {
     const QColor phase_colour = _phase <= 2 ? REF_COLOR : _phase == 3 ? AURA_VIOLET : POS_COLOR;
     const double aura = std::max(1.32 * r, 1.0);
     QRadialGradient glow(c, aura);
@@ -320,7 +322,6 @@ void UnitCircleBoard::_paint_circle(QPainter& p, QPointF c, double r) const {
     p.drawLine(QPointF(c.x() - r - 15, c.y()), QPointF(c.x() + r + 15, c.y()));
     p.drawLine(QPointF(c.x(), c.y() - r - 15), QPointF(c.x(), c.y() + r + 15));
 
-    const QList<CircleText> texts = circle_texts(c, r);
     for (const CircleText& t : texts) {
         p.setFont(sized(font(), t.points, true));
         p.setPen(t.rule ? RULE_TEXT : GRID_TEXT);
@@ -354,9 +355,9 @@ QList<UnitCircleBoard::CircleText> UnitCircleBoard::circle_texts(QPointF c, doub
     return out;
 }
 
-QList<QRectF> UnitCircleBoard::_circle_text_rects(QPointF c, double r) const {
+QList<QRectF> UnitCircleBoard::_circle_text_rects(const QList<CircleText>& texts) const {
     QList<QRectF> out;
-    for (const CircleText& t : circle_texts(c, r))
+    for (const CircleText& t : texts)
         out << QFontMetricsF(sized(font(), t.points, true))
                    .boundingRect(t.box, Qt::AlignCenter, t.text);
     return out;
@@ -374,13 +375,14 @@ void UnitCircleBoard::_paint_ray(QPainter& p, QPointF c, double r, double angle,
 }
 
 void UnitCircleBoard::_paint_ray_label(QPainter& p, QPointF c, double r, double angle,
-                                       const QColor& colour, bool counter_clockwise,
-                                       bool extended) const {
+                                       const QColor& colour, bool counter_clockwise, bool extended,
+                                       const LabelObstacles& obstacles) const {
     const QString text = two_decimals(angle) + QStringLiteral("°");
     // A ray drawn twice in one picture (an extended ray under the reference) keeps one label.
     const qsizetype seen = _ray_label_texts.indexOf(text);
-    const QRectF box = seen >= 0 ? _ray_labels[seen]
-                                 : _place_ray_label(c, r, angle, text, counter_clockwise, extended);
+    const QRectF box =
+        seen >= 0 ? _ray_labels[seen]
+                  : _place_ray_label(c, r, angle, text, counter_clockwise, extended, obstacles);
     if (seen < 0) {
         _ray_labels.append(box);
         _ray_label_texts.append(text);
@@ -390,8 +392,21 @@ void UnitCircleBoard::_paint_ray_label(QPainter& p, QPointF c, double r, double 
     draw_ltr(p, box, Qt::AlignCenter, text);
 }
 
+UnitCircleBoard::LabelObstacles UnitCircleBoard::_label_obstacles() const {
+    // The step panel, the division list and the conditional practice's panels: no label goes
+    // over them.
+    LabelObstacles out;
+    out.panel = !_conditional() && !_steps.isEmpty()
+                    ? side_panel_rect(static_cast<int>(_steps.size()))
+                    : QRectF();
+    out.divisions = _division_panel_rect();
+    out.conditional_panels = conditional_panel_rects();
+    return out;
+}
+
 QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, const QString& text,
-                                         bool counter_clockwise, bool extended) const {
+                                         bool counter_clockwise, bool extended,
+                                         const LabelObstacles& obstacles) const {
     const QFontMetricsF fm(sized(font(), 12, true));
     const double w = fm.horizontalAdvance(text) + 10;
     const double h = std::max(22.0, fm.height() + 4);
@@ -403,13 +418,7 @@ QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, cons
         b.moveTop(std::clamp(b.top(), inside.top(), std::max(inside.top(), inside.bottom() - h)));
         return b;
     };
-    // The step panel, the division list and the circle's own names are taken too: no label
-    // goes over them.
-    const QRectF panel = !_conditional() && !_steps.isEmpty()
-                             ? side_panel_rect(static_cast<int>(_steps.size()))
-                             : QRectF();
-    const QRectF divisions = _division_panel_rect();
-    const QList<QRectF> conditional_panels = conditional_panel_rects();
+    // The panels and the circle's own names are taken too: no label goes over them.
     auto meets = [&](const QList<QRectF>& rects, const QRectF& b) {
         return std::any_of(rects.begin(), rects.end(),
                            [&](const QRectF& o) { return o.intersects(b); });
@@ -422,8 +431,8 @@ QRectF UnitCircleBoard::_place_ray_label(QPointF c, double r, double angle, cons
         });
     };
     auto taken = [&](const QRectF& b) {
-        return b.intersects(panel) || b.intersects(divisions) ||
-               meets(conditional_panels, b) || meets(_ray_labels, b) ||
+        return b.intersects(obstacles.panel) || b.intersects(obstacles.divisions) ||
+               meets(obstacles.conditional_panels, b) || meets(_ray_labels, b) ||
                meets(_handles, b) || meets(_circle_texts, b) || crosses_a_ray(b);
     };
     const QPointF end = point_on_circle(c, r, angle);
@@ -528,11 +537,14 @@ void UnitCircleBoard::_paint_rays(QPainter& p, QPointF c, double r) const {
         const TrigSolution& s = _sols[_base_n + j];
         _paint_ray(p, c, r, s.angle, colour_of(s), 5);
     }
+    // The panels keep their places through one picture: they are measured once for every label.
+    const LabelObstacles obstacles = _label_obstacles();
     for (int i = 0; i < base; ++i)
-        _paint_ray_label(p, c, r, drawn_angle(i), colour_of(_sols[i]), i % 2 == 0, false);
+        _paint_ray_label(p, c, r, drawn_angle(i), colour_of(_sols[i]), i % 2 == 0, false,
+                         obstacles);
     for (int j = 0; j < ext; ++j) {
         const TrigSolution& s = _sols[_base_n + j];
-        _paint_ray_label(p, c, r, s.angle, colour_of(s), j % 2 == 0, true);
+        _paint_ray_label(p, c, r, s.angle, colour_of(s), j % 2 == 0, true, obstacles);
     }
 }
 

@@ -111,7 +111,15 @@ private:
     void _on_scale_finished();
     bool _conditional() const { return _data && _data->conditional; }
 
-    void _paint_circle(QPainter& p, QPointF c, double r) const;
+    // What a ray label keeps clear of, besides the rays, handles and other labels: measured
+    // once for each picture.
+    struct LabelObstacles {
+        QRectF panel;
+        QRectF divisions;
+        QList<QRectF> conditional_panels;
+    };
+    LabelObstacles _label_obstacles() const;
+    void _paint_circle(QPainter& p, QPointF c, double r, const QList<CircleText>& texts) const;
     void _paint_reference(QPainter& p, QPointF c, double r) const;
     void _paint_quadrants(QPainter& p, QPointF c, double r) const;
     void _paint_rays(QPainter& p, QPointF c, double r) const;
@@ -122,13 +130,15 @@ private:
                     double width) const;
     QList<QRectF> _handle_rects(QPointF c, double r) const;
     QRectF _division_panel_rect() const;
-    QList<QRectF> _circle_text_rects(QPointF c, double r) const;
+    QList<QRectF> _circle_text_rects(const QList<CircleText>& texts) const;
     QString _division_line(int i) const;
     int _division_rows() const;
     QRectF _place_ray_label(QPointF c, double r, double angle, const QString& text,
-                            bool counter_clockwise, bool extended) const;
+                            bool counter_clockwise, bool extended,
+                            const LabelObstacles& obstacles) const;
     void _paint_ray_label(QPainter& p, QPointF c, double r, double angle, const QColor& colour,
-                          bool counter_clockwise, bool extended) const;
+                          bool counter_clockwise, bool extended,
+                          const LabelObstacles& obstacles) const;
 
     std::optional<TrigEquation> _data;
     QList<TrigSolution> _sols;
