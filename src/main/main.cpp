@@ -9,9 +9,10 @@
 #include "core/config.h"
 #include "core/logging_config.h"
 #include "core/paths.h"
-#include "main/startup.h"
 #include "lessons/lesson_windows.h"
+#include "main/startup.h"
 #include "models/records.h"
+#include "ui/first_paint.h"
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
 
@@ -49,7 +50,9 @@ int main(int argc, char** argv) {
 
     auto window = std::make_unique<MainWindow>(settings);
     schedule_main_window_show(app, window.get());
-    log_first_paint(window.get());
+    // The moment the pupil sees the window, which the start-up benchmark waits for; logged
+    // before the hidden parts are built.
+    run_after_first_paint(window.get(), [] { LOGGER.info(QStringLiteral("Main window shown")); });
     end_on_termination_request(app, window.get());
 
     logger.info(QStringLiteral("QIRVANO started"));

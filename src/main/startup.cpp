@@ -84,28 +84,6 @@ void schedule_main_window_show(QirvanoApplication& app, QWidget* window, int rel
     });
 }
 
-namespace {
-
-class FirstPaintLogger : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Queued, so the line follows the painted picture reaching the screen.
-            QTimer::singleShot(0, this, [this] {
-                LOGGER.info(QStringLiteral("Main window shown"));
-                deleteLater();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
-
-void log_first_paint(QWidget* window) { window->installEventFilter(new FirstPaintLogger(window)); }
-
 void close_like_the_user(QWidget* window, int retry_ms) {
     if (!window || !window->isVisible()) return;
     bool dialog_open = false;

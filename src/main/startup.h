@@ -77,10 +77,6 @@ private:
 // release release_ms after that show.
 void schedule_main_window_show(QirvanoApplication& app, QWidget* window, int release_ms = 350);
 
-// Logs "Main window shown" once, on the first turn of the event loop after the window's first
-// paint: the moment the pupil sees it, which the start-up benchmark waits for.
-void log_first_paint(QWidget* window);
-
 // A SIGTERM or SIGINT (a console's Ctrl+C or close on Windows) ends the program as closing
 // its window does: open dialogs (lesson windows, message boxes) are closed first, then the
 // window, which from an inline lesson first goes back to the catalogue; an export running on

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QPair>
+#include <QStringList>
+#include <algorithm>
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
@@ -358,6 +360,17 @@ private:
 };
 
 }  // namespace
+
+const QStringList& function_names() {
+    static const QStringList names = [] {
+        QStringList out;
+        for (const auto& f : kFunctions) out << QString::fromLatin1(f.typed);
+        std::stable_sort(out.begin(), out.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        return out;
+    }();
+    return names;
+}
 
 Expr read_expr(const QString& text, const ReaderOptions& options) {
     if (text.size() > options.max_length) fail(QStringLiteral("text too long"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "math_engine/expr.h"
 
@@ -23,6 +24,10 @@ struct ReaderOptions {
     int max_length = 16000;
     int max_depth = 200;
 };
+
+// The names of the functions the reader knows, as pupils type them and as the algebra
+// library prints them (asin, atan, Abs, sinh, sign ...), longest first. Any thread.
+const QStringList& function_names();
 
 // Reads text into an expression; throws qirvano::ValueError with a short reason otherwise.
 Expr read_expr(const QString& text, const ReaderOptions& options);

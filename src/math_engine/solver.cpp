@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/logging_config.h"
 #include "core/text_helpers.h"
+#include "math_engine/protocol/limits.h"
 #include "math_engine/reader.h"
 
 namespace qirvano::math {
@@ -18,15 +19,6 @@ namespace {
 const QString kParseError = QStringLiteral("تعذر تحليل التعبير: ");
 // Longest typed text read; anything longer is no problem a pupil typed.
 constexpr int kMaxTypedLength = 4000;
-
-// Function names that the implied-product passes keep whole, the first that fits winning:
-// a name that begins another ("sin" of "sinh") comes after it. Besides the names pupils type,
-// the ones the algebra library prints (asin, atan, Abs, sinh, sign ...) must read back as the
-// functions, or a printed answer checked again would be read as a product of letters.
-const char* const kFunctionNames[] = {"arcsin", "arccos", "arctan", "asin", "acos", "atan",
-                                      "sqrt",   "cbrt",   "log",    "ln",   "sinh", "cosh",
-                                      "tanh",   "sin",    "cos",    "tan",  "cot",  "sec",
-                                      "csc",    "exp",    "abs",    "Abs",  "sign"};
 
 bool latin(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -125,10 +117,11 @@ QString insert_products(const QString& s) {
         QChar c = s[i];
         if (latin(c)) {
             bool named = false;
-            for (const char* name : kFunctionNames) {
-                const QLatin1String n(name);
-                if (s.mid(i, n.size()) == n) {
-                    units.push_back({U::Name, QString(n)});
+            // The reader's own function names keep whole, longest first: a name that begins
+            // another ("sin" of "sinh") must not take its letters.
+            for (const QString& n : function_names()) {
+                if (QStringView(s).mid(i, n.size()) == n) {
+                    units.push_back({U::Name, n});
                     i += static_cast<int>(n.size());
                     named = true;
                     break;
@@ -226,10 +219,10 @@ double nearest_sqrt(const mpq_class& q) {
 
 // A number past the largest double was read as infinity: it has no exact value, and GMP's
 // conversion of an infinite double stops the whole program.
-const QString kNotFiniteMessage = QStringLiteral("العدد كبير جدا ولا يمكن الحساب به");
 
 void require_finite(double value) {
-    if (!std::isfinite(value)) throw ValueError(kNotFiniteMessage);
+    if (!std::isfinite(value))
+        throw ValueError(QString::fromUtf8(math_protocol::kNotFiniteMessage));
 }
 
 Expr finite_exact(double value) {

@@ -11,6 +11,7 @@
 #include "core/logging_config.h"
 #include "math_engine/classifier.h"
 #include "math_engine/printer.h"
+#include "math_engine/protocol/limits.h"
 #include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 #include "solver/solution_engine.h"
@@ -115,8 +116,7 @@ SolvePackage SolvePipeline::solve_in_time(const QString& text, const QString& hi
         // number in exponent form ("1e3") is one number, never the letter e.
         const QString cleaned = math_text::clean_input(text);
         const std::optional<QString> written_out = math_text::expand_exponent_forms(cleaned);
-        if (!written_out)
-            return error_package(QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
+        if (!written_out) return error_package(QString::fromUtf8(math_protocol::kNotFiniteMessage));
         Problem problem = stages_.parse(*written_out, hint);
         if (!problem.parsed_successfully) {
             package.status = QStringLiteral("error");

@@ -8,6 +8,7 @@
 
 #include "core/text_helpers.h"
 #include "math_engine/printer.h"
+#include "math_engine/protocol/limits.h"
 #include "math_engine/solver.h"
 #include "solver/answer_checks.h"
 #include "solver/numbers.h"
@@ -494,7 +495,7 @@ Solution SolutionEngine::_solve_geometry(const Problem& problem) const {
     for (double v : n)
         if (!std::isfinite(v))
             return error_solution(problem, GEOMETRY,
-                                  QStringLiteral("العدد كبير جدا ولا يمكن الحساب به"));
+                                  QString::fromUtf8(math_protocol::kNotFiniteMessage));
     const Asked asked = asked_quantities(problem.raw_text);
     if (const QString solid = named_solid(problem.raw_text); !solid.isEmpty())
         return not_supported(problem, "مسائل المجسمات مثل " + solid + " (الحجم ومساحة السطح)");

@@ -2,15 +2,12 @@
 // equations in two unknowns, written out step by step), each value, and a check that puts the
 // values back into every equation. A linear system without a single solution says whether it
 // has none or infinitely many; any other system goes to the algebra engine.
-#include <QRegularExpression>
 #include <algorithm>
 #include <gmpxx.h>
 #include <optional>
 
-#include "core/errors.h"
 #include "core/logging_config.h"
 #include "math_engine/cas.h"
-#include "math_engine/printer.h"
 #include "solver/algebra_solvers.h"
 #include "solver/equations.h"
 #include "solver/steps.h"
@@ -25,7 +22,12 @@ namespace {
 const QString ALGEBRA = QStringLiteral("algebra");
 const QString SYSTEM = QStringLiteral("system");
 
-QString str(const Expr& e) { return math::to_str(e); }
+using sym::str;
+
+QString by_substitution(bool ar) {
+    return ar ? QStringLiteral("نحل النظام بالتعويض: نعزل مجهولا من إحدى المعادلتين ونعوضه في الأخرى")
+              : QStringLiteral("Solve by substitution");
+}
 QString number(const mpq_class& q) { return linear_answer_text(Expr::rational(q)); }
 
 // The equations of the text, split at commas and semicolons outside brackets.
@@ -282,13 +284,6 @@ Solution solve_system_of_equations(const Problem& problem) {
                 unknowns.push_back(s);
     std::sort(unknowns.begin(), unknowns.end(),
               [](const Expr& a, const Expr& b) { return sym::str(a) < sym::str(b); });
-    // The maths layer's order (x, y, z first) when it has one.
-    const QList<sym::Sym> ordered = [&] {
-        math::ExprList all;
-        for (const Equation& eq : equations) all.push_back(eq.lhs - eq.rhs);
-        return sym::symbols(Expr::add(all));
-    }();
-    if (ordered.size() == qsizetype(unknowns.size())) unknowns.assign(ordered.begin(), ordered.end());
     if (unknowns.empty())
         return error_solution(problem, ALGEBRA, QStringLiteral("تعذر فهم النظام: لا يوجد فيه مجهول"));
 
@@ -365,9 +360,7 @@ Solution solve_system_of_equations(const Problem& problem) {
                     return error_solution(problem, ALGEBRA, QStringLiteral("تعذر التحقق من الحل"));
                 all << values_text(unknowns, v, QStringLiteral(", "));
             }
-            steps.add("explain", "highlight",
-                      ar ? QStringLiteral("نحل النظام بالتعويض: نعزل مجهولا من إحدى المعادلتين ونعوضه في الأخرى")
-                         : QStringLiteral("Solve by substitution"));
+            steps.add("explain", "highlight", by_substitution(ar));
             for (const QString& s : all)
                 steps.add("result", "final_answer", (ar ? "حل: " : "Solution: ") + s, {}, s);
             const QString answer = all.join(ar ? QStringLiteral(" أو ") : QStringLiteral(" or "));
@@ -380,9 +373,7 @@ Solution solve_system_of_equations(const Problem& problem) {
             return solution;
         }
         values.assign(found.front().begin(), found.front().end());
-        steps.add("explain", "highlight",
-                  ar ? QStringLiteral("نحل النظام بالتعويض: نعزل مجهولا من إحدى المعادلتين ونعوضه في الأخرى")
-                     : QStringLiteral("Solve by substitution"));
+        steps.add("explain", "highlight", by_substitution(ar));
         for (std::size_t i = 0; i < unknowns.size(); ++i) {
             const QString value = str(unknowns[i]) + " = " + linear_answer_text(values[i]);
             steps.add("result", "final_answer", (ar ? "إذن " : "So ") + value, {}, value);

@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
-#include <functional>
 
 #include "app/solve_worker.h"
 #include "core/errors.h"
@@ -39,6 +38,7 @@
 #include "core/text_helpers.h"
 #include "database/db.h"
 #include "ui/board_html.h"
+#include "ui/first_paint.h"
 #include "ui/lesson_catalogue.h"
 #include "ui/lesson_host.h"
 #include "ui/lesson_lifecycle.h"
@@ -60,12 +60,13 @@ const QString READY_FOR_PROBLEM = QStringLiteral("جاهز — اكتب مسأل
 const QString CHOOSE_LESSON = QStringLiteral("اختر درسًا من قائمة الدروس");
 // The widths the player's column, the page and the sidebar were designed with; the splitter
 // shares out the window in their proportions.
-const QList<int> DESIGNED_COLUMNS = {480, 680, 240};
+constexpr int SIDEBAR_WIDTH = 240;
+const QList<int> DESIGNED_COLUMNS = {480, 680, SIDEBAR_WIDTH};
 // The grade whose lessons the catalogue shows first.
 const QString FIRST_GRADE = QStringLiteral("prep1");
 // Text width of one history row in the 240 px sidebar: its margins, the list's padding and
 // the item's own padding taken off.
-constexpr int HISTORY_ROW_WIDTH = 240 - 16 - 2 * 8 - 2 * 12 - 12;
+constexpr int HISTORY_ROW_WIDTH = SIDEBAR_WIDTH - 16 - 2 * 8 - 2 * 12 - 12;
 const QString NO_STEPS_TO_EXPORT =
     QStringLiteral("لا توجد خطوات شرح جاهزة للتصدير. اعرض الحل أولًا ثم أعد المحاولة.");
 const QString EXPORT_FAILED =
@@ -154,33 +155,6 @@ QString what_of(const std::exception& e) {
 
 QApplication* gui_app() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
-// Runs build on the first turn of the event loop after the window's first paint: the pupil
-// sees the first page without waiting for the parts it does not show.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* window, std::function<void()> build)
-        : QObject(window), build_(std::move(build)) {
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                build_();
-                deleteLater();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> build_;
-};
-
-void build_after_first_paint(QWidget* window, std::function<void()> build) {
-    new AfterFirstPaint(window, std::move(build));
-}
-
 }  // namespace
 
 const QSet<QString>& MainWindow::_INLINE_ALGEBRA_LESSONS() {
@@ -217,9 +191,10 @@ MainWindow::MainWindow(AppSettings settings_, QWidget* parent)
     // one of them a second time (a quarter of the start-up).
     if (QApplication* app = gui_app()) apply_theme(*app, settings.theme);
     _build_ui();
-    _apply_theme();
+    _show_theme_name();  // the sheet is already the one the theme names
     _load_history();
-    build_after_first_paint(this, [this] { _build_hidden_parts(); });
+    // The pupil sees the first page without waiting for the parts it does not show.
+    run_after_first_paint(this, [this] { _build_hidden_parts(); });
     try {
         paths::ensure_dirs();
     } catch (const std::exception& e) {
@@ -538,7 +513,7 @@ QWidget* MainWindow::_build_solve_page() {
 QWidget* MainWindow::_build_sidebar() {
     auto* sidebar = new QFrame();
     sidebar->setObjectName(QStringLiteral("Sidebar"));
-    sidebar->setFixedWidth(240);
+    sidebar->setFixedWidth(SIDEBAR_WIDTH);
     sidebar->setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(8, 12, 8, 12);
@@ -679,6 +654,10 @@ void MainWindow::_load_history() {
 void MainWindow::_apply_theme() {
     settings.theme = QStringLiteral("dark");
     if (QApplication* app = gui_app()) apply_theme(*app, settings.theme);
+    _show_theme_name();
+}
+
+void MainWindow::_show_theme_name() {
     _theme_button->setText(settings.theme == u"dark" ? QStringLiteral("🌙 Dark")
                                                      : QStringLiteral("☀️ Light"));
 }
@@ -748,14 +727,13 @@ void MainWindow::_fit_player_column() {
 void MainWindow::_go_to_solve() {
     _ensure_built();
     _pages->setCurrentIndex(1);
+    _player_panel->show();
     if (!_player_panel_placed) {
         // The column first appears in the proportions it was designed with; later the splitter
         // keeps what the pupil made of it.
         _player_panel_placed = true;
-        _player_panel->show();
         _splitter->setSizes(DESIGNED_COLUMNS);
     }
-    _player_panel->show();
     _fit_player_column();
     showMaximized();
     statusBar()->showMessage(READY_FOR_PROBLEM);

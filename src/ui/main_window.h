@@ -214,6 +214,7 @@ private:
     QWidget* _build_keypad();
     void _load_history();
     void _apply_theme();
+    void _show_theme_name();
     void _retranslate();
     void _save_settings();
     void _set_busy(bool busy);

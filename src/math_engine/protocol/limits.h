@@ -12,7 +12,8 @@ constexpr std::size_t kMaxExpansionTerms = 10000;
 constexpr std::size_t kMaxAnswerNodes = 200000;
 
 // UTF-8 text of the refusal.
-constexpr const char* kTooLargeMessage =
-    "التعبير أكبر من أن يُحسب هنا: الناتج يتجاوز عشرة آلاف حد";
+constexpr const char* kTooLargeMessage = "التعبير أكبر من أن يُحسب هنا: الناتج يتجاوز عشرة آلاف حد";
+// UTF-8 text of the refusal of a number past what a double holds ("1e999", 400 digits).
+constexpr const char* kNotFiniteMessage = "العدد كبير جدا ولا يمكن الحساب به";
 
 }  // namespace qirvano::math_protocol
