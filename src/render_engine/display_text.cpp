@@ -104,15 +104,13 @@ const QList<QPair<QChar, QChar>>& _AR_TO_LATIN() {
     return table;
 }
 
-QString _display_text(const QString& text) {
-    return arabic_display::format_math(one_notation(text),
-                                       {.arabic_letters = false, .space_letter_products = false});
-}
-
 QString _display_math(const QString& text) {
     return arabic_display::format_math(one_notation(text),
                                        {.arabic_letters = false, .space_letter_products = false});
 }
+
+// Titles and notes are written in the one notation of the board's equations.
+QString _display_text(const QString& text) { return _display_math(text); }
 
 bool reads_right_to_left(const QString& shown) {
     for (QChar c : shown)

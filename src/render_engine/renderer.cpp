@@ -19,6 +19,7 @@
 #include "core/logging_config.h"
 #include "core/paths.h"
 #include "core/text_helpers.h"
+#include "core/whole_file.h"
 #include "render_engine/frame_encoder.h"
 #include "render_engine/frame_painter.h"
 #include "render_engine/scenes.h"
@@ -51,7 +52,7 @@ QString unwritable_reason(const QString& folder) {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("write_probe_XXXXXX")));
     if (!probe.open()) return probe.errorString();
     const QByteArray block(PROBE_BYTES, '\0');
-    if (probe.write(block) != block.size() || !probe.flush()) return probe.errorString();
+    if (!write_through(probe, block)) return probe.errorString();
     return {};
 }
 

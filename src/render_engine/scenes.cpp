@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include "core/errors.h"
@@ -149,7 +148,7 @@ private:
     Scene::Id make(TextKind kind, const QString& text, double size, QColor from, QColor to,
                    const QString& role) {
         const bool plain = kind == TextKind::Plain;
-        const QString shown = plain ? _display_text(text) : _display_math(text);
+        const QString shown = _display_math(text);
         // Titles, notes and rows in Arabic words read right to left; their mathematics keeps
         // its own order inside them.
         const bool rtl = plain || reads_right_to_left(shown);

@@ -5,7 +5,6 @@
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>

@@ -23,9 +23,7 @@
 
 #include <QLibrary>
 #endif
-#ifdef QIRVANO_HAVE_SNDFILE
 #include <sndfile.h>
-#endif
 #ifdef QIRVANO_HAVE_ONNXRUNTIME
 // The library is loaded when the first voice model is, not with the program (it is large and
 // most sessions never use the offline voice): the C++ interface is handed its table then.
@@ -158,8 +156,7 @@ float read_float(const QJsonObject& obj, const char* key, float fallback) {
 }  // namespace
 
 bool piper_available() {
-#if defined(QIRVANO_HAVE_ONNXRUNTIME) && defined(QIRVANO_HAVE_ESPEAK_LIB) && \
-    defined(QIRVANO_HAVE_SNDFILE)
+#if defined(QIRVANO_HAVE_ONNXRUNTIME) && defined(QIRVANO_HAVE_ESPEAK_LIB)
     return true;
 #else
     return false;
@@ -372,7 +369,6 @@ std::vector<AudioChunk> PiperVoice::synthesize(const QString& text) {
 }
 
 void write_wav(const QString& path, const std::vector<float>& samples, int sample_rate) {
-#ifdef QIRVANO_HAVE_SNDFILE
     SF_INFO info{};
     info.samplerate = sample_rate;
     info.channels = 1;
@@ -391,12 +387,6 @@ void write_wav(const QString& path, const std::vector<float>& samples, int sampl
     const QString error = QString::fromUtf8(sf_strerror(file));
     sf_close(file);
     if (written != frames) throw failure(QStringLiteral("WAV write failed: ") + error);
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(samples);
-    Q_UNUSED(sample_rate);
-    throw failure(QStringLiteral("built without libsndfile"));
-#endif
 }
 
 QStringList piper_model_dirs() {
