@@ -135,6 +135,7 @@ void BM_EncoderPeakMemory(benchmark::State& state) {
     qint64 peak_kib = 0;
     for (auto _ : state) {
         FrameEncoder encoder(paths::find_ffmpeg(), size, q.fps, dir.filePath("out.mp4"));
+        encoder.measure_peak_memory();
         QString error;
         if (!encoder.start(&error)) {
             state.SkipWithError("ffmpeg did not start");

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "animation/commands.h"
-#include "utils/math_text.h"
+#include "utils/screen_text.h"
 
 namespace qirvano::animation {
 
@@ -92,33 +92,12 @@ SolutionStep as_pupils_read_it(SolutionStep step) {
 }
 
 // The statistics solver writes its answer as program names ("mean = 4.0, median = 4.0, ...");
-// the pupil reads the Arabic names and numbers by the display rule. Any other answer stays.
-QString answer_as_read(const QString& answer) {
-    static const QList<std::pair<QString, QString>> names{
-        {QStringLiteral("mean"), QStringLiteral("المتوسط")},
-        {QStringLiteral("median"), QStringLiteral("الوسيط")},
-        {QStringLiteral("mode"), QStringLiteral("المنوال")},
-        {QStringLiteral("variance"), QStringLiteral("التباين")},
-        {QStringLiteral("std_dev"), QStringLiteral("الانحراف المعياري")},
-        {QStringLiteral("range"), QStringLiteral("المدى")},
-        {QStringLiteral("sum"), QStringLiteral("المجموع")},
-        {QStringLiteral("min"), QStringLiteral("أصغر قيمة")},
-        {QStringLiteral("max"), QStringLiteral("أكبر قيمة")},
-        {QStringLiteral("n"), QStringLiteral("عدد القيم")},
-    };
-    static const QRegularExpression item(QStringLiteral("^\\s*([a-z_]+)\\s*=\\s*(.+?)\\s*$"));
-    const QStringList parts = answer.split(u',');
-    QStringList read;
-    for (const QString& part : parts) {
-        const QRegularExpressionMatch m = item.match(part);
-        if (!m.hasMatch()) return answer;
-        QString name;
-        for (const auto& [key, arabic] : names)
-            if (key == m.captured(1)) name = arabic;
-        if (name.isEmpty()) return answer;
-        read << name + QStringLiteral(" = ") + math_text::shown_numbers_in(m.captured(2));
-    }
-    return read.join(QStringLiteral("، "));
+// the board and its narration use the names and numbers the solve page shows for it. Any
+// other answer stays as the solver wrote it.
+QString answer_as_read(const Solution& solution) {
+    if (solution.problem_type != u"statistics") return solution.final_answer;
+    return screen_text::shown_answer(solution.final_answer, solution.problem_type,
+                                     solution.language != u"en");
 }
 
 }  // namespace
@@ -150,7 +129,7 @@ std::pair<QList<AnimationCommand>, QList<int>> AnimationGenerator::_build(
                0.0, solution.problem));
     boundaries.append(0);
 
-    const QString answer = answer_as_read(solution.final_answer);
+    const QString answer = answer_as_read(solution);
     const bool answer_repeated = last_step_repeats_answer(solution);
     QString last_eq;
     for (qsizetype i = 0; i < solution.steps.size(); ++i) {

@@ -270,11 +270,15 @@ void FrameEncoder::write_frames() {
         process.waitForFinished(30000);
         return;
     }
-    peak_kib_ = peak_resident_kib(process.processId());
+    if (measure_peak_) peak_kib_ = peak_resident_kib(process.processId());
     process.closeWriteChannel();
-    // The peak is read while the child still runs (its account goes with it).
-    while (!process.waitForFinished(20) && process.state() != QProcess::NotRunning)
-        peak_kib_ = std::max<qint64>(peak_kib_, peak_resident_kib(process.processId()));
+    if (measure_peak_) {
+        // The peak is read while the child still runs (its account goes with it).
+        while (!process.waitForFinished(20) && process.state() != QProcess::NotRunning)
+            peak_kib_ = std::max<qint64>(peak_kib_, peak_resident_kib(process.processId()));
+    } else {
+        process.waitForFinished(-1);
+    }
     if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit) {
         fail(child_message(QStringLiteral("ffmpeg did not finish")));
         return;

@@ -49,7 +49,11 @@ public:
     // Closes the child's input and waits for it; false with ffmpeg's own message when the
     // file was not written.
     bool finish(QString* error);
-    // The child's peak resident memory in KiB, as last seen before it ended (Linux), or 0.
+    // Asked before start(): the child's peak resident memory is watched while it runs (the
+    // render benchmark). A pupil's render never asks, and so never polls the child for it.
+    void measure_peak_memory() { measure_peak_ = true; }
+    // The child's peak resident memory in KiB as last seen before it ended (Linux), or 0 when
+    // it was not measured.
     qint64 peak_memory_kib() const { return peak_kib_; }
 
 private:
@@ -67,6 +71,7 @@ private:
     bool closing_ = false;
     bool done_ = false;
     std::optional<QString> failure_;
+    bool measure_peak_ = false;
     std::atomic<qint64> peak_kib_ = 0;
 };
 

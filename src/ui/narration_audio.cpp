@@ -42,7 +42,7 @@ namespace {
 // then). Lives and dies on the sink thread.
 class SinkWorker : public QObject {
 public:
-    enum { Started, Drained, NoDevice, Failed };
+    enum { Started, NoDevice, Failed };
 
     struct Playing {
         std::unique_ptr<QAudioSink> sink;
@@ -168,9 +168,10 @@ private:
             room -= wrote;
         }
         if (p.next < p.end || p.padding > 0) return true;
+        // Nobody is told: the clip's end comes from the player's clock, which a sink that
+        // stops answering cannot hold up. What the sink still holds plays out within its
+        // buffer's length.
         p.handed_over = true;
-        if (p.serial) p.channel->post(p.serial, Drained);
-        // What the sink still holds plays out within its buffer's length.
         p.done_by.start();
         p.done_after_ms = p.sink->format().durationForBytes(p.sink->bufferSize()) / 1000 + 100;
         return false;
@@ -422,8 +423,6 @@ void SinkNarrationAudio::_on_reply(quint64 serial, Reply reply) {
             _awaiting_start = false;
             _silent = true;
             _check_end();
-            return;
-        case Reply::Drained:  // the clip's end still comes from the clock
             return;
     }
 }

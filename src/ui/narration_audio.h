@@ -75,7 +75,7 @@ public:
     static void occupy_sink_thread_for_tests(std::shared_ptr<std::atomic<bool>> release);
 
 private:
-    enum class Reply { Started, Drained, NoDevice, Failed };
+    enum class Reply { Started, NoDevice, Failed };
     void _start();
     void _halt_sink();
     void _on_reply(quint64 serial, Reply reply);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/text_helpers.h"
 #include "utils/arabic_display.h"
@@ -142,9 +143,14 @@ QString shown_answer(const QString& answer, const QString& problem_type, bool ar
     QHash<QString, QString> values;
     for (const QString& item : answer.split(QStringLiteral(", "))) {
         const qsizetype eq = item.indexOf(QStringLiteral(" = "));
-        if (eq > 0) values.insert(item.left(eq).trimmed(), item.mid(eq + 3).trimmed());
+        const QString key = eq > 0 ? item.left(eq).trimmed() : QString();
+        // An answer that is not the statistics record is shown as written, never cut down
+        // to the names this table knows.
+        const bool known = std::any_of(names.begin(), names.end(),
+                                       [&key](const auto& entry) { return entry.first == key; });
+        if (!known) return shown(answer, arabic);
+        values.insert(key, item.mid(eq + 3).trimmed());
     }
-    if (values.isEmpty()) return shown(answer, arabic);
     QStringList parts;
     for (const auto& [key, name] : names) {
         if (values.contains(key))

@@ -30,12 +30,19 @@ namespace {
 
 enum class Clip { Absent, Damaged, Whole };
 
+bool small_or_not_a_file(const QFileInfo& info) {
+    return !info.isFile() || info.size() <= MIN_AUDIO_BYTES;
+}
+
+bool decodes_whole(const DecodedClipPtr& clip) {
+    return clip && clip->whole && clip->frames() > 0;
+}
+
 Clip clip_state(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return Clip::Absent;
-    if (!info.isFile() || info.size() <= MIN_AUDIO_BYTES) return Clip::Damaged;
-    const DecodedClipPtr clip = decode_clip(path, true);
-    return clip && clip->whole && clip->frames() > 0 ? Clip::Whole : Clip::Damaged;
+    if (small_or_not_a_file(info)) return Clip::Damaged;
+    return decodes_whole(decode_clip(path, true)) ? Clip::Whole : Clip::Damaged;
 }
 
 }  // namespace
@@ -54,8 +61,13 @@ QString temp_path_for(const QString& target) {
 }
 
 bool commit_temp(const QString& tmp, const QString& target) {
-    if (clip_state(tmp) != Clip::Whole) {
-        if (QFileInfo::exists(tmp))
+    // Decoded once, under no name: after the rename the same decoding is kept for the cache
+    // name, which the clip's length and playback look up.
+    const QFileInfo written(tmp);
+    const DecodedClipPtr clip =
+        written.exists() && !small_or_not_a_file(written) ? decode_clip_once(tmp) : nullptr;
+    if (!decodes_whole(clip)) {
+        if (written.exists())
             LOGGER.warning(QStringLiteral("narration clip written for %1 is not whole; not kept")
                                .arg(QFileInfo(target).fileName()));
         QFile::remove(tmp);
@@ -70,8 +82,7 @@ bool commit_temp(const QString& tmp, const QString& target) {
         QFile::remove(tmp);
         return cache_file_counts(target);
     }
-    // Decoded under its own name now, so that its length and playback find it in memory.
-    decode_clip(target);
+    remember_decoded_clip(target, clip);
     return true;
 }
 

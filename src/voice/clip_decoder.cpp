@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLibrary>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -493,6 +494,26 @@ Memory& memory() {
     return m;
 }
 
+std::atomic<qint64> decodings{0};
+
+// The file version a decoding is remembered under: path, size and modification time.
+QString version_key(const QFileInfo& info) {
+    return info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) +
+           QLatin1Char('\n') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+std::shared_ptr<DecodedClip> decode_file(QFile& file, const QFileInfo& info) {
+    ++decodings;
+    if (info.size() > MAX_CLIP_BYTES) {
+        const QByteArray head = file.read(64 * 1024);
+        if (!head.startsWith("RIFF")) return nullptr;
+        return count_long_wav(file.fileName(), head);
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != info.size()) return nullptr;  // changed while read: next time
+    return bytes.startsWith("RIFF") ? decode_wav(bytes) : decode_other(bytes);
+}
+
 }  // namespace
 
 DecodedClipPtr decode_clip(const QString& path, bool reread) {
@@ -500,27 +521,38 @@ DecodedClipPtr decode_clip(const QString& path, bool reread) {
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     const QFileInfo info(file);
     if (info.size() <= 0) return nullptr;
-    const QString key = info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) +
-                        QLatin1Char('\n') +
-                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    const QString key = version_key(info);
     if (!reread)
         if (DecodedClipPtr known = memory().find(key)) return known;
-    std::shared_ptr<DecodedClip> clip;
-    if (info.size() > MAX_CLIP_BYTES) {
-        const QByteArray head = file.read(64 * 1024);
-        if (!head.startsWith("RIFF")) return nullptr;
-        clip = count_long_wav(path, head);
-    } else {
-        const QByteArray bytes = file.readAll();
-        if (bytes.size() != info.size()) return nullptr;  // changed while read: next time
-        clip = bytes.startsWith("RIFF") ? decode_wav(bytes) : decode_other(bytes);
-    }
+    std::shared_ptr<DecodedClip> clip = decode_file(file, info);
     if (!clip) {
         memory().forget(key);
         return nullptr;
     }
     memory().keep(key, clip);
     return clip;
+}
+
+DecodedClipPtr decode_clip_once(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    const QFileInfo info(file);
+    if (info.size() <= 0) return nullptr;
+    return decode_file(file, info);
+}
+
+void remember_decoded_clip(const QString& path, DecodedClipPtr clip) {
+    const QFileInfo info(path);
+    if (!clip || !info.isFile()) return;
+    memory().keep(version_key(info), std::move(clip));
+}
+
+DecoderCounts decoder_counts() {
+    DecoderCounts counts;
+    counts.decodings = decodings.load();
+    std::lock_guard lock(memory().mutex);
+    counts.remembered = qint64(memory().entries.size());
+    return counts;
 }
 
 void forget_decoded_clips() { memory().clear(); }

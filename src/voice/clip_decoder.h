@@ -37,6 +37,20 @@ using DecodedClipPtr = std::shared_ptr<const DecodedClip>;
 // its size and time): the cache check, which must see what the disk holds now.
 DecodedClipPtr decode_clip(const QString& path, bool reread = false);
 
+// The clip at path decoded now and not remembered: a temporary file about to be renamed,
+// whose decoding is then kept under its new name with remember_decoded_clip.
+DecodedClipPtr decode_clip_once(const QString& path);
+// Keeps a decoding under the file's present version, as decode_clip would have.
+void remember_decoded_clip(const QString& path, DecodedClipPtr clip);
+
+// What the decoder has done in this process: files decoded from their bytes (lookups answered
+// from memory not counted) and decodings remembered now. Tests count decodings through it.
+struct DecoderCounts {
+    qint64 decodings = 0;
+    qint64 remembered = 0;
+};
+DecoderCounts decoder_counts();
+
 // Forgets every remembered decoding (tests that rewrite a file within the same second).
 void forget_decoded_clips();
 

@@ -332,21 +332,35 @@ private slots:
             QVERIFY(describe(plan).join(u'\n').contains(steps.last().explanation));
     }
 
+    // The board's answer and its narration use the solve page's words and numbers.
     void answer_as_the_pupil_reads_it_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("shown");
         QTest::newRow("statistics in Arabic, numbers by the display rule")
+            << "statistics" << "ar"
+            << "mean = 4.0, median = 4.0, mode = 2.0, variance = 2.5, "
+               "std_dev = 1.5811388300841898, n = 4"
+            << u"الوسط الحسابي = 4، الوسيط = 4، المنوال = 2، التباين = 2.5، "
+               u"الانحراف المعياري = 1.581139، عدد القيم = 4"_qs;
+        QTest::newRow("statistics without a mode says so")
+            << "statistics" << "ar"
             << "mean = 4.0, median = 4.0, variance = 2.5, std_dev = 1.5811388300841898, n = 4"
-            << u"المتوسط = 4، الوسيط = 4، التباين = 2.5، الانحراف المعياري = 1.581139، "
-               u"عدد القيم = 4"_qs;
-        QTest::newRow("an equation stays as written") << "x = 5" << "x = 5";
-        QTest::newRow("two roots stay") << "x = 2, 3" << "x = 2, 3";
-        QTest::newRow("an unknown name stays") << "mean = 4.0, spread = 2" << "mean = 4.0, spread = 2";
+            << u"الوسط الحسابي = 4، الوسيط = 4، لا يوجد منوال، التباين = 2.5، "
+               u"الانحراف المعياري = 1.581139، عدد القيم = 4"_qs;
+        QTest::newRow("an equation stays as written") << "algebra" << "ar" << "x = 5" << "x = 5";
+        QTest::newRow("two roots stay") << "algebra" << "ar" << "x = 2, 3" << "x = 2, 3";
+        QTest::newRow("a geometry answer stays")
+            << "geometry" << "ar" << u"المحيط = 12.0"_qs << u"المحيط = 12.0"_qs;
     }
     void answer_as_the_pupil_reads_it() {
+        QFETCH(QString, type);
+        QFETCH(QString, language);
         QFETCH(QString, answer);
         QFETCH(QString, shown);
-        Solution s(QStringLiteral("المتوسط الحسابي للأعداد 2, 3, 5, 6"), QStringLiteral("statistics"));
+        Solution s(QStringLiteral("المتوسط الحسابي للأعداد 2, 3, 5, 6"), type);
+        s.language = language;
         s.final_answer = answer;
         const AnimationPlan plan = AnimationGenerator().generate(s);
         QCOMPARE(plan.commands[1].command, QStringLiteral("FINAL_ANSWER"));

@@ -175,6 +175,33 @@ private slots:
         for (int i = 30; i < 36; ++i) QVERIFY(std::abs(uchar(planes[i]) - v) <= 1);
     }
 
+    // The encoder's peak memory is watched for the render benchmark only; a pupil's render
+    // never polls the child for it.
+    void peak_memory_is_read_only_when_asked_data() {
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("a pupil's render") << false;
+        QTest::newRow("the render benchmark") << true;
+    }
+    void peak_memory_is_read_only_when_asked() {
+        QFETCH(bool, asked);
+        QTemporaryDir dir;
+        const QSize size(64, 36);
+        FrameEncoder encoder(paths::find_ffmpeg(), size, 10, dir.filePath("out.mp4"));
+        if (asked) encoder.measure_peak_memory();
+        QString error;
+        QVERIFY2(encoder.start(&error), qPrintable(error));
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(QColor(BACKGROUND));
+        for (int i = 0; i < 10; ++i) QVERIFY(encoder.push(frame));
+        QVERIFY2(encoder.finish(&error), qPrintable(error));
+        QVERIFY(mp4_is_complete(dir.filePath("out.mp4")));
+#if defined(Q_OS_LINUX)
+        QCOMPARE(encoder.peak_memory_kib() > 0, asked);
+#else
+        QCOMPARE(encoder.peak_memory_kib(), 0);
+#endif
+    }
+
     // The three-step solution rendered on a worker thread, decoded and looked at.
     void decoded_frames_show_the_board() {
         const AnimationPlan plan = three_step_linear_plan();

@@ -11,6 +11,7 @@
 
 #include "core/paths.h"
 #include "voice/cache.h"
+#include "voice/clip_decoder.h"
 #include "voice/tts.h"
 
 using namespace qirvano::voice;
@@ -281,6 +282,46 @@ private slots:
         QCOMPARE(again, first);
         QCOMPARE(log->calls.size(), made_again ? 2 : 1);
         QCOMPARE(read_file(*again), made);
+    }
+
+    // A new clip is decoded once on its way into the cache, and that one decoding serves its
+    // length and its playback; memory holds one copy of it, under the cache's name.
+    void new_clip_is_decoded_once_data() {
+        QTest::addColumn<QString>("voice_id");
+        QTest::addColumn<QByteArray>("made");
+        QTest::newRow("offline WAV") << "ar" << wav_of_size(6000);
+        QTest::newRow("online MP3")
+            << "ar-SA-HamedNeural"
+            << read_file(QStringLiteral(QIRVANO_TEST_DATA "/data/tone_24k_mono.mp3"));
+    }
+    void new_clip_is_decoded_once() {
+        QFETCH(QString, voice_id);
+        QFETCH(QByteArray, made);
+        auto log = std::make_shared<FakeLog>();
+        VoiceBackends b;
+        b.online_available = [] { return true; };
+        b.make_online = [log, made]() -> std::unique_ptr<SpeechSynthesizer> {
+            auto synth = std::make_unique<FakeSynth>("edge", log);
+            synth->content = made;
+            return synth;
+        };
+        auto espeak = std::make_unique<FakeSynth>("espeak", log);
+        espeak->content = made;
+        b.espeak = std::move(espeak);
+        b.espeak_available = true;
+        VoiceEngine engine(true, std::move(b));
+        const DecoderCounts before = decoder_counts();
+        const auto path = engine.speak(fresh(), display_of(voice_id));
+        QVERIFY(path);
+        QCOMPARE(log->calls.size(), 1);
+        // The player reads the clip's length, then loads it to play.
+        const DecodedClipPtr for_length = decode_clip(*path);
+        const DecodedClipPtr for_playing = decode_clip(*path);
+        QVERIFY(for_length && for_length->whole && for_length->frames() > 0);
+        QCOMPARE(for_playing, for_length);
+        const DecoderCounts after = decoder_counts();
+        QCOMPARE(after.decodings - before.decodings, 1);
+        QCOMPARE(after.remembered - before.remembered, 1);
     }
 
     // A clip the engine leaves cut short (its header announcing more than it wrote) never
