@@ -3,11 +3,14 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "utils/screen_text.h"
 
 namespace qirvano::render_engine {
 
@@ -73,25 +76,6 @@ QString without_limits(const QString& text, std::vector<Limits>* limits) {
         }
         if (c == UPPER_LIMIT || c == LIMITS_END) continue;
         out += c;
-    }
-    return out;
-}
-
-QString small_script(const QString& limit, bool upper) {
-    static const char16_t sup[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
-    static const char16_t sub[] = u"₀₁₂₃₄₅₆₇₈₉";
-    QString out;
-    for (QChar c : limit) {
-        if (c.isDigit() && c.unicode() < 0x80)
-            out += QChar((upper ? sup : sub)[c.unicode() - u'0']);
-        else if (c == u'-' || c == QChar(0x2212))
-            out += QChar(upper ? 0x207B : 0x208B);
-        else if (c == u'+')
-            out += QChar(upper ? 0x207A : 0x208A);
-        else if (c.isSpace())
-            continue;
-        else
-            out += c;  // a letter or a point has no small form here; it stays as written
     }
     return out;
 }
@@ -199,7 +183,7 @@ QString limits_in_one_line(const QString& text) {
     qsizetype at = 0;
     for (const Limits& l : limits) {
         out += line.mid(at, l.sign + 1 - at);
-        out += small_script(l.lower, false) + small_script(l.upper, true);
+        out += screen_text::limits_in_small_figures(l.lower, l.upper);
         at = l.sign + 1;
     }
     return out + line.mid(at);
@@ -315,6 +299,32 @@ TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection dir
     }
     shape.box = to_units.mapRect(ink);
     return shape;
+}
+
+QImage integral_sign_picture(const QString& lower, const QString& upper, int pixel_size,
+                             const QColor& color, qreal device_pixel_ratio) {
+    // At font size 48 a scene unit is one em.
+    const TextShape shape =
+        shape_text(QString(u'∫') + LOWER_LIMIT + lower + UPPER_LIMIT + upper + LIMITS_END, 48,
+                   Qt::LeftToRight, math_text_families());
+    const double ratio = device_pixel_ratio > 0.0 ? device_pixel_ratio : 1.0;
+    const double scale = std::max(pixel_size, 1) * ratio;
+    // A little air, so that antialiased edges are not cut.
+    const double air = std::ceil(0.06 * scale);
+    QImage image(QSize(static_cast<int>(std::ceil(shape.box.width() * scale + 2 * air)),
+                       static_cast<int>(std::ceil(shape.box.height() * scale + 2 * air))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(image.width() / 2.0, image.height() / 2.0);
+        painter.scale(scale, scale);
+        painter.translate(-shape.box.center());
+        painter.fillPath(shape.whole, color);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 }  // namespace qirvano::render_engine

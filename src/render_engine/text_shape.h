@@ -2,6 +2,8 @@
 // frame draws them at any size and place without laying the text out again.
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -49,6 +51,13 @@ QString limits_in_one_line(const QString& text);
 // Integral limits (above) stand stacked at their sign, the text around them making room.
 TextShape shape_text(const QString& text, int font_size, Qt::LayoutDirection direction,
                      const QStringList& families);
+
+// A definite integral's sign with its limits stacked as shape_text draws them, as a picture for
+// rich text that cannot stack (the step board, the step list, the problem card): the sign's
+// text size in pixels, the ink's colour, drawn at the screen's pixel ratio so that it stays
+// sharp. Transparent around the ink, whose middle is the picture's middle.
+QImage integral_sign_picture(const QString& lower, const QString& upper, int pixel_size,
+                             const QColor& color, qreal device_pixel_ratio = 1.0);
 
 // The font families of the board's texts, in fallback order: plain text prefers an Arabic
 // face, equations a Latin one that has superscripts and mathematical signs.

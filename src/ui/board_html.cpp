@@ -1,10 +1,12 @@
 #include "ui/board_html.h"
 
+#include <QColor>
 #include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
 #include "core/text_helpers.h"
+#include "ui/stacked_limits.h"
 
 namespace qirvano {
 
@@ -289,7 +291,9 @@ QString history_row_html(const HistoryRow& row, const SolutionColouring& c) {
                "<div style=\"font-size:16px; color:#B8CADF; font-weight:700; text-align:center; "
                "margin-top:3px; direction:rtl; letter-spacing:.4px; line-height:1.3;\">%4</div>"
                "</div>")
-        .arg(color + QStringLiteral("30"), color, esc(badge), equation_html_for(row.equation, c));
+        .arg(color + QStringLiteral("30"), color, esc(badge),
+             with_stacked_limits_html(equation_html_for(row.equation, c), 16,
+                                      QColor(QStringLiteral("#B8CADF"))));
 }
 
 QString card_html(const BoardRequest& r) {
@@ -304,6 +308,9 @@ QString card_html(const BoardRequest& r) {
         if (!r.op_value.isEmpty() && VALUE_HIGHLIGHT_OPS.contains(r.op_type))
             eq = _highlight_value_html(eq, r.op_value, color);
     }
+
+    const QString eq_color = r.is_final ? QStringLiteral("#69F0AE") : QStringLiteral("#FFFFFF");
+    eq = with_stacked_limits_html(eq, r.is_final ? 32 : 25, QColor(eq_color));
 
     QString caption;
     if (r.is_final)
@@ -349,8 +356,7 @@ QString card_html(const BoardRequest& r) {
     html += QStringLiteral(
                 "<div style=\"font-size:%1; font-weight:900; color:%2; text-align:center; "
                 "direction:rtl; letter-spacing:.6px; margin-top:6px; line-height:1.3;\">%3</div>")
-                .arg(r.is_final ? QStringLiteral("32px") : QStringLiteral("25px"),
-                     r.is_final ? QStringLiteral("#69F0AE") : QStringLiteral("#FFFFFF"), eq);
+                .arg(r.is_final ? QStringLiteral("32px") : QStringLiteral("25px"), eq_color, eq);
     if (!r.current_explanation.isEmpty())
         html += QStringLiteral(
                     "<div style=\"font-size:12px; color:%1; font-weight:700; text-align:center; "

@@ -45,6 +45,7 @@
 #include "ui/mp4_export.h"
 #include "ui/problem_input.h"
 #include "ui/settings_dialog.h"
+#include "ui/stacked_limits.h"
 #include "ui/step_player.h"
 #include "ui/themes.h"
 #include "ui/widgets.h"
@@ -1075,12 +1076,22 @@ void MainWindow::_display_solution(const SolvePackage& package) {
         expression = worded.contains(solution.problem_type)
                          ? package.problem->raw_text
                          : screen_text::shown(package.problem->expression, arabic);
+        // What an integral asks is the integral itself, its limits included, as its first
+        // step writes it; the expression alone names only the integrand.
+        if (solution.sub_type.contains(QStringLiteral("integral")) && !solution.steps.isEmpty() &&
+            solution.steps.front().equation_before.contains(u'∫'))
+            expression = screen_text::shown(solution.steps.front().equation_before, arabic);
     }
-    _understanding->setText(
-        (en ? QStringLiteral("Type") : QStringLiteral("النوع")) + QStringLiteral(": ") +
-        screen_text::type_name(solution.problem_type, en) + QStringLiteral("\n") +
-        (en ? QStringLiteral("Expression") : QStringLiteral("التعبير الرياضي")) +
-        QStringLiteral(": ") + breakable(math_text::isolated_math(expression)));
+    // A line may break after the drawn sign of an integral, away from what it integrates: such
+    // an expression has a line of its own.
+    const QString before_expression = screen_text::shown_limits_in(expression).isEmpty()
+                                          ? QStringLiteral(": ")
+                                          : QStringLiteral(":\n");
+    set_label_text(_understanding,
+                   (en ? QStringLiteral("Type") : QStringLiteral("النوع")) + QStringLiteral(": ") +
+                       screen_text::type_name(solution.problem_type, en) + QStringLiteral("\n") +
+                       (en ? QStringLiteral("Expression") : QStringLiteral("التعبير الرياضي")) +
+                       before_expression + breakable(math_text::isolated_math(expression)));
     _understanding_card->show();
 
     _clear_solution_rows();

@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
+#include "ui/stacked_limits.h"
 #include "ui/themes.h"
 #include "utils/math_text.h"
 
@@ -66,7 +67,8 @@ StepItem::StepItem(int index_, const QString& text, const QString& color, QWidge
     // A long step keeps its first words and the whole text in a tooltip; what stays still
     // wraps, however long its unbroken runs.
     const QString shown = _elide(text, 60);
-    _text = new QLabel(breakable(math_text::isolated_math(shown)), this);
+    _text = new QLabel(this);
+    set_label_text(_text, breakable(math_text::isolated_math(shown)));
     if (shown != text) _text->setToolTip(math_text::isolated_math(text));
     _text->setWordWrap(true);
     _text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

@@ -37,15 +37,41 @@ const QHash<QString, QString>& word_forms() {
 
 // "∫_{0}^{3}" as the book writes it, ∫ with the limits small below and above; "lim_{x->1}"
 // as "نها (س → 1)".
+const QString& below_digits() {
+    static const QString digits = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
+    return digits;
+}
+const QString& above_digits() {
+    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    return digits;
+}
+
 QString small_digits(const QString& text, bool above) {
-    static const QString below_digits = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
-    static const QString above_digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
     QString out;
     for (const QChar c : text) {
         if (c >= u'0' && c <= u'9')
-            out += (above ? above_digits : below_digits)[c.unicode() - u'0'];
-        else if (c == u'-')
+            out += (above ? above_digits() : below_digits())[c.unicode() - u'0'];
+        else if (c == u'-' || c == QChar(0x2212))
             out += above ? u'⁻' : u'₋';
+        else if (c == u'+')
+            out += above ? u'⁺' : u'₊';
+        else if (c.isSpace())
+            continue;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString from_small_digits(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (const qsizetype below = below_digits().indexOf(c); below >= 0)
+            out += QChar(static_cast<char16_t>(u'0' + below));
+        else if (const qsizetype above = above_digits().indexOf(c); above >= 0)
+            out += QChar(static_cast<char16_t>(u'0' + above));
+        else if (c == u'₋' || c == u'⁻')
+            out += u'-';
         else
             out += c;
     }
@@ -59,7 +85,7 @@ QString book_limits(const QString& text) {
     QString s = text::replace_matches(text, integral_limits, [](const QRegularExpressionMatch& m) {
         const QString lower = m.captured(1).trimmed(), upper = m.captured(2).trimmed();
         if (lower.contains(numeric) && upper.contains(numeric))
-            return u"∫"_qs + small_digits(lower, false) + small_digits(upper, true);
+            return u"∫"_qs + limits_in_small_figures(lower, upper);
         return u"∫ (من "_qs + lower + u" إلى "_qs + upper + u')';
     });
     return text::replace_matches(s, limit_point, [](const QRegularExpressionMatch& m) {
@@ -74,6 +100,24 @@ QString without_trailing_zeros(const QRegularExpressionMatch& m) {
 }
 
 }  // namespace
+
+QString limits_in_small_figures(const QString& lower, const QString& upper) {
+    return small_digits(lower, false) + small_digits(upper, true);
+}
+
+QList<ShownLimits> shown_limits_in(const QString& text) {
+    // A limit is a signed number: figures, and a point only between figures (a full stop
+    // after the sign's text is no part of it).
+    static const QRegularExpression sign_with_limits =
+        rx(uR"(∫(₋?[₀-₉]+(?:\.[₀-₉]+)?)(⁻?[⁰¹²³⁴⁵⁶⁷⁸⁹]+(?:\.[⁰¹²³⁴⁵⁶⁷⁸⁹]+)?))");
+    QList<ShownLimits> out;
+    for (auto it = sign_with_limits.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({m.capturedStart(), m.capturedLength(), from_small_digits(m.captured(1)),
+                    from_small_digits(m.captured(2))});
+    }
+    return out;
+}
 
 QString shown(const QString& input, bool arabic) {
     static const QRegularExpression printed_float = rx(uR"((?<![\w.])([0-9]+)\.([0-9]+)(?![\w.]))");

@@ -4,6 +4,7 @@
 // Arabic for an English word. The records themselves keep the plain printed form.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace qirvano::screen_text {
@@ -13,6 +14,19 @@ namespace qirvano::screen_text {
 // without trailing zeros, no list brackets, Arabic letters for single-letter variables and
 // Arabic names for functions (sin -> جا). With arabic set, values are separated by "،".
 QString shown(const QString& text, bool arabic = true);
+
+// A definite integral's sign with numeric limits as shown() writes it in one line, the limits
+// in small figures ("∫₀³", "∫₋₁²", "∫₀.₅¹.⁵"): where it stands (UTF-16 units) and its limits
+// in Western figures, for a surface that draws them stacked as the video does.
+struct ShownLimits {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString lower;
+    QString upper;
+};
+QList<ShownLimits> shown_limits_in(const QString& text);
+// The one-line form of a sign's limits: "0", "3" -> "₀³".
+QString limits_in_small_figures(const QString& lower, const QString& upper);
 
 // The final answer of a solution of the given type: statistics keys get their Arabic names
 // ("mean = 4.0" -> "الوسط الحسابي = 4") in an Arabic problem; then shown().

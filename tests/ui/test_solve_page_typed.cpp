@@ -2,6 +2,7 @@
 // key at a time, solved with the real Solve button, and everything the page then shows read
 // back: the answer, and no Latin letter, "*", "**" or list bracket anywhere for an Arabic
 // problem (cards, timeline, status, every board of the player).
+#include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -33,21 +34,26 @@ QString plain(const QString& html) {
     return doc.toPlainText();
 }
 
+// What a label shows as text: a rich-text label's text without its markup.
+QString label_reads(const QLabel* label) {
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return test_support::read_as_shown(rich ? plain(label->text()) : label->text());
+}
+
 // Every text of the page that the pupil reads after a solve, each with where it stands.
 QList<std::pair<QString, QString>> page_texts(MainWindow& w) {
     QList<std::pair<QString, QString>> out;
-    out.append({"status", test_support::read_as_shown(w.status_label()->text())});
+    out.append({"status", label_reads(w.status_label())});
     out.append({"status bar", w.statusBar()->currentMessage()});
-    out.append(
-        {"understanding card", test_support::read_as_shown(w.understanding_label()->text())});
+    out.append({"understanding card", label_reads(w.understanding_label())});
     for (int i = 0; i < w.solution_rows()->count(); ++i)
         if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget())) {
             out.append({"solution card key", row->key_label()->text()});
-            out.append(
-                {"solution card value", test_support::read_as_shown(row->value_label()->text())});
+            out.append({"solution card value", label_reads(row->value_label())});
         }
     for (StepItem* item : w.timeline()->items())
-        out.append({"timeline", test_support::read_as_shown(item->text_label()->text())});
+        out.append({"timeline", label_reads(item->text_label())});
     StepPlayer* p = w.player();
     for (int i = 0; i < p->frames().size(); ++i) {
         out.append({QStringLiteral("board %1").arg(i), plain(p->frames()[i].equation)});
@@ -146,6 +152,70 @@ private slots:
         for (const auto& [where, text] : page_texts(w))
             QVERIFY2(!text.contains(foreign),
                      qPrintable(where + QStringLiteral(": ") + QString(text).replace(u'\n', u'|')));
+    }
+
+    // A definite integral as it is asked: the card names the integral with its limits, and the
+    // card, the step list and every board draw the limits above and below the sign, as the
+    // video does, never in small figures beside it.
+    void definite_integral_limits_stand_stacked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("integral");  // what the card reads beside the sign
+        QTest::newRow("Western digits") << u"تكامل 2س من 0 إلى 3"_qs << u"2س دس"_qs;
+        QTest::newRow("Arabic-Indic digits") << u"تكامل ٢س من ٠ إلى ٣"_qs << u"2س دس"_qs;
+        QTest::newRow("decimal limits") << u"تكامل س من 0.5 إلى 1.5"_qs << u"س دس"_qs;
+        QTest::newRow("asked with a verb") << u"احسب تكامل س^2 من 1 إلى 2"_qs << u"س² دس"_qs;
+    }
+    void definite_integral_limits_stand_stacked() {
+        QFETCH(QString, typed);
+        QFETCH(QString, integral);
+        MainWindow w(quiet_settings());
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
+
+        static const QRegularExpression small_limits(QStringLiteral("∫[₀-₉₋.]+[⁰¹²³⁴⁵⁶⁷⁸⁹⁻.]+"));
+        static const QRegularExpression picture(
+            QStringLiteral("<img src=\"data:image/png;base64,([^\"]+)\" width=\"(\\d+)\" "
+                           "height=\"(\\d+)\""));
+        // Each picture of the html: the limits stand above and below the sign, so the picture
+        // is taller than two lines of the text around it and has ink at its top and bottom.
+        auto stacked_pictures = [&](const QString& html, int text_pixels) {
+            int count = 0;
+            for (auto it = picture.globalMatch(html); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QImage image =
+                    QImage::fromData(QByteArray::fromBase64(m.captured(1).toLatin1()));
+                if (image.isNull() || m.captured(3).toInt() < 2 * text_pixels) return -1;
+                auto ink_in_rows = [&](int from, int to) {
+                    for (int y = from; y < to; ++y)
+                        for (int x = 0; x < image.width(); ++x)
+                            if (qAlpha(image.pixel(x, y)) > 128) return true;
+                    return false;
+                };
+                const int fifth = image.height() / 5;
+                if (!ink_in_rows(0, fifth) || !ink_in_rows(image.height() - fifth, image.height()))
+                    return -1;
+                ++count;
+            }
+            return count;
+        };
+
+        QLabel* card = w.understanding_label();
+        QCOMPARE(stacked_pictures(card->text(), card->fontInfo().pixelSize()), 1);
+        const QString card_reads = label_reads(card);
+        QVERIFY2(card_reads.contains(integral), qPrintable(card_reads));
+        QVERIFY2(!card_reads.contains(small_limits), qPrintable(card_reads));
+
+        for (StepItem* item : w.timeline()->items())
+            QVERIFY(!label_reads(item->text_label()).contains(small_limits));
+
+        int boards_with_the_integral = 0;
+        for (const BoardFrame& frame : w.player()->frames()) {
+            QVERIFY(!plain(frame.equation).contains(small_limits));
+            const int pictures = stacked_pictures(frame.equation, 16);
+            QVERIFY(pictures >= 0);
+            boards_with_the_integral += pictures > 0;
+        }
+        QVERIFY(boards_with_the_integral > 0);
     }
 
     // The answer the solution closes with stands once on the last board: framed, not also as

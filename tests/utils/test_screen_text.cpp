@@ -38,6 +38,38 @@ private slots:
     }
     void shown() { QIRVANO_COMPARE_TEXT_ROW(screen_text::shown); }
 
+    // The one-line form of a definite integral's sign is read back, so that a surface can draw
+    // its limits stacked.
+    void limits_read_back_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("limits");  // lower and upper of each sign, in order
+        QTest::newRow("whole limits") << u"∫₀³ 2س دس"_qs << QStringList{u"0"_qs, u"3"_qs};
+        QTest::newRow("negative lower limit") << u"∫₋₁² س دس"_qs << QStringList{u"-1"_qs, u"2"_qs};
+        QTest::newRow("decimal limits") << u"∫₀.₅¹.⁵ س دس"_qs << QStringList{u"0.5"_qs, u"1.5"_qs};
+        QTest::newRow("many-figure upper limit")
+            << u"∫₁¹²³ س"_qs << QStringList{u"1"_qs, u"123"_qs};
+        QTest::newRow("full stop after the sign is no figure")
+            << u"∫₂³. س"_qs << QStringList{u"2"_qs, u"3"_qs};
+        QTest::newRow("two signs")
+            << u"∫₀¹ س + ∫₁² س"_qs << QStringList{u"0"_qs, u"1"_qs, u"1"_qs, u"2"_qs};
+        QTest::newRow("indefinite integral") << u"∫ س² دس"_qs << QStringList{};
+        QTest::newRow("an exponent after a letter") << u"س₁²"_qs << QStringList{};
+    }
+    void limits_read_back() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, limits);
+        QStringList read;
+        for (const screen_text::ShownLimits& found : screen_text::shown_limits_in(text)) {
+            QCOMPARE(text.mid(found.start, 1), u"∫"_qs);
+            read << found.lower << found.upper;
+        }
+        QCOMPARE(read, limits);
+        // And what it reads back is written the same way again.
+        for (const screen_text::ShownLimits& found : screen_text::shown_limits_in(text))
+            QCOMPARE(u"∫"_qs + screen_text::limits_in_small_figures(found.lower, found.upper),
+                     text.mid(found.start, found.length));
+    }
+
     void statistics_answer_in_arabic() {
         QCOMPARE(
             screen_text::shown_answer(u"mean = 4.0, median = 4.0, variance = 2.6666666666666665, "
