@@ -20,6 +20,21 @@ QString fixed_decimals(double value, int decimals) {
     return QString::fromLatin1(buf);
 }
 
+QString angle_decimals(double degrees, int decimals) {
+    if (!std::isfinite(degrees)) return fixed_decimals(degrees, decimals);
+    const double quarter = std::round(degrees / 90.0) * 90.0;
+    if (std::fabs(degrees - quarter) < 1e-9) return fixed_decimals(degrees, decimals);
+    const QString text = fixed_decimals(degrees, decimals);
+    for (int more = decimals + 1; text.toDouble() == quarter && more <= ANGLE_MAX_DECIMALS;
+         ++more) {
+        const QString longer = fixed_decimals(degrees, more);
+        if (longer.toDouble() != quarter) return longer;
+    }
+    // Still a quarter turn at six decimals: an answer worked from a rounded value (1/√2 as
+    // 0.7071067812 gives 89.99999994°), written as that quarter turn.
+    return text;
+}
+
 QString short_form(double value) { return math_text::shown_number(value); }
 
 QString short_form_plain(double value) {

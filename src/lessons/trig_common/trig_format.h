@@ -16,6 +16,16 @@ QString fixed_decimals(double value, int decimals);
 // Computed angles: two decimals ("30.00").
 inline QString two_decimals(double value) { return fixed_decimals(value, 2); }
 
+// The most decimals an angle is ever written with: the display rule's six.
+inline constexpr int ANGLE_MAX_DECIMALS = 6;
+
+// A computed angle with at least `decimals` decimals, and more (up to ANGLE_MAX_DECIMALS)
+// where fewer would round it onto a quarter turn it is not: tan 89.999943° exists and tan 90°
+// does not, so the angle of ظا س = 1000000 never reads "90.00". 30.000000000000004 stays
+// "30.00"; an angle within 1e-9° of a quarter turn is that quarter turn, and so is one that
+// six decimals still round onto it (the lessons refuse values whose angle lies that close).
+QString angle_decimals(double degrees, int decimals = 2);
+
 // Values typed by the pupil, shown back by the one display rule: at most six decimals, no
 // trailing zeros, never a Latin exponent (0.8934 stays 0.8934, 1/3 gives 0.333333, 2.0 gives 2).
 QString short_form(double value);

@@ -37,9 +37,8 @@ ConditionalAnswer solve_conditional_angle(TrigFunc func, double value, double lo
     if (!(lower < upper)) throw ValueError(interval_order_message());
     if (!std::isfinite(lower) || !std::isfinite(upper) || upper - lower > CONDITIONAL_MAX_WIDTH)
         throw ValueError(interval_width_message());
-    const bool bounded = func == TrigFunc::sin || func == TrigFunc::cos;
     if (!std::isfinite(value)) throw ValueError(value_unreadable_message());
-    if (bounded && (value < -1 || value > 1)) throw ValueError(range_message());
+    if (const auto why = value_refusal(func, value)) throw ValueError(*why);
 
     ConditionalAnswer out;
     out.theta = reference_angle(func, value);
@@ -70,6 +69,8 @@ ConditionalAnswer solve_conditional_angle(TrigFunc func, double value, double lo
         for (int i = 0; i < 8 && k_low + i <= k_high; ++i) {
             const double a = base + 360.0 * (k_low + i);
             if (!(lower < a && a < upper)) continue;
+            // On an axis the other ratio is 0 or does not exist: neither sign holds there.
+            if (sign_index >= 0 && on_an_axis(a)) continue;
             if (sign_index >= 0 &&
                 QUAD_SIGNS(conditional_quadrant(a))[static_cast<size_t>(sign_index)] != wanted)
                 continue;

@@ -26,7 +26,7 @@ QString bound_text(double v) { return short_form(v); }
 
 QString answer_text(const QList<double>& answers) {
     QStringList parts;
-    for (double a : answers) parts << two_decimals(a) + QStringLiteral("°");
+    for (double a : answers) parts << angle_decimals(a) + QStringLiteral("°");
     return parts.join(QStringLiteral(" أو "));
 }
 
@@ -164,7 +164,7 @@ QString conditional_explanation_html(const ConditionalSolved& s) {
         "<h3 style=\"color:#4F8CFF;\">إيجاد الزاوية حسب الشروط</h3>");
     html += QStringLiteral("<p>") + bold(QStringLiteral("1.")) + QStringLiteral(" ") +
             q.ratio_word + QStringLiteral(" = ") + text::html_escape(q.value_text) +
-            QStringLiteral("، ومن الآلة الحاسبة: الزاوية المرجعية = ") + two_decimals(s.theta) +
+            QStringLiteral("، ومن الآلة الحاسبة: الزاوية المرجعية = ") + angle_decimals(s.theta) +
             QStringLiteral("°.</p>");
     html += QStringLiteral("<p>") + bold(QStringLiteral("2.")) + QStringLiteral(" الفترة: بين ") +
             lower + QStringLiteral("° و") + upper + QStringLiteral("°");
@@ -175,10 +175,10 @@ QString conditional_explanation_html(const ConditionalSolved& s) {
         case ConditionalVariant::sine_pair:
             html += QStringLiteral("<p>") + bold(QStringLiteral("3.")) +
                     QStringLiteral(" الجيب موجب في الربعين الأول والثاني؛ لذلك نرسم أولًا θ = ") +
-                    two_decimals(s.answers[0]) + QStringLiteral("° في الربع الأول.</p>");
+                    angle_decimals(s.answers[0]) + QStringLiteral("° في الربع الأول.</p>");
             html += QStringLiteral("<p>") + bold(QStringLiteral("4.")) +
                     QStringLiteral(" ثم نرسم الزاوية المناظرة: θ = 180° − ") +
-                    two_decimals(s.theta) + QStringLiteral("° = ") + two_decimals(s.answers[1]) +
+                    angle_decimals(s.theta) + QStringLiteral("° = ") + angle_decimals(s.answers[1]) +
                     QStringLiteral("° في الربع الثاني.</p>");
             break;
         case ConditionalVariant::with_condition:
@@ -192,10 +192,18 @@ QString conditional_explanation_html(const ConditionalSolved& s) {
                     QStringLiteral("° و") + upper + QStringLiteral("°.</p>");
             break;
         case ConditionalVariant::general:
-            html += QStringLiteral("<p>") + bold(QStringLiteral("3.")) +
-                    QStringLiteral(" بما أن ") + q.ratio_word + QStringLiteral(" ") + value_sign +
-                    QStringLiteral("، نحدد الأرباع التي تقع فيها الزوايا: ") +
-                    quads.join(QStringLiteral("، ")) + QStringLiteral(".</p>");
+            if (std::all_of(s.answers.begin(), s.answers.end(), on_an_axis))
+                // 90° or 180° lies in no quadrant, and a value of 0 is neither sign.
+                html += QStringLiteral("<p>") + bold(QStringLiteral("3.")) +
+                        QStringLiteral(" بما أن ") + q.ratio_word + QStringLiteral(" = ") +
+                        text::html_escape(q.value_text) +
+                        QStringLiteral("، تقع الزوايا على محاور الدائرة، على الحدود بين الأرباع "
+                                       "لا داخلها.</p>");
+            else
+                html += QStringLiteral("<p>") + bold(QStringLiteral("3.")) +
+                        QStringLiteral(" بما أن ") + q.ratio_word + QStringLiteral(" ") +
+                        value_sign + QStringLiteral("، نحدد الأرباع التي تقع فيها الزوايا: ") +
+                        quads.join(QStringLiteral("، ")) + QStringLiteral(".</p>");
             html += QStringLiteral("<p>") + bold(QStringLiteral("4.")) + QStringLiteral(" نرسم ") +
                     answers + QStringLiteral(" ونتحقق أنها تقع داخل الفترة بين ") + lower +
                     QStringLiteral("° و") + upper + QStringLiteral("°.</p>");
@@ -288,10 +296,14 @@ QStringList conditional_voice_lines(const ConditionalSolved& s) {
     } else {
         // Without a condition there is no other ratio to speak of: the quadrants follow the
         // given ratio's own sign.
-        lines
-            << QStringLiteral("الْمَرْحَلَةُ الثَّالِثَةُ. بما أن ") + f + QStringLiteral(" ") + g +
-                   QStringLiteral(
-                       "، نحدد الأرباع التي تقع فيها الزوايا، فتظهر الزوايا المناسبة على الدائرة.");
+        if (std::all_of(s.answers.begin(), s.answers.end(), on_an_axis))
+            lines << QStringLiteral("الْمَرْحَلَةُ الثَّالِثَةُ. تقع الزوايا على محاور الدائرة، على "
+                                    "الحدود بين الأرباع، فتظهر على الدائرة.");
+        else
+            lines << QStringLiteral("الْمَرْحَلَةُ الثَّالِثَةُ. بما أن ") + f + QStringLiteral(" ") +
+                         g +
+                         QStringLiteral("، نحدد الأرباع التي تقع فيها الزوايا، فتظهر الزوايا "
+                                        "المناسبة على الدائرة.");
         lines << QStringLiteral(
             "الْمَرْحَلَةُ الرَّابِعَةُ. نتحقق من أن الزاوية تقع داخل الفترة المطلوبة، "
             "ونستبعد كل زاوية لا تحقق الشرط.");

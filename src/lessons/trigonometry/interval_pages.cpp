@@ -102,9 +102,9 @@ QList<PageRow> interval_native_rows(const IntervalSolved& s) {
     } else {
         QStringList products;
         for (qsizetype i = 0; i < s.kept.size(); ++i)
-            products << QStringLiteral("س÷2 = ") + fixed_decimals(s.kept[i].angle, 0) +
-                            QStringLiteral("° ⇒ س = ") + fixed_decimals(s.kept[i].angle, 0) +
-                            QStringLiteral("° × 2 = ") + fixed_decimals(s.answers[i], 0) +
+            products << QStringLiteral("س÷2 = ") + angle_decimals(s.kept[i].angle, 0) +
+                            QStringLiteral("° ⇒ س = ") + angle_decimals(s.kept[i].angle, 0) +
+                            QStringLiteral("° × 2 = ") + angle_decimals(s.answers[i], 0) +
                             QStringLiteral("°");
         rows << row(PageRow::Kind::step, {QStringLiteral("1. نقسم طرفي المعادلة على 2:")})
              << row(PageRow::Kind::formula, {},

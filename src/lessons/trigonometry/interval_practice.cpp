@@ -63,9 +63,9 @@ QString strip_brackets(QString arg) {
 
 QString bold(const QString& html) { return QStringLiteral("<b>") + html + QStringLiteral("</b>"); }
 
-QString whole_degrees(double v) { return fixed_decimals(v, 0) + QStringLiteral("°"); }
+QString whole_degrees(double v) { return angle_decimals(v, 0) + QStringLiteral("°"); }
 
-QString spoken_degrees(double v) { return degree_to_arabic(text::round_half_even(v, 0)); }
+QString spoken_degrees(double v) { return degree_to_arabic(v, 0); }
 
 std::optional<IntervalProblem> ratio_form(const QString& key) {
     static const QRegularExpression form = text::unicode_regex(
@@ -112,9 +112,12 @@ std::optional<IntervalProblem> linear_form(const QString& key) {
     const QString ratio = m.captured(2);
     const double value = rhs->value / *a;
     if (ratio != QStringLiteral("ظا") && std::fabs(value) > 1.000000001) return std::nullopt;
-    const QString value_text =
-        (rhs->both_signs ? QStringLiteral("±") : QString()) + text::format_g(value, 10);
-    const auto eq = parse_trig_equation(ratio + m.captured(3) + QStringLiteral("=") + value_text);
+    const QString sign = rhs->both_signs ? QStringLiteral("±") : QString();
+    const QString value_text = sign + text::format_g(value, 10);
+    // The value is read back whole: ten digits would make 1.0000000001 a sine of 1, and a
+    // value the lessons refuse must reach value_refusal as it is.
+    const auto eq = parse_trig_equation(ratio + m.captured(3) + QStringLiteral("=") + sign +
+                                        text::float_repr(value));
     if (!eq) return std::nullopt;
     const QString v = strip_brackets(m.captured(3));
     IntervalProblem p;
@@ -261,7 +264,7 @@ QString interval_page_html(const IntervalSolved& s) {
            QStringLiteral("<p>") + bold(QStringLiteral("2.")) + QStringLiteral(" ") +
            func_short_word(s.problem.eq.func) +
            QStringLiteral("⁻¹ للقيمة يعطينا الزاوية المرجعية ") +
-           two_decimals(std::fabs(s.problem.eq.ref)) + QStringLiteral("°.</p>") +
+           angle_decimals(std::fabs(s.problem.eq.ref)) + QStringLiteral("°.</p>") +
            interval_step3_html(s) +
            QStringLiteral(
                "<div style=\"border:2px solid #69F0AE; border-radius:10px; padding:10px; "

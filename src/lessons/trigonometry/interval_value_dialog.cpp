@@ -258,6 +258,14 @@ void IntervalValueDialog::_solve() {
                              200));
         return;
     }
+    if (const auto why = value_refusal(problem->eq)) {
+        // No angle has the value, or none the screen can tell from a quarter turn: never
+        // the nearest end drawn as if it were the answer.
+        _show_html(rtl_block(QStringLiteral("<p style=\"color:#FF8A65;\">") + text::html_escape(*why) +
+                                 QStringLiteral("</p>"),
+                             200));
+        return;
+    }
     _solved = solve_interval(field, *problem);
     if (interval_page_kind(_solved->key) == IntervalPage::rich)
         _show_html(interval_page_html(*_solved));

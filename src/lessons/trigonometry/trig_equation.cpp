@@ -120,13 +120,34 @@ QString range_message() {
     return QStringLiteral("قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.");
 }
 
+std::optional<QString> value_refusal(TrigFunc func, double value) {
+    const double a = std::fabs(value);
+    if ((func == TrigFunc::sin || func == TrigFunc::cos) && a > 1.0) return range_message();
+    if (func == TrigFunc::tan && a > TAN_VALUE_LIMIT)
+        return QStringLiteral("قيمة الظل كبيرة جدًا: زاويتها أقرب إلى 90° مما تُظهره ست منازل "
+                              "عشرية. اكتب قيمة لا يزيد مقدارها على ") +
+               math_text::shown_number(TAN_VALUE_LIMIT) + QStringLiteral(".");
+    if (a > 0 && a < SMALLEST_VALUE)
+        return QStringLiteral("القيمة صغيرة جدًا: زاويتها أقرب إلى ربع دورة مما تُظهره ست منازل "
+                              "عشرية. اكتب 0 أو قيمة لا يقل مقدارها عن ") +
+               QStringLiteral("0.00000001.");
+    return std::nullopt;
+}
+
+std::optional<QString> value_refusal(const TrigEquation& eq) {
+    for (double v : eq.values)
+        if (auto why = value_refusal(eq.func, v)) return why;
+    return std::nullopt;
+}
+
 double reference_angle(TrigFunc func, double v) {
     const double a = std::fabs(v);
     switch (func) {
         case TrigFunc::sin:
-            return degrees(std::asin(std::min(1.0, a)));
+            return a >= 1.0 ? 90.0 : degrees(std::asin(a));
         case TrigFunc::cos:
-            return degrees(std::acos(std::min(1.0, a)));
+            if (a == 0.0) return 90.0;
+            return a >= 1.0 ? 0.0 : degrees(std::acos(a));
         case TrigFunc::tan:
             return degrees(std::atan(a));
         case TrigFunc::cot:
@@ -138,10 +159,11 @@ double reference_angle(TrigFunc func, double v) {
 QList<TrigSolution> solutions_for(const TrigEquation& eq) {
     QList<TrigSolution> out;
     if (eq.func == TrigFunc::cot) return out;
-    // An angle within 0.05° of one already kept is that solution again.
+    // Only the same angle is that solution again: the two angles of جا س = 0.99999999
+    // (89.9919° and 90.0081°) are both answers, however close.
     const auto near_kept = [&](double angle) {
         return std::any_of(out.begin(), out.end(), [&](const TrigSolution& s) {
-            return std::fabs(s.angle - angle) < 0.05;
+            return std::fabs(s.angle - angle) < 1e-9;
         });
     };
     for (double v : eq.values) {
@@ -179,7 +201,7 @@ QList<TrigSolution> solutions_for(const TrigEquation& eq) {
     // 0° ≤ س ≤ 360° is closed: where 0° is a solution, 360° (360° − θ with θ = 0) is one too.
     if (n == 1 && near_kept(0.0) && !near_kept(360.0)) {
         const TrigSolution& zero = *std::find_if(out.begin(), out.end(), [](const TrigSolution& s) {
-            return std::fabs(s.angle) < 0.05;
+            return std::fabs(s.angle) < 1e-9;
         });
         out.append({360.0, zero.quadrants, zero.positive, 4, formula_text(4)});
     }
@@ -195,13 +217,22 @@ QList<TrigSolution> solutions_for(const TrigEquation& eq) {
         // The argument's range ends at 360° × n, closed: where it is 0°, it is 360° × n too.
         if (near_kept(0.0) && !near_kept(360.0 * n)) {
             TrigSolution end = *std::find_if(out.begin(), out.end(), [](const TrigSolution& s) {
-                return std::fabs(s.angle) < 0.05;
+                return std::fabs(s.angle) < 1e-9;
             });
             end.angle = 360.0 * n;
             out.append(end);
         }
     }
     return out;
+}
+
+bool on_an_axis(double angle) {
+    return std::fabs(angle / 90.0 - std::round(angle / 90.0)) < 1e-9;
+}
+
+bool all_on_axes(const QList<TrigSolution>& solutions) {
+    return !solutions.isEmpty() && std::all_of(solutions.begin(), solutions.end(),
+                                               [](const TrigSolution& s) { return on_an_axis(s.angle); });
 }
 
 int base_count(int solution_count, double scale) {

@@ -49,12 +49,32 @@ bool value_out_of_range(const TrigEquation& eq);
 // "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1."
 QString range_message();
 
-// The inverse of the function for |v| in degrees (sine and cosine values clamped to 1).
+// The largest tangent value and the smallest value other than zero that the lessons solve:
+// past them the angle lies nearer a quarter turn than six decimals show, and would be written
+// as 90° or 0°, angles that have no such ratio.
+inline constexpr double TAN_VALUE_LIMIT = 1e8;
+inline constexpr double SMALLEST_VALUE = 1e-8;
+
+// Why no lesson solves the ratio at this value, or nothing when one can: a sine or cosine
+// beyond ±1 (range_message), a tangent beyond ±TAN_VALUE_LIMIT, a value other than zero
+// below SMALLEST_VALUE.
+std::optional<QString> value_refusal(TrigFunc func, double value);
+// The first refusal among the equation's values.
+std::optional<QString> value_refusal(const TrigEquation& eq);
+
+// The inverse of the function for |v| in degrees (sine and cosine values clamped to 1); the
+// quarter turns of the ends (جا⁻¹ 1, جتا⁻¹ 0, جتا⁻¹ 1) come out exact.
 double reference_angle(TrigFunc func, double v);
 
 // Every solution: the base angles in [0, 360] by the quadrant rules, then for a scale of 2
 // their copies one turn further on.
 QList<TrigSolution> solutions_for(const TrigEquation& eq);
+
+// True for an angle on an axis of the circle (a multiple of 90°): it lies between two
+// quadrants, in none of them.
+bool on_an_axis(double angle);
+// True when every solution lies on an axis (جا س = 1, جتا س = -1, ظا س = 0).
+bool all_on_axes(const QList<TrigSolution>& solutions);
 
 // How many solutions at the head of the list are base solutions.
 int base_count(int solution_count, double scale);

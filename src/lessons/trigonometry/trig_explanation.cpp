@@ -12,7 +12,7 @@ namespace qirvano::trig {
 
 namespace {
 
-QString deg(double v) { return two_decimals(v) + QStringLiteral("°"); }
+QString deg(double v) { return angle_decimals(v) + QStringLiteral("°"); }
 
 QString coloured(const QString& colour, const QString& html) {
     return QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(colour, html);
@@ -89,10 +89,21 @@ QString build_detailed_explanation(const TrigEquation& eq, const QList<TrigSolut
     std::sort(quadrants.begin(), quadrants.end());
     QStringList quadrant_texts;
     for (int q : quadrants) quadrant_texts << QString::number(q);
-    pieces << bold(QStringLiteral("2. نحدد الأرباع:")) + QStringLiteral("<br>بما أن قيمة ") + f +
-                  QStringLiteral(" <b style=\"color:#69F0AE;\">") + sign_word(eq) +
-                  QStringLiteral("</b>، إذن الحل في الأرباع: ") +
-                  quadrant_texts.join(QStringLiteral(", ")) + QStringLiteral(".<br>");
+    if (all_on_axes(sols)) {
+        // 0 is neither positive nor negative, and 90° or 180° lies in no quadrant.
+        pieces << bold(QStringLiteral("2. نحدد الأرباع:")) + QStringLiteral("<br>بما أن ") + f +
+                      QStringLiteral(" ") + arg + QStringLiteral(" = ") + values_text(eq) +
+                      (sols.size() > 1
+                           ? QStringLiteral("، فالحلول تقع على محاور الدائرة، على الحدود بين "
+                                            "الأرباع لا داخلها.<br>")
+                           : QStringLiteral("، فالحل يقع على محور من محاور الدائرة، على الحد "
+                                            "بين ربعين لا داخل أحدهما.<br>"));
+    } else {
+        pieces << bold(QStringLiteral("2. نحدد الأرباع:")) + QStringLiteral("<br>بما أن قيمة ") +
+                      f + QStringLiteral(" <b style=\"color:#69F0AE;\">") + sign_word(eq) +
+                      QStringLiteral("</b>، إذن الحل في الأرباع: ") +
+                      quadrant_texts.join(QStringLiteral(", ")) + QStringLiteral(".<br>");
+    }
 
     QString rules = bold(QStringLiteral("3. نطبق قواعد الأرباع:")) + QStringLiteral("<br>");
     for (int i = 0; i < base && i < sols.size(); ++i) {
@@ -133,7 +144,7 @@ QString build_detailed_explanation(const TrigEquation& eq, const QList<TrigSolut
             const QString op =
                 divide ? QStringLiteral("° ÷ ") + QString::number(n) + QStringLiteral(" = ")
                        : QStringLiteral("° × 2 = ");
-            scaled += coloured(solution_colour(s), QStringLiteral("س = ") + two_decimals(s.angle) +
+            scaled += coloured(solution_colour(s), QStringLiteral("س = ") + angle_decimals(s.angle) +
                                                        op + deg(s.angle / eq.scale)) +
                       QStringLiteral("<br>");
         }

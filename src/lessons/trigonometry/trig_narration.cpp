@@ -49,10 +49,15 @@ QStringList build_voice_solution(const TrigEquation& eq) {
     std::sort(quadrants.begin(), quadrants.end());
     QStringList quadrant_words;
     for (int q : quadrants) quadrant_words << QStringLiteral("الرُّبْعِ ") + QUADRANTS_AR(q);
-    lines << QStringLiteral("قِيمَةُ ") + f + QStringLiteral(" ") +
-                 (first >= 0 ? QStringLiteral("مُوجَبَة") : QStringLiteral("سَالِبَة")) +
-                 QStringLiteral(" لِذَلِكَ الْحَلُّ فِي ") + quadrant_words.join(QStringLiteral(" وَ")) +
-                 QStringLiteral(".");
+    if (all_on_axes(sols))
+        lines << (sols.size() > 1
+                      ? QStringLiteral("تَقَعُ الْحُلُولُ عَلَى مَحَاوِرِ الدَّائِرَةِ، عَلَى الْحُدُودِ بَيْنَ الْأَرْبَاعِ.")
+                      : QStringLiteral("يَقَعُ الْحَلُّ عَلَى مِحْوَرٍ مِنْ مَحَاوِرِ الدَّائِرَةِ، بَيْنَ رُبْعَيْنِ."));
+    else
+        lines << QStringLiteral("قِيمَةُ ") + f + QStringLiteral(" ") +
+                     (first >= 0 ? QStringLiteral("مُوجَبَة") : QStringLiteral("سَالِبَة")) +
+                     QStringLiteral(" لِذَلِكَ الْحَلُّ فِي ") +
+                     quadrant_words.join(QStringLiteral(" وَ")) + QStringLiteral(".");
 
     for (int i = 0; i < base && i < sols.size(); ++i) {
         const TrigSolution& s = sols[i];

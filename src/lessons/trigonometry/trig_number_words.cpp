@@ -1,9 +1,12 @@
 // Diacritised readings of numbers and degrees.
 #include "lessons/trigonometry/trig_number_words.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "lessons/trig_common/trig_format.h"
 #include "lessons/trigonometry/trig_tables.h"
 
 namespace qirvano::trig {
@@ -44,6 +47,28 @@ QString read_number(double v, bool obj) {
     return negative ? MINUS + out : out;
 }
 
+// An angle: as any number, unless the screen writes it with more decimals because it lies
+// near a quarter turn (angle_decimals): then every written decimal is said, digit by digit,
+// so that 89.999943° is never said as 89.99 or ninety.
+QString read_angle(double v, bool obj, int decimals) {
+    if (!std::isfinite(v)) return whole_digits(v);
+    QString text = angle_decimals(v, decimals);
+    const qsizetype dot = text.indexOf(u'.');
+    const qsizetype written = dot < 0 ? 0 : text.size() - dot - 1;
+    if (written <= std::max(decimals, 2))
+        return read_number(decimals == 0 ? std::round(v) : v, obj);
+    const bool negative = text.startsWith(u'-');
+    if (negative) text.remove(0, 1);
+    const double whole = text.left(text.indexOf(u'.')).toDouble();
+    QString out =
+        whole < 1000 ? _ar_compound(static_cast<long long>(whole), obj) : whole_digits(whole);
+    QStringList digits;
+    for (QChar d : text.mid(text.indexOf(u'.') + 1))
+        digits << UNITS_NOMINATIVE()[static_cast<size_t>(d.digitValue())];
+    out += POINT + digits.join(u' ');
+    return negative ? MINUS + out : out;
+}
+
 }  // namespace
 
 QString _ar_compound(long long n, bool obj) {
@@ -67,8 +92,8 @@ QString _ar_compound(long long n, bool obj) {
 
 QString number_to_arabic(double v) { return read_number(v, false); }
 
-QString degree_to_arabic(double v) { return read_number(v, false); }
+QString degree_to_arabic(double v, int decimals) { return read_angle(v, false, decimals); }
 
-QString degree_to_arabic_obj(double v) { return read_number(v, true); }
+QString degree_to_arabic_obj(double v) { return read_angle(v, true, 2); }
 
 }  // namespace qirvano::trig

@@ -287,9 +287,10 @@ void TrigonometryDialog::_on_user_input() {
         _phase_label->setText(FORMAT_WARNING);
         return;
     }
-    if (value_out_of_range(*eq)) {
-        // No angle has such a sine or cosine: say so, and leave the lesson as it was.
-        _phase_label->setText(range_message());
+    if (const auto why = value_refusal(*eq)) {
+        // No angle has such a sine or cosine, or none that the screen can tell from a quarter
+        // turn: say so, and leave the lesson as it was.
+        _phase_label->setText(math_text::isolated_math(*why));
         return;
     }
     _current_data = eq;

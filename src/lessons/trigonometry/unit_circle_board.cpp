@@ -377,7 +377,7 @@ void UnitCircleBoard::_paint_ray(QPainter& p, QPointF c, double r, double angle,
 void UnitCircleBoard::_paint_ray_label(QPainter& p, QPointF c, double r, double angle,
                                        const QColor& colour, bool counter_clockwise, bool extended,
                                        const LabelObstacles& obstacles) const {
-    const QString text = two_decimals(angle) + QStringLiteral("°");
+    const QString text = angle_decimals(angle) + QStringLiteral("°");
     // A ray drawn twice in one picture (an extended ray under the reference) keeps one label.
     const qsizetype seen = _ray_label_texts.indexOf(text);
     const QRectF box =
@@ -472,14 +472,14 @@ void UnitCircleBoard::_paint_reference(QPainter& p, QPointF c, double r) const {
         p.setFont(sized(font(), 11, true));
         p.setPen(REF_COLOR);
         draw_ltr(p, QRectF(at.x() - 30, at.y() - 10, 60, 20), Qt::AlignCenter,
-                 QString::number(std::lround(std::fabs(ref))) + QStringLiteral("°"));
+                 angle_decimals(std::fabs(ref), 0) + QStringLiteral("°"));
     }
     if (!_conditional()) {
         p.setFont(sized(font(), 13, true));
         p.setPen(REF_COLOR);
         p.drawText(QRectF(c.x() - r - 40, height() - 40, 2 * r + 80, 26), Qt::AlignCenter,
                    math_text::isolated_math(QStringLiteral("الزاوية المرجعية θ = ") +
-                                            two_decimals(ref) + QStringLiteral("°")));
+                                            angle_decimals(ref) + QStringLiteral("°")));
     }
 }
 
@@ -553,8 +553,8 @@ QString UnitCircleBoard::_division_line(int i) const {
     const bool divide = _data->scale > 1;
     const QString op = divide ? QStringLiteral("÷") : QStringLiteral("×");
     const QString divisor = QString::number(divide ? whole_scale(_data->scale) : 2);
-    return two_decimals(s.angle) + QStringLiteral("° ") + op + QStringLiteral(" ") + divisor +
-           QStringLiteral(" = ") + two_decimals(s.angle / _data->scale) + QStringLiteral("°");
+    return angle_decimals(s.angle) + QStringLiteral("° ") + op + QStringLiteral(" ") + divisor +
+           QStringLiteral(" = ") + angle_decimals(s.angle / _data->scale) + QStringLiteral("°");
 }
 
 int UnitCircleBoard::_division_rows() const {

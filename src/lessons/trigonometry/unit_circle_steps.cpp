@@ -46,7 +46,7 @@ double rule_angle(int rule, double theta) {
 // + 360°) says so; one that the rule does not give at all (0° counts as the second quadrant)
 // is written alone.
 QString conditional_rule_line(const QString& head, const TrigSolution& s, double theta) {
-    const QString a = two_decimals(s.angle) + QStringLiteral("°");
+    const QString a = angle_decimals(s.angle) + QStringLiteral("°");
     if (s.formula_q == 1) return head + a;
     const double offset = s.angle - rule_angle(s.formula_q, std::fabs(theta));
     const double turns = std::round(offset / 360.0);
@@ -56,7 +56,7 @@ QString conditional_rule_line(const QString& head, const TrigSolution& s, double
         turn_text = (turns > 0 ? QStringLiteral(" + ") : QStringLiteral(" − ")) +
                     QString::number(static_cast<long long>(std::fabs(turns)) * 360) +
                     QStringLiteral("°");
-    return head + rule_expression(s.formula_q, two_decimals(std::fabs(theta))) + turn_text +
+    return head + rule_expression(s.formula_q, angle_decimals(std::fabs(theta))) + turn_text +
            QStringLiteral(" = ") + a;
 }
 
@@ -83,7 +83,7 @@ BoardSteps build_board_steps(const std::optional<TrigEquation>& eq,
     if (!eq) return out;
     const double first = eq->values.isEmpty() ? 0.5 : eq->values.first();
     const QString v = short_form(std::fabs(first));
-    const QString theta = two_decimals(std::fabs(eq->ref));
+    const QString theta = angle_decimals(std::fabs(eq->ref));
     const QString label = argument_label(*eq);
     const double scale = eq->scale;
     const int n = whole_scale(scale);
@@ -98,7 +98,7 @@ BoardSteps build_board_steps(const std::optional<TrigEquation>& eq,
     for (int i = 0; i < base && i < sols.size(); ++i) {
         const TrigSolution& s = sols[i];
         const QString q = board_quadrant_word(s.formula_q);
-        const QString a = two_decimals(s.angle);
+        const QString a = angle_decimals(s.angle);
         if (eq->conditional) {
             out.lines << conditional_rule_line(QStringLiteral("الربع ") + q + QStringLiteral(": "),
                                                s, eq->ref);
@@ -120,8 +120,8 @@ BoardSteps build_board_steps(const std::optional<TrigEquation>& eq,
         for (qsizetype i = base; i < sols.size(); ++i) {
             const double angle = sols[i].angle;
             out.lines << QStringLiteral("الحلول الاضافية  ") +
-                             two_decimals(angle - 360.0 * (n - 1)) + QStringLiteral("°+360° = ") +
-                             two_decimals(angle) + QStringLiteral("°");
+                             angle_decimals(angle - 360.0 * (n - 1)) + QStringLiteral("°+360° = ") +
+                             angle_decimals(angle) + QStringLiteral("°");
         }
     }
 
@@ -130,15 +130,15 @@ BoardSteps build_board_steps(const std::optional<TrigEquation>& eq,
         out.lines << QStringLiteral("بما أن س → ") +
                          (n > 1 ? QStringLiteral("نقسم على 2") : QStringLiteral("نضرب في 2"));
         for (const TrigSolution& s : sols) {
-            out.lines << QStringLiteral("س = ") + two_decimals(s.angle) +
+            out.lines << QStringLiteral("س = ") + angle_decimals(s.angle) +
                              (n > 1 ? QStringLiteral("° ÷ 2 = ") : QStringLiteral("° × 2 = ")) +
-                             two_decimals(s.angle / scale) + QStringLiteral("°");
+                             angle_decimals(s.angle / scale) + QStringLiteral("°");
         }
     }
 
     QStringList answers;
     for (const TrigSolution& s : sols)
-        answers << two_decimals(s.angle / scale) + QStringLiteral("°");
+        answers << angle_decimals(s.angle / scale) + QStringLiteral("°");
     out.lines << QStringLiteral("الحل: ") + answers.join(QStringLiteral(" أو "));
     return out;
 }

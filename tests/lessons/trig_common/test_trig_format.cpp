@@ -25,6 +25,28 @@ private slots:
         QTEST(qirvano::trig::two_decimals(value), "expected");
     }
 
+    void angle_decimals_data() {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ordinary angle") << 26.565051177077986 << 2 << "26.57";
+        QTest::newRow("float noise stays") << 30.000000000000004 << 2 << "30.00";
+        QTest::newRow("a quarter turn itself") << 90.0 << 2 << "90.00";
+        QTest::newRow("a quarter turn up to float noise") << 89.99999999999999 << 2 << "90.00";
+        QTest::newRow("just below 90") << 89.99994270422049 << 2 << "89.9999";
+        QTest::newRow("just above 270") << 270.0000572957795 << 2 << "270.0001";
+        QTest::newRow("just above 0") << 0.000572957795 << 2 << "0.001";
+        QTest::newRow("just below 0") << -0.0004 << 2 << "-0.0004";
+        QTest::newRow("whole degrees near 90") << 89.99994270422049 << 0 << "89.9999";
+        QTest::newRow("whole degrees elsewhere") << 26.565 << 0 << "27";
+        QTest::newRow("six decimals at most") << 89.9999999427 << 2 << "90.00";
+    }
+    void angle_decimals() {
+        QFETCH(double, angle);
+        QFETCH(int, decimals);
+        QTEST(qirvano::trig::angle_decimals(angle, decimals), "expected");
+    }
+
     void short_form_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("expected");

@@ -95,6 +95,16 @@ private slots:
                               << "0 < θ < 360"
                               << "وجتا سالبة"
                               << "الحل: 240.00°";
+        QTest::newRow("tangent of a million, never 90") << "ظا = 1000000"
+                                                        << "0 < θ < 360"
+                                                        << ""
+                                                        << "الحل: 89.9999° أو 269.9999°";
+        QTest::newRow("sine of one") << "جا = 1"
+                                     << "0 < θ < 360"
+                                     << ""
+                                     << "الحل: 90.00°";
+        QTest::newRow("an axis angle is no quadrant's")
+            << "جتا = -1" << "0 < θ < 360" << "" << "تقع الزوايا على محاور الدائرة";
     }
     void typed_fields() {
         QFETCH(QString, equation);
@@ -145,6 +155,15 @@ private slots:
             << "2 جا = 1"
             << "0 < θ < 360"
             << "اكتب: جا = 0.5  |  0 < 360  |  جتا موجب (والشرط الإضافي اختياري)";
+        QTest::newRow("cosine a hair past minus one")
+            << "جتا = -1.0000001"
+            << "0 < θ < 360"
+            << "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.";
+        QTest::newRow("tangent whose angle reads as 90")
+            << "ظا = 1000000000"
+            << "0 < θ < 360"
+            << "قيمة الظل كبيرة جدًا: زاويتها أقرب إلى 90° مما تُظهره ست منازل عشرية. اكتب قيمة "
+               "لا يزيد مقدارها على 100000000.";
         QTest::newRow("too long") << "جا = 0.5"
                                   << "0 < θ < 2000" << interval_width_message();
     }
@@ -167,6 +186,29 @@ private slots:
         QCOMPARE(d->phase(), 2);
         QVERIFY(d->anim_timer()->isActive());
         QCOMPARE(d->board()->steps()[2], QStringLiteral("الربع الأول: 30.00°"));
+    }
+
+    // At 90° the cosine is 0 and at 180° the sine is 0: neither sign holds on an axis.
+    void axis_angles_meet_no_sign_condition_data() {
+        QTest::addColumn<QString>("equation");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("sine one, cosine negative") << "جا = 1" << "جتا سالب";
+        QTest::newRow("sine one, cosine positive") << "جا = 1" << "جتا موجب";
+        QTest::newRow("cosine minus one, sine positive") << "جتا = -1" << "جا موجب";
+        QTest::newRow("tangent zero, sine negative") << "ظا = 0" << "جا سالب";
+    }
+    void axis_angles_meet_no_sign_condition() {
+        QFETCH(QString, equation);
+        QFETCH(QString, condition);
+        LessonNarration rig;
+        auto d = make_dialog();
+        voice_off(*d);
+        retype(d->equation_field(), equation);
+        retype(d->interval_field(), QStringLiteral("0 < θ < 360"));
+        retype(d->condition_field(), condition);
+        d->solve_button()->click();
+        QCOMPARE(math_text::without_isolates(d->output()->toPlainText()).trimmed(),
+                 conditional_empty_message());
     }
 
     void timer_phases() {

@@ -88,6 +88,8 @@ private slots:
         QTest::newRow("tangent zero keeps both ends")
             << "ظا س = 0"
             << "0° أو 180° أو 360°" << int(IntervalPage::rich);
+        QTest::newRow("tangent of a million, never 90")
+            << "ظا س = 1000000" << "89.9999° أو 269.9999°" << int(IntervalPage::rich);
         QTest::newRow("pasted with direction marks") << "\u200F2 جا س = 1\u200F"
                                                      << "30° أو 150°" << int(IntervalPage::other);
     }

@@ -154,6 +154,33 @@ private slots:
         }
     }
 
+    // A value just past ±1 after the division, or a tangent whose angle no six decimals tell
+    // from 90°, is refused with its reason: never the nearest end drawn as the answer.
+    void values_without_a_drawable_angle_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        const QString range = "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.";
+        QTest::newRow("sine a hair past one") << "جا س = 1.0000000005" << range;
+        QTest::newRow("halved cosine a hair past minus one") << "2 جتا(س÷2) = -2.000000001"
+                                                             << range;
+        QTest::newRow("tangent past the limit")
+            << "ظا س = 1000000000"
+            << "قيمة الظل كبيرة جدًا: زاويتها أقرب إلى 90° مما تُظهره ست منازل عشرية. اكتب قيمة "
+               "لا يزيد مقدارها على 100000000.";
+    }
+    void values_without_a_drawable_angle() {
+        QFETCH(QString, field);
+        LessonNarration rig;
+        auto d = make_dialog();
+        d->solve_button()->click();
+        d->timer()->fire();
+        type_equation(*d, field);
+        QCOMPARE(d->output()->currentWidget(), d->text_page());
+        QTEST(math_text::without_isolates(d->text_page()->toPlainText()).trimmed(), "message");
+        QCOMPARE(d->phase(), 2);
+        QCOMPARE(d->board()->solutions().size(), 2);
+    }
+
     void timer_phases_and_controls() {
         LessonNarration rig;
         auto d = make_dialog();

@@ -275,10 +275,15 @@ private slots:
         QTest::newRow("tangent minus one, sine negative") << "tan" << -1.0 << 0.0 << 360.0 << "sin"
                                                           << "سالب"
                                                           << "45.00" << QList<double>{315};
-        QTest::newRow("zero counts as the second quadrant")
+        // sin 0° = 0 is neither positive nor negative.
+        QTest::newRow("zero has no sign")
             << "cos" << 1.0 << -10.0 << 10.0 << "sin"
             << "موجب"
-            << "0.00" << QList<double>{0};
+            << "0.00" << QList<double>{};
+        QTest::newRow("a hair from the axis keeps its quadrant")
+            << "cos" << 0.9999999 << -10.0 << 10.0 << "sin"
+            << "موجب"
+            << "0.03" << QList<double>{std::acos(0.9999999) * 180 / 3.141592653589793};
         QTest::newRow("strict bounds") << "sin" << 0.0 << 0.0 << 360.0 << ""
                                        << ""
                                        << "0.00" << QList<double>{180};

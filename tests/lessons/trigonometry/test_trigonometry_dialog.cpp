@@ -123,6 +123,19 @@ private slots:
         QTest::newRow("latin letters") << "sin x = 0.5" << format;
         QTest::newRow("sine beyond one") << "جا س = 2"
                                          << "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.";
+        QTest::newRow("sine just past one")
+            << "جا س = 1.0000001" << "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.";
+        QTest::newRow("cosine just past minus one")
+            << "جتا س = -1.0000001" << "قيمة الجيب أو جيب التمام يجب أن تكون بين −1 و 1.";
+        const QString huge =
+            "قيمة الظل كبيرة جدًا: زاويتها أقرب إلى 90° مما تُظهره ست منازل عشرية. اكتب قيمة لا "
+            "يزيد مقدارها على 100000000.";
+        QTest::newRow("tangent whose angle reads as 90") << "ظا س = 1000000000" << huge;
+        QTest::newRow("negative tangent whose angle reads as 90") << "ظا س = -1e12" << huge;
+        QTest::newRow("value whose angle reads as a quarter turn")
+            << "جتا س = 0.000000001"
+            << "القيمة صغيرة جدًا: زاويتها أقرب إلى ربع دورة مما تُظهره ست منازل عشرية. اكتب 0 "
+               "أو قيمة لا يقل مقدارها عن 0.00000001.";
     }
     void unreadable_input_changes_nothing() {
         QFETCH(QString, text);
@@ -133,7 +146,7 @@ private slots:
         d->anim_timer()->fire();
         const QString explanation = d->explanation()->toHtml();
         enter(*d, text);
-        QTEST(d->phase_label()->text(), "message");
+        QTEST(math_text::without_isolates(d->phase_label()->text()), "message");
         QCOMPARE(math_text::without_isolates(d->caption()->text()), QStringLiteral("جا س = 0.5"));
         QCOMPARE(d->board()->phase(), 2);
         QCOMPARE(d->explanation()->toHtml(), explanation);
@@ -142,6 +155,67 @@ private slots:
     }
 
     // Pasted with the marks a copied text carries, an equation is solved as typed.
+    // What the pupil reads for values at the ends: never an angle whose ratio does not
+    // exist (tan 90°), and the spoken answer is the written one.
+    void angles_near_a_quarter_turn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("a million")
+            << "ظا س = 1000000" << QStringList{"89.9999°", "269.9999°"}
+            << "وَثَمَانِينَ فَاصِلَة تِسْعَة تِسْعَة تِسْعَة تِسْعَة";
+        QTest::newRow("minus a million")
+            << "ظا س = -1000000" << QStringList{"90.0001°", "270.0001°"}
+            << "تِسْعِينَ فَاصِلَة صِفْر صِفْر صِفْر وَاحِد";
+        QTest::newRow("a hundred million, the largest") << "ظا س = 100000000"
+                                                        << QStringList{"89.999999°", "269.999999°"}
+                                                        << "";
+        QTest::newRow("sine of one") << "جا س = 1" << QStringList{"90.00°"} << "";
+        QTest::newRow("cosine of minus one") << "جتا س = -1" << QStringList{"180.00°"} << "";
+        QTest::newRow("tangent zero") << "ظا س = 0" << QStringList{"0.00°", "180.00°", "360.00°"}
+                                      << "";
+        QTest::newRow("tiny tangent") << "ظا س = 0.00001"
+                                      << QStringList{"0.001°", "180.001°"} << "";
+        QTest::newRow("sine a hair below one")
+            << "جا س = 0.99999999" << QStringList{"89.99°", "90.01°"} << "";
+    }
+    void angles_near_a_quarter_turn() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, spoken);
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, text);
+        const QString shown = math_text::without_isolates(d->explanation()->toPlainText());
+        const qsizetype box = shown.lastIndexOf(QStringLiteral("إذن الحل"));
+        QVERIFY2(box >= 0, qPrintable(shown));
+        QCOMPARE(shown.mid(box).section(u'\n', 1, 1).trimmed(),
+                 answers.join(QStringLiteral(" أو ")));
+        for (const QString& quarter : {"90.00°", "270.00°"})
+            if (!answers.contains(quarter))
+                QVERIFY2(!shown.contains(quarter), qPrintable(shown));
+        // An answer on an axis is in no quadrant, and a value of 0 is neither sign.
+        const bool on_axes = std::all_of(answers.begin(), answers.end(), [](const QString& a) {
+            return a.endsWith(QStringLiteral("0.00°")) && a.chopped(4).toDouble() / 90 ==
+                                                              std::round(a.chopped(4).toDouble() / 90);
+        });
+        if (on_axes) {
+            QVERIFY2(shown.contains(QStringLiteral("على محور")) ||
+                         shown.contains(QStringLiteral("على محاور")),
+                     qPrintable(shown));
+            QVERIFY2(!shown.contains(QStringLiteral("موجبة")) && !shown.contains(QStringLiteral("سالبة")),
+                     qPrintable(shown));
+        }
+        QCOMPARE(rig.batches.size(), 1);
+        if (!spoken.isEmpty())
+            QVERIFY2(rig.batches[0].join(u' ').contains(spoken),
+                     qPrintable(rig.batches[0].join(u'\n')));
+        deliver_all(rig, static_cast<int>(rig.batches[0].size()));
+        for (int i = 0; i < 8 && d->playing(); ++i) rig.audio()->end_clip();
+        const QString board = math_text::without_isolates(d->board()->steps().join(u'\n'));
+        for (const QString& a : answers) QVERIFY2(board.contains(a), qPrintable(board));
+    }
+
     void pasted_with_direction_marks() {
         LessonNarration rig;
         auto d = make_dialog();
