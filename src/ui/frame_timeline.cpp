@@ -256,6 +256,7 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
     // no result frame and no history row of its own (its words still play).
     const bool answer_repeated = closing && last_step_repeats_answer(sol);
     int closing_step = total + 1;
+    QString closing_sentence;  // the words of the step the closing frame stands for
 
     QList<HistoryRow> history;
     QHash<QString, QString> distribution_colors;  // display term to its colour, whole solution
@@ -277,14 +278,6 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         const QString completed = !t.after.isEmpty()          ? t.after
                                   : !t.intermediate.isEmpty() ? t.intermediate
                                                               : first;
-        const bool repeats_answer = answer_repeated && idx == sol.steps.size() - 1;
-        // A step that holds nothing but the answer is the closing frame itself, which takes
-        // its number: its row in the step list lights with the framed answer.
-        if (repeats_answer && completed == first && t.intermediate.isEmpty()) {
-            closing_step = n;
-            continue;
-        }
-
         QString sentence = t.spoken_explanation;
         if (step.note != QStringLiteral("self_contained") && sub != QStringLiteral("factor")) {
             const QString eq_for_speech = !t.intermediate.isEmpty() ? t.intermediate
@@ -293,6 +286,16 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
             const QString spoken_eq = forms.to_speech(eq_for_speech);
             if (!spoken_eq.isEmpty() && !t.spoken_explanation.contains(spoken_eq))
                 sentence = t.spoken_explanation + QStringLiteral(": ") + spoken_eq;
+        }
+
+        const bool repeats_answer = answer_repeated && idx == sol.steps.size() - 1;
+        // A step that holds nothing but the answer is the closing frame itself, which takes
+        // its number and its words: its row in the step list lights with the framed answer
+        // while its sentence is heard.
+        if (repeats_answer && completed == first && t.intermediate.isEmpty()) {
+            closing_step = n;
+            closing_sentence = sentence;
+            continue;
         }
 
         const bool skip_opening =
@@ -393,10 +396,16 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         f.equation = board(history, answer, QStringLiteral("final"), {}, true,
                            closing_step, verification, {}, QStringLiteral("final"));
         f.explanation = verification;
-        f.voice_text =
-            forms.to_speech(sol.verification.isEmpty()
-                                ? sol.final_answer
-                                : sol.verification + QStringLiteral(": ") + sol.final_answer);
+        // Heard as the card shows it: the page's names and numbers ("الوسط الحسابي = 4.4"),
+        // never the solver's program names and every digit it printed ("mean = 4.4, std_dev =
+        // 1.6248076809271921").
+        const QString spoken_answer = forms.to_speech(answer);
+        QStringList heard;
+        for (const QString& part : {forms.to_speech(verification), closing_sentence})
+            if (!part.isEmpty()) heard << part;
+        if (!spoken_answer.isEmpty() && !closing_sentence.contains(spoken_answer))
+            heard << spoken_answer;
+        f.voice_text = heard.join(QStringLiteral(": "));
         f.op_type = QStringLiteral("final");
         f.step_index = closing_step;
         f.is_final = true;

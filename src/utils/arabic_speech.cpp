@@ -84,6 +84,27 @@ const Table& math_keywords() {
     return table;
 }
 
+// The signs and names the screen writes (screen_text.h) read as words: a voice given "9π" or
+// "θ" reads the Greek letter in Greek and spells the Arabic word glued to it letter by letter.
+const Table& screen_signs() {
+    static const Table table = {{u"∫"_qs, u"تكامل"_qs},
+                                {u"π"_qs, u"باي"_qs},
+                                {u"θ"_qs, u"ثيتا"_qs},
+                                {u"Δ"_qs, u"دلتا"_qs},
+                                {u"∞"_qs, u"ما لا نهاية"_qs},
+                                {u"→"_qs, u"يقترب من"_qs},
+                                {u"½"_qs, u"نصف"_qs},
+                                {u"°"_qs, u"درجة"_qs},
+                                {u"≤"_qs, u"أصغر من أو يساوي"_qs},
+                                {u"≥"_qs, u"أكبر من أو يساوي"_qs},
+                                {u"≠"_qs, u"لا يساوي"_qs},
+                                {u"±"_qs, u"زائد أو ناقص"_qs},
+                                // A tick or a cross says nothing the words beside it do not.
+                                {u"✓"_qs, QString()},
+                                {u"✗"_qs, QString()}};
+    return table;
+}
+
 // Indexed by letter - 'a'. The letter o is named after ز, the Arabic letter that both the
 // reader and the display pair with it; s keeps the name of ش, the letter the reader takes
 // as s.
@@ -353,8 +374,40 @@ QString math_to_arabic_speech(const QString& input) {
         rx(uR"(\*\*|>=|<=|[-−+=÷/*×·.,^²³⁴⁵⁶⁷⁸⁹⁰¹⁻√><()])"_qs);
     static const QRegularExpression blanks = rx(uR"(\s+)"_qs);
 
+    // The screen's own notation: "نها" for a limit, "∫ … دس" for an integral, "جـ" for the
+    // letter c, "+ ث" closing an antiderivative for its constant.
+    static const QRegularExpression shown_limit =
+        rx(uR"((?<![\x{0621}-\x{065F}])نها(?![\x{0621}-\x{065F}]))"_qs);
+    static const QRegularExpression shown_differential =
+        rx(uR"((?<![\x{0621}-\x{065F}])د([سصعط])(?![\x{0621}-\x{065F}]))"_qs);
+    static const QRegularExpression shown_c =
+        rx(uR"(ج\x{0640}+(?![\x{0621}-\x{065F}]))"_qs);
+    static const QRegularExpression shown_constant =
+        rx(uR"(\+\s*ث(?![\x{0621}-\x{065F}])(?=\s*(?:$|[،,:])))"_qs);
+    static const QRegularExpression leading_marks = rx(uR"(^[\s:،,]+)"_qs);
+    static const QRegularExpression definite_integral =
+        rx(uR"(∫\s*([₀₁₂₃₄₅₆₇₈₉₋]+)\s*([⁰¹²³⁴⁵⁶⁷⁸⁹⁻]+))"_qs);
+
     QString text = plain_replacements(input, word_pronunciation());
     for (const auto& [key, word] : math_keywords()) text.replace(key, padded(word));
+    text = replace_matches(text, definite_integral, [](const QRegularExpressionMatch& m) {
+        // The limits the screen writes small below and above the sign.
+        static const QString below = u"₀₁₂₃₄₅₆₇₈₉"_qs, above = u"⁰¹²³⁴⁵⁶⁷⁸⁹"_qs;
+        auto plain = [](const QString& small, const QString& digits) {
+            QString out;
+            for (QChar c : small)
+                out += c == u'₋' || c == u'⁻' ? QChar(u'-')
+                                              : QChar(char16_t(u'0' + digits.indexOf(c)));
+            return out;
+        };
+        return u" تكامل من "_qs + plain(m.captured(1), below) + u" إلى "_qs +
+               plain(m.captured(2), above) + u' ';
+    });
+    for (const auto& [sign, word] : screen_signs()) text.replace(sign, padded(word));
+    text.replace(shown_limit, u" نهاية "_qs);
+    if (text.contains(u"تكامل"_qs)) text.replace(shown_differential, u" دالْ \\1 "_qs);
+    text.replace(shown_c, u" جيمْ "_qs);
+    text.replace(shown_constant, u"+ ثابت التكامل"_qs);
     text.replace(squared_bracket, u"\\1، الكُلُّ تربيع"_qs);
     text = spoken_exponents(text);
     text.replace(u")("_qs, u")*("_qs);
@@ -379,6 +432,8 @@ QString math_to_arabic_speech(const QString& input) {
     });
     text.remove(QChar(EXPONENT_OPEN)).remove(QChar(EXPONENT_CLOSE));
     text.replace(blanks, u" "_qs);
+    // A sentence that began with a tick ("✓: …") starts with its words.
+    text.remove(leading_marks);
     return text.trimmed();
 }
 

@@ -67,6 +67,34 @@ private slots:
         QTest::newRow("huge number keeps its digits")
             << u"123456789012345678901234567890"_qs << u"123456789012345678901234567890"_qs;
         QTest::newRow("leading zeros") << u"007"_qs << u"سبعة"_qs;
+        // The screen's notation, as the step list and the board write it.
+        QTest::newRow("shown pi glued to its coefficient")
+            << u"المحيط = 4π"_qs << u"المحيط يساوي أربعة باي"_qs;
+        QTest::newRow("shown angle and degrees")
+            << u"θ = 60°"_qs << u"ثيتا يساوي ستون درجة"_qs;
+        QTest::newRow("shown discriminant")
+            << u"المميز Δ = ب² - ٤أجـ = 1"_qs
+            << u"المميز دلتا يساوي باء تربيع ناقص أربعة أَلِف جيمْ يساوي واحد"_qs;
+        QTest::newRow("shown letter c alone") << u"جـ = 6"_qs << u"جيمْ يساوي ستة"_qs;
+        QTest::newRow("shown half") << u"½ × ر² × θ"_qs << u"نصف في راءْ تربيع في ثيتا"_qs;
+        QTest::newRow("shown limit")
+            << u"نها (س → 1)"_qs << u"نهاية سينْ يقترب من واحد"_qs;
+        QTest::newRow("a word holding the limit's letters stays")
+            << u"نهاية الدالة"_qs << u"نهاية الدالة"_qs;
+        QTest::newRow("shown integral with its differential")
+            << u"∫ 2س دس"_qs << u"تكامل اثنين سينْ دالْ سينْ"_qs;
+        QTest::newRow("shown definite integral")
+            << u"∫₀³ 2س دس"_qs << u"تكامل من صفر إلى ثلاثة اثنين سينْ دالْ سينْ"_qs;
+        QTest::newRow("shown constant of integration")
+            << u"س² + ث"_qs << u"سينْ تربيع زائد ثابت التكامل"_qs;
+        QTest::newRow("a letter tha inside an equation stays a letter")
+            << u"س + ث = 5"_qs << u"سينْ زائد ثاءْ يساوي خمسة"_qs;
+        QTest::newRow("shown infinity") << u"س → ∞"_qs << u"سينْ يقترب من ما لا نهاية"_qs;
+        QTest::newRow("shown not equal") << u"س ≠ 2"_qs << u"سينْ لا يساوي اثنان"_qs;
+        QTest::newRow("shown less or equal") << u"س ≤ 2"_qs << u"سينْ أصغر من أو يساوي اثنان"_qs;
+        QTest::newRow("tick before the answer says nothing")
+            << u"✓: س = 2"_qs << u"سينْ يساوي اثنان"_qs;
+        QTest::newRow("tick before a verdict") << u"✓ الحل صحيح"_qs << u"الحل صحيح"_qs;
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("blank") << u"  \n "_qs << QString();
     }

@@ -1,0 +1,182 @@
+// What the pupil hears against what the solve page shows, for each kind of statistics and
+// geometry problem typed into the real main window: the step list's words and numbers in each
+// step's narration, the answer row's in the closing narration and on the video's board, and
+// nothing a voice would read in another language or letter by letter.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/solve_worker.h"
+#include "core/config.h"
+#include "main/startup.h"
+#include "../support/drawn_text.h"
+#include "../support/typing.h"
+#include "ui/main_window.h"
+#include "ui/step_player.h"
+#include "ui/widgets.h"
+#include "utils/arabic_speech.h"
+
+using namespace qirvano;
+using test_support::read_as_shown;
+
+namespace {
+
+AppSettings quiet_settings() {
+    AppSettings s;
+    s.voice_enabled = false;  // the sentences are made all the same; no clips are needed
+    return s;
+}
+
+// What a voice would not read as Arabic: Latin letters, and any sign other than the blanks,
+// digits and punctuation it passes over.
+QStringList unreadable_for_a_voice(const QString& heard) {
+    QStringList found;
+    for (const QChar c : heard) {
+        const bool arabic = c.unicode() >= 0x0600 && c.unicode() <= 0x06FF;
+        const bool plain = c.isSpace() || (c >= u'0' && c <= u'9') || c == u':' || c == u'—';
+        if (!arabic && !plain && !found.contains(QString(c))) found << QString(c);
+    }
+    return found;
+}
+
+// The words of a shown text that the narration must say too: runs of two Arabic letters and
+// more (a letter alone is read by its name; a product of letters such as "أجـ" letter by letter).
+QStringList shown_words(const QString& shown) {
+    static const QRegularExpression word(QStringLiteral("[\\x{0621}-\\x{064A}\\x{064B}-\\x{065F}]{2,}"));
+    QStringList words;
+    for (auto it = word.globalMatch(shown); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype after = m.capturedEnd();
+        if (after < shown.size() && shown[after] == QChar(0x0640)) continue;
+        words << m.captured(0);
+    }
+    return words;
+}
+
+// The numbers of a shown text, in Western digits.
+QStringList shown_numbers(const QString& shown) {
+    QString western = shown;
+    for (QChar& c : western)
+        if (c.digitValue() >= 0 && c.isDigit()) c = QChar(u'0' + c.digitValue());
+    static const QRegularExpression number(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+    QStringList numbers;
+    for (auto it = number.globalMatch(western); it.hasNext();) numbers << it.next().captured(0);
+    return numbers;
+}
+
+// Whether the narration says the number as the screen writes it: in words, or by its digits
+// where the reader keeps them (from 100 up, and right before "في").
+bool says_number(const QString& heard, const QString& number) {
+    const QString words = arabic_speech::int_to_arabic_words(number.toDouble());
+    return heard.contains(words) || heard.contains(number);
+}
+
+// Every word and number of the shown text is heard; the problems found, empty when none.
+QStringList missing_in(const QString& heard, const QString& shown) {
+    QStringList missing;
+    for (const QString& w : shown_words(shown))
+        if (!heard.contains(w)) missing << w;
+    for (const QString& n : shown_numbers(shown))
+        if (!says_number(heard, n)) missing << n;
+    return missing;
+}
+
+QString row_value(MainWindow& w, const QString& key) {
+    for (int i = 0; i < w.solution_rows()->count(); ++i)
+        if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget()))
+            if (row->key_label()->text() == key) return read_as_shown(row->value_label()->text());
+    return {};
+}
+
+}  // namespace
+
+class TestNarrationTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { register_record_metatypes(); }
+
+    void heard_as_shown_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("statistics with a mode")
+            << u"احسب المتوسط والوسيط للأعداد 2, 4, 4, 5, 7"_qs << "statistics";
+        QTest::newRow("statistics without a mode")
+            << u"الانحراف المعياري للأعداد 1, 2, 3, 4"_qs << "statistics";
+        QTest::newRow("circle area") << u"مساحة دائرة نصف قطرها 3"_qs << "geometry";
+        QTest::newRow("circle perimeter") << u"محيط دائرة نصف قطرها 2.5"_qs << "geometry";
+        QTest::newRow("rectangle") << u"مساحة مستطيل طوله 4 وعرضه 3"_qs << "geometry";
+        QTest::newRow("triangle") << u"محيط مثلث أضلاعه 3 و 4 و 5"_qs << "geometry";
+        QTest::newRow("right triangle") << u"وتر مثلث قائم الزاوية ضلعاه 3 و 4"_qs << "geometry";
+        QTest::newRow("sector") << u"مساحة قطاع دائري نصف قطره 5 وزاويته 60"_qs << "geometry";
+    }
+    void heard_as_shown() {
+        QFETCH(QString, typed);
+        QFETCH(QString, type);
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        test_support::type_keys(w.input(), typed);
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        const SolvePackage& package = *w.current_package();
+        QVERIFY2(package.solution && package.solution->solved, qPrintable(package.message));
+        QCOMPARE(package.solution->problem_type, type);
+        const QList<BoardFrame>& frames = w.player()->frames();
+        QVERIFY(!frames.isEmpty());
+
+        // Each narrated step says the words and numbers its row of the step list shows.
+        int narrated = 0;
+        for (StepItem* item : w.timeline()->items()) {
+            const auto first = std::find_if(frames.begin(), frames.end(), [item](const BoardFrame& f) {
+                return f.step_index == item->index && !f.voice_text.isEmpty();
+            });
+            if (first == frames.end()) continue;  // a step with nothing to write has no frame
+            ++narrated;
+            const QString shown = read_as_shown(item->text_label()->text());
+            const QStringList missing = missing_in(first->voice_text, shown);
+            QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("step %1 shows «%2», says «%3»; not said: %4")
+                                                       .arg(item->index)
+                                                       .arg(shown, first->voice_text,
+                                                            missing.join(u' '))));
+        }
+        QVERIFY(narrated >= 1);
+
+        // The closing narration says the answer and the verification as their rows show them.
+        const BoardFrame& closing = frames.last();
+        QVERIFY(closing.is_final);
+        const QString answer = row_value(w, QStringLiteral("الإجابة النهائية"));
+        const QString verdict = row_value(w, QStringLiteral("التحقق"));
+        for (const QString& shown : {answer, verdict}) {
+            const QStringList missing = missing_in(closing.voice_text, shown);
+            QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the page shows «%1», the closing says «%2»; not said: %3")
+                                                       .arg(shown, closing.voice_text,
+                                                            missing.join(u' '))));
+        }
+
+        // Nothing is heard in another language, nor a sign a voice spells out.
+        for (const BoardFrame& f : frames) {
+            const QStringList odd = unreadable_for_a_voice(f.voice_text);
+            QVERIFY2(odd.isEmpty(), qPrintable(QStringLiteral("«%1» holds %2")
+                                                   .arg(f.voice_text, odd.join(u' '))));
+        }
+
+        // The video's answer and its narration name the statistics as the page does.
+        if (type == u"statistics") {
+            QVERIFY(package.animation_plan);
+            const auto it = std::find_if(package.animation_plan->commands.begin(),
+                                         package.animation_plan->commands.end(),
+                                         [](const AnimationCommand& c) {
+                                             return c.command == u"FINAL_ANSWER";
+                                         });
+            QVERIFY(it != package.animation_plan->commands.end());
+            QCOMPARE(read_as_shown(it->value), answer);
+            QCOMPARE(read_as_shown(it->voice_text), answer);
+        }
+    }
+};
+
+QTEST_MAIN(TestNarrationTexts)
+#include "test_narration_texts.moc"
