@@ -346,9 +346,12 @@ QString to_arabic_speech_vars(const QString& text) {
 
 QString math_to_arabic_speech(const QString& input) {
     static const QRegularExpression squared_bracket =
-        rx(uR"(\(([^()]+)\)(?:\*\*2|\^2|²)(?![\p{Nd}⁰¹²³⁴⁵⁶⁷⁸⁹]))"_qs);
-    static const QRegularExpression value_before_bracket =
-        rx(uR"((?<![\x{0621}-\x{064A}])([A-Za-z0-9\x{0621}-\x{064A}])\()"_qs);
+        rx(uR"(\(([^()]+)\)\s*(?:\*\*2|\^2|²)(?![\p{Nd}⁰¹²³⁴⁵⁶⁷⁸⁹]))"_qs);
+    // The problem box spaces what the pupil typed ("( س + 1 ) ²"): the blank before the power
+    // still squares the whole bracket. A و before a bracketed number ("المعادلتين (1) و(2)") is
+    // the conjunction before an equation's number, not a product.
+    static const QRegularExpression value_before_bracket = rx(
+        uR"((?<![\x{0621}-\x{064A}])(?!و\(\s*\p{Nd}+\s*\))([A-Za-z0-9\x{0621}-\x{064A}])\()"_qs);
     // Another digit is not a letter: "٣٥" is one number although ٥ lies in the Arabic block.
     static const QRegularExpression coefficient_star =
         rx(uR"((\p{Nd})\*((?!\p{Nd})[A-Za-z\x{0600}-\x{06FF}]))"_qs);

@@ -95,6 +95,12 @@ private slots:
         QTest::newRow("tick before the answer says nothing")
             << u"✓: س = 2"_qs << u"سينْ يساوي اثنان"_qs;
         QTest::newRow("tick before a verdict") << u"✓ الحل صحيح"_qs << u"الحل صحيح"_qs;
+        QTest::newRow("squared bracket spaced by the problem box")
+            << u"بسط ( س + 1 ) ²"_qs << u"بسط سينْ زائد واحد ، الكُلُّ تربيع"_qs;
+        QTest::newRow("and before an equation's number")
+            << u"فنجمع المعادلتين (1) و(2)"_qs << u"فنجمع المعادلتين واحد وْ اثنان"_qs;
+        QTest::newRow("a letter before a bracket is still a product")
+            << u"س(س + 1)"_qs << u"سينْ في سينْ زائد واحد"_qs;
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("blank") << u"  \n "_qs << QString();
     }
