@@ -220,13 +220,16 @@ std::optional<double> read_limit(const QString& digits) {
     // π, 2π, π/2 and 3π/4 as the pupil writes them.
     static const QRegularExpression with_pi = unicode_regex(
         QStringLiteral("^(-?)(\\d+(?:\\.\\d+)?)?\\s*(?:π|pi)(?:\\s*/\\s*(\\d+))?$"));
-    if (const auto m = with_pi.match(text::western_digits(digits)); m.hasMatch()) {
+    // The input box writes a minus apart from its number ("- 1").
+    static const QRegularExpression spaced_minus = unicode_regex(QStringLiteral("^-\\s+"));
+    QString western = text::western_digits(digits);
+    western.replace(spaced_minus, QStringLiteral("-"));
+    if (const auto m = with_pi.match(western); m.hasMatch()) {
         const double factor = m.captured(2).isEmpty() ? 1.0 : m.captured(2).toDouble();
         const double divisor = m.captured(3).isEmpty() ? 1.0 : m.captured(3).toDouble();
         if (divisor == 0) return std::nullopt;
         return (m.captured(1).isEmpty() ? 1.0 : -1.0) * factor * std::numbers::pi / divisor;
     }
-    const QString western = text::western_digits(digits);
     if (western.count(u'.') > 1 || western == u".") return std::nullopt;
     bool ok = false;
     const double v = western.toDouble(&ok);
@@ -247,10 +250,11 @@ struct LimitsResult {
 };
 
 LimitsResult integral_limits(const QString& normalized, const QString& stripped) {
-    static const QRegularExpression pattern =
-        unicode_regex(QStringLiteral("(?:from|من)\\s+(%1)\\s*(?:to|إلى|الى|حتى)\\s+(%1)(?![\\d.])")
-                          .arg(QStringLiteral("-?(?:\\d+(?:\\.\\d+)?)?\\s*(?:π|pi)(?:\\s*/\\s*\\d+)?|-?[\\d.]+")),
-                      QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern = unicode_regex(
+        QStringLiteral("(?:from|من)\\s+(%1)\\s*(?:to|إلى|الى|حتى)\\s+(%1)(?![\\d.])")
+            .arg(QStringLiteral("(?:-\\s*)?(?:\\d+(?:\\.\\d+)?)?\\s*(?:π|pi)(?:\\s*/\\s*\\d+)?|"
+                                "(?:-\\s*)?[\\d.]+")),
+        QRegularExpression::CaseInsensitiveOption);
     LimitsResult result;
     result.stripped = stripped;
     const auto m = pattern.match(normalized);

@@ -202,17 +202,20 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
     const QString fs = sym::str(f);
     const QString dv = " d" + vs;
     const Sym F = sym::antiderivative(f, v);
+    // A sum under the sign is bracketed, as the book writes it: ∫ (3x² + 2x) dx.
+    const QString integrand = sym::terms(f).size() > 1 ? "(" + fs + ")" : fs;
 
     if (limits) {
         const QString a = text::float_repr(limits->first);
         const QString b = text::float_repr(limits->second);
         const Sym value = sym::definite_integral(f, v, limits->first, limits->second);
         const QString result = sym::str(value);
-        const QString integral = "∫_{" + a + "}^{" + b + "} " + fs + dv;
+        const QString integral = "∫_{" + a + "}^{" + b + "} " + integrand + dv;
         StepList steps;
-        steps.add("start", "write_equation",
-                  "∫ " + fs + dv + (ar ? " من " + a + " إلى " + b : " from " + a + " to " + b),
-                  integral);
+        steps.add(
+            "start", "write_equation",
+            "∫ " + integrand + dv + (ar ? " من " + a + " إلى " + b : " from " + a + " to " + b),
+            integral);
         steps.add("antiderivative", "show_formula",
                   (ar ? "نوجد الدالة الأصلية F(" : "Antiderivative F(") + vs + ") = " + sym::str(F),
                   "F(" + vs + ") = " + sym::str(F));
@@ -236,7 +239,7 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
 
     const QString result = sym::str(F);
     StepList steps;
-    const QString integral = "∫ " + fs + dv;
+    const QString integral = "∫ " + integrand + dv;
     steps.add("start", "write_equation", integral, integral);
     steps.add("result", "final_answer", (ar ? "النتيجة: " : "Result: ") + result + " + C", {},
               integral + " = " + result + " + C");

@@ -90,6 +90,20 @@ private slots:
                                                      << "x**2"
                                                      << "ar" << x << "calculus"
                                                      << "integral" << Limits(std::pair{1.0, 3.0});
+        QTest::newRow("negative lower limit") << u"تكامل (3س^2 + 2س) من -1 إلى 1"_qs << ""
+                                              << "(3*x**2 + 2*x)"
+                                              << "ar" << x << "calculus"
+                                              << "integral" << Limits(std::pair{-1.0, 1.0});
+        QTest::newRow("negative lower limit, spaced as the input box sends it")
+            << u"تكامل ( 3س^2 + 2س ) من - 1 إلى 1"_qs << ""
+            << "( 3*x**2 + 2*x )"
+            << "ar" << x << "calculus"
+            << "integral" << Limits(std::pair{-1.0, 1.0});
+        QTest::newRow("negative limits with the minus sign")
+            << u"تكامل س من −٢ إلى -١"_qs << ""
+            << "x"
+            << "ar" << x << "calculus"
+            << "integral" << Limits(std::pair{-2.0, -1.0});
         QTest::newRow("english integral limits") << u"integrate x^2 from 0 to 2"_qs << ""
                                                  << "x**2"
                                                  << "en" << QStringList{} << "calculus"

@@ -131,6 +131,8 @@ private slots:
             u"المساحة = 24"_qs);
         row("derivative of the Arabic sine", u"مشتقة جا(س) × س^2"_qs, u"س²جتا(س) + 2س جا(س)"_qs);
         row("definite integral up to pi", u"تكامل من 0 إلى π للدالة جا(س)"_qs, u"2"_qs);
+        row("definite integral from a negative limit", u"تكامل (3س^2 + 2س) من -1 إلى 1"_qs,
+            u"2"_qs);
         row("difference of cubes", u"حلل س^3 - 1"_qs, u"(س - 1)(س² + س + 1)"_qs);
     }
     void typed_problems_show_arabic_answers() {
@@ -164,6 +166,8 @@ private slots:
         QTest::newRow("Arabic-Indic digits") << u"تكامل ٢س من ٠ إلى ٣"_qs << u"2س دس"_qs;
         QTest::newRow("decimal limits") << u"تكامل س من 0.5 إلى 1.5"_qs << u"س دس"_qs;
         QTest::newRow("asked with a verb") << u"احسب تكامل س^2 من 1 إلى 2"_qs << u"س² دس"_qs;
+        QTest::newRow("negative lower limit")
+            << u"تكامل (3س^2 + 2س) من -1 إلى 1"_qs << u"(3س² + 2س) دس"_qs;
     }
     void definite_integral_limits_stand_stacked() {
         QFETCH(QString, typed);
