@@ -55,7 +55,7 @@ const QList<CalculusWords>& calculus_words() {
     static const QList<CalculusWords> rows = {
         {u"derivative"_qs,
          {u"diff"_qs, u"derivative"_qs, u"differentiate"_qs},
-         {u"مشتقة"_qs, u"اشتقاق"_qs, u"تفاضل"_qs}},
+         {u"مشتقة"_qs, u"اشتقاق"_qs, u"تفاضل"_qs, u"اشتق"_qs}},
         {u"integral"_qs, {u"integrate"_qs, u"integration"_qs, u"integral"_qs}, {u"تكامل"_qs}},
         {u"limit"_qs, {u"limit"_qs, u"lim"_qs}, {u"نهاية"_qs, u"غاية"_qs}},
     };

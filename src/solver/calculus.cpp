@@ -74,7 +74,7 @@ QString without_arabic_words(const QString& text) {
         u"عندما"_qs, u"تؤول"_qs,   u"يؤول"_qs,   u"تقترب"_qs, u"يقترب"_qs, u"تسعى"_qs,
         u"يسعى"_qs,  u"تتجه"_qs,   u"يتجه"_qs,   u"إلى"_qs,   u"الى"_qs,   u"من"_qs,
         u"حتى"_qs,   u"الدالة"_qs, u"للدالة"_qs, u"دالة"_qs,  u"مشتقة"_qs, u"اشتقاق"_qs,
-        u"تفاضل"_qs, u"تكامل"_qs,  u"نهاية"_qs,  u"غاية"_qs,
+        u"تفاضل"_qs, u"تكامل"_qs,  u"نهاية"_qs,  u"غاية"_qs,  u"اشتق"_qs,
     };
     for (auto it = words.globalMatch(text); it.hasNext();) {
         if (!narration.contains(it.next().captured(0))) {
@@ -95,7 +95,7 @@ QString limit_text(double v) {
 
 Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
     const bool ar = is_arabic(problem);
-    QString text = remove_all(problem.expression, {"diff", "مشتقة", "اشتقاق"}).trimmed();
+    QString text = remove_all(problem.expression, {"diff", "مشتقة", "اشتقاق", "اشتق"}).trimmed();
 
     QString var_name = QStringLiteral("x");
     bool explicit_var = false;
@@ -118,7 +118,8 @@ Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
     text = text.trimmed();
     text = remove_pattern(text, function_heading()).trimmed();
     if (text.isEmpty()) {
-        text = remove_all(problem.expression, {"diff", "derivative", "مشتقة", "اشتقاق", "تفاضل"})
+        text = remove_all(problem.expression,
+                          {"diff", "derivative", "مشتقة", "اشتقاق", "اشتق", "تفاضل"})
                    .trimmed();
     }
 

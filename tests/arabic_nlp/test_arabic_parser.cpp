@@ -46,6 +46,11 @@ private slots:
                                     << "x**2 + 3*x"
                                     << "ar" << x << "calculus"
                                     << "derivative" << Limits();
+        // The verb stays in the expression for the derivative's solver to drop, as it drops
+        // "diff".
+        QTest::newRow("derivative asked with the verb")
+            << u"اشتق جتا(س)"_qs << "" << u"اشتق cos(x)"_qs << "ar" << x << "calculus"
+            << "derivative" << Limits();
         QTest::newRow("integral limits leave the expression")
             << u"تكامل س^2 من ٠ إلى ٢"_qs << ""
             << "x**2"

@@ -98,6 +98,7 @@ private slots:
         row("derivative", u"مشتقة س^3 + 2س"_qs, u"3س² + 2"_qs);
         row("derivative of a named function", u"أوجد مشتقة ق(س) = س^3 + 2س"_qs, u"3س² + 2"_qs);
         row("derivative of sine", u"مشتقة sin(س)"_qs, u"جتا(س)"_qs);
+        row("derivative asked with the verb", u"اشتق جتا(س)"_qs, u"-جا(س)"_qs);
         row("definite integral", u"تكامل 2س من 0 إلى 3"_qs, u"9"_qs);
         row("indefinite integral", u"اوجد تكامل ٣س²"_qs, u"س³ + ث"_qs);
         row("integral of a reciprocal", u"تكامل 1/س"_qs, u"لوهـ(س) + ث"_qs);
