@@ -388,6 +388,8 @@ QString math_to_arabic_speech(const QString& input) {
     static const QRegularExpression shown_constant =
         rx(uR"(\+\s*ث(?![\x{0621}-\x{065F}])(?=\s*(?:$|[،,:])))"_qs);
     static const QRegularExpression leading_marks = rx(uR"(^[\s:،,]+)"_qs);
+    // The prime of a derivative ("ف'(س)"): a voice passes over the mark and says f(x).
+    static const QRegularExpression prime = rx(uR"((?<=[A-Za-z\x{0621}-\x{064A}])['′])"_qs);
     static const QRegularExpression definite_integral =
         rx(uR"(∫\s*([₀₁₂₃₄₅₆₇₈₉₋]+)\s*([⁰¹²³⁴⁵⁶⁷⁸⁹⁻]+))"_qs);
 
@@ -407,6 +409,7 @@ QString math_to_arabic_speech(const QString& input) {
                plain(m.captured(2), above) + u' ';
     });
     for (const auto& [sign, word] : screen_signs()) text.replace(sign, padded(word));
+    text.replace(prime, u" شرطة "_qs);
     text.replace(shown_limit, u" نهاية "_qs);
     if (text.contains(u"تكامل"_qs)) text.replace(shown_differential, u" دالْ \\1 "_qs);
     text.replace(shown_c, u" جيمْ "_qs);

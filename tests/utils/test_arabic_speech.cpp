@@ -101,6 +101,9 @@ private slots:
             << u"فنجمع المعادلتين (1) و(2)"_qs << u"فنجمع المعادلتين واحد وْ اثنان"_qs;
         QTest::newRow("a letter before a bracket is still a product")
             << u"س(س + 1)"_qs << u"سينْ في سينْ زائد واحد"_qs;
+        QTest::newRow("shown derivative's prime")
+            << u"ف'(س) = 3س² + 2"_qs << u"فاءْ شرطة سينْ يساوي ثلاثة سينْ تربيع زائد اثنان"_qs;
+        QTest::newRow("printed derivative's prime") << u"f'(x)"_qs << u"فاءْ شرطة سينْ"_qs;
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("blank") << u"  \n "_qs << QString();
     }
