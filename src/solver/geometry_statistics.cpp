@@ -267,6 +267,134 @@ Solution rectangle(const Problem& p, double l_value, double w_value, const Asked
     return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
+// A measure the text gives as data rather than asks for: a possessive word with its number
+// ("محيطه 20", "مساحتها = 24", "وتره 13"). Read as a side, it would give a wrong answer.
+std::optional<double> given_measure(const QString& raw, const QString& word) {
+    const QRegularExpression measure = text::unicode_regex(
+        QStringLiteral("(?<![\\x{0621}-\\x{064A}])(?:و|ف)?(?:%1)(?:ه|ها)\\s*"
+                       "(?:=|يساوي|تساوي|هو|هي)?\\s*([0-9]+(?:\\.[0-9]+)?)")
+            .arg(word));
+    const auto m = measure.match(text::western_digits(plain_text(raw)));
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double v = m.captured(1).toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The numbers of the text without one occurrence of the given measure.
+std::vector<double> without_value(std::vector<double> n, double value) {
+    const auto it = std::find(n.begin(), n.end(), value);
+    if (it != n.end()) n.erase(it);
+    return n;
+}
+
+// A rectangle or a square given its perimeter or area (and, for a rectangle, one side): the
+// missing side, from the formula read backwards, and then what else the text asks.
+Solution side_from_measure(const Problem& p, double total, bool perimeter,
+                           std::optional<double> side, bool side_is_width, bool square,
+                           const Asked& asked) {
+    const QString t = fl(total);
+    const QString measure = perimeter ? QStringLiteral("المحيط") : QStringLiteral("المساحة");
+    double missing_value = 0;
+    QString missing_name;
+    QString formula, working;
+    if (square) {
+        missing_name = QStringLiteral("طول الضلع");
+        missing_value = perimeter ? total / 4 : std::sqrt(total);
+        formula = perimeter ? QStringLiteral("المحيط = 4 × طول الضلع")
+                            : QStringLiteral("المساحة = طول الضلع × طول الضلع");
+        working = perimeter ? "طول الضلع = " + t + " ÷ 4" : "طول الضلع = √" + t;
+    } else {
+        const QString known = fl(*side);
+        missing_name = side_is_width ? QStringLiteral("الطول") : QStringLiteral("العرض");
+        missing_value = perimeter ? total / 2 - *side : total / *side;
+        formula = perimeter ? QStringLiteral("المحيط = 2(الطول + العرض)")
+                            : QStringLiteral("المساحة = الطول × العرض");
+        working = perimeter ? missing_name + " = " + t + " ÷ 2 - " + known
+                            : missing_name + " = " + t + " ÷ " + known;
+    }
+    if (!(missing_value > 0) || !std::isfinite(missing_value))
+        return error_solution(p, GEOMETRY,
+                              QStringLiteral("لا يوجد مستطيل بهذه القياسات: ") + measure +
+                                  QStringLiteral(" أصغر من أن يتسع للضلع المعطى"));
+    const QString missing = fl(missing_value);
+    const double length = square ? missing_value : side_is_width ? missing_value : *side;
+    const double width = square ? missing_value : side_is_width ? *side : missing_value;
+    StepList steps;
+    const QString side_name = side_is_width ? QStringLiteral("العرض") : QStringLiteral("الطول");
+    const QString given =
+        measure + " = " + t + (square ? QString() : "، " + side_name + " = " + fl(*side));
+    const QString told =
+        (square ? QStringLiteral("مربع ") : QStringLiteral("مستطيل ")) +
+        (perimeter ? QStringLiteral("محيطه ") : QStringLiteral("مساحته ")) + t +
+        (square ? QString() : (side_is_width ? " وعرضه " : " وطوله ") + fl(*side));
+    steps.add("start", "draw_shape", told, given);
+    steps.add("show_formula", "show_formula", formula, formula);
+    steps.add("calculate", "show_formula", working + " = " + missing, working,
+              missing_name + " = " + missing);
+    QList<Part> parts{{missing_name, missing, missing_value}};
+    if (perimeter && asked.area) {
+        const QString area = ex(math::rectangle_area(length, width));
+        parts.append({QStringLiteral("المساحة"), area, length * width});
+        steps.add("calculate", "show_formula",
+                  "المساحة = " + fl(length) + " × " + fl(width) + " = " + area,
+                  "المساحة = " + fl(length) + " × " + fl(width), "المساحة = " + area);
+    } else if (!perimeter && asked.perimeter) {
+        const QString around = ex(math::rectangle_perimeter(length, width));
+        parts.append({QStringLiteral("المحيط"), around, 2 * (length + width)});
+        steps.add("calculate", "show_formula",
+                  "المحيط = 2(" + fl(length) + " + " + fl(width) + ") = " + around,
+                  "المحيط = 2(" + fl(length) + " + " + fl(width) + ")", "المحيط = " + around);
+    }
+    const QString final_text = joined(p, parts);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    Solution solution = with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    // The found side gives back the measure the text gave.
+    const double back = perimeter ? 2 * (length + width) : length * width;
+    if (solution.verification_ok)
+        solution.verification = "✓ " + measure + " = " +
+                                (perimeter ? (square ? "4 × " + missing
+                                                     : "2(" + fl(length) + " + " + fl(width) + ")")
+                                           : fl(length) + " × " + fl(width)) +
+                                " = " + fl(back);
+    if (!checks::close(back, total, 1e-9))
+        checks::apply(solution, false, QStringLiteral("geometry"));
+    return solution;
+}
+
+// A right triangle given its hypotenuse and one leg: the other leg by Pythagoras.
+Solution leg_from_hypotenuse(const Problem& p, double hypotenuse, double leg) {
+    if (!(hypotenuse > leg))
+        return error_solution(p, GEOMETRY,
+                              QStringLiteral("الوتر أطول أضلاع المثلث القائم، فلا بد أن يكون "
+                                             "أكبر من الساق المعطاة"));
+    const QString c = fl(hypotenuse), a = fl(leg);
+    const QString b = ex(math::pythagorean_leg(hypotenuse, leg));
+    const double b_value = std::sqrt(hypotenuse * hypotenuse - leg * leg);
+    StepList steps;
+    steps.add("start", "draw_shape", QStringLiteral("مثلث قائم الزاوية"),
+              "الوتر = " + c + "، الساق = " + a);
+    steps.add("show_formula", "show_formula", QStringLiteral("نظرية فيثاغورس: c² = a² + b²"),
+              "c² = a² + b²");
+    const QString square_of_b = ex(math::pythagorean_leg(hypotenuse, leg) *
+                                   math::pythagorean_leg(hypotenuse, leg));
+    steps.add("calculate", "show_formula",
+              "b² = " + c + "² - " + a + "² = " + square_of_b, "b² = " + c + "² - " + a + "²",
+              "b² = " + square_of_b);
+    steps.add("calculate", "show_formula", "b = √" + square_of_b + " = " + b,
+              "b = √" + square_of_b, "b = " + b);
+    const QList<Part> parts{{QStringLiteral("الساق الأخرى"), b, b_value}};
+    const QString final_text = joined(p, parts);
+    steps.add("result", "final_answer", final_text, {}, final_text);
+    Solution solution = with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    // The legs give back the hypotenuse the text gave.
+    if (solution.verification_ok)
+        solution.verification = "✓ " + a + "² + " + b + "² = " + c + "²";
+    if (!checks::close(std::hypot(leg, b_value), hypotenuse, 1e-9))
+        checks::apply(solution, false, QStringLiteral("geometry"));
+    return solution;
+}
+
 // "قطر" without "نصف" before it (or "diameter") gives the diameter, not the radius.
 bool names_diameter(const QString& raw) {
     static const QRegularExpression radius =
@@ -502,6 +630,29 @@ Solution SolutionEngine::_solve_geometry(const Problem& problem) const {
     if (asked.volume) return not_supported(problem, QStringLiteral("حساب الحجم"));
 
     const QString& sub = problem.sub_type;
+    const bool triangle_named = sub == u"pythagorean" || sub == u"triangle";
+    if (triangle_named && names_right_angle(problem.raw_text) && n.size() == 2) {
+        if (const auto c = given_measure(problem.raw_text, QStringLiteral("وتر")))
+            return leg_from_hypotenuse(problem, *c, without_value(n, *c).front());
+    }
+    if (sub == u"rectangle") {
+        const auto around = given_measure(problem.raw_text, QStringLiteral("محيط"));
+        const auto inside = given_measure(problem.raw_text, QStringLiteral("مساحت"));
+        if (around || inside) {
+            const double total = around ? *around : *inside;
+            const std::vector<double> rest = without_value(n, total);
+            static const QRegularExpression width_given = text::unicode_regex(
+                QStringLiteral("(?<![\\x{0621}-\\x{064A}])(?:و)?عرض(?:ه|ها)\\s*[0-9]"));
+            if (square)
+                return side_from_measure(problem, total, bool(around), std::nullopt, false, true,
+                                         asked);
+            if (rest.size() == 1)
+                return side_from_measure(
+                    problem, total, bool(around), rest.front(),
+                    text::western_digits(plain_text(problem.raw_text)).contains(width_given),
+                    false, asked);
+        }
+    }
     if (sub == u"pythagorean" && n.size() >= 2) return right_triangle(problem, n[0], n[1], asked);
     if (sub == u"triangle") {
         // A right triangle given by two sides is the hypotenuse problem.

@@ -128,6 +128,15 @@ private slots:
         row("highest common factor", u"أوجد ق.م.أ للحدود 4س² و 6س"_qs, u"2س"_qs);
         row("system of two equations", u"س + ص = 10 ، س - ص = 4"_qs, u"س = 7، ص = 3"_qs);
         row("system joined by wa", u"حل 2س + 3ص = 12 و 3س - 2ص = 5"_qs, u"س = 3، ص = 2"_qs);
+        row("rectangle's width from its perimeter", u"مستطيل محيطه 20 وطوله 6 أوجد عرضه"_qs,
+            u"العرض = 4"_qs);
+        row("rectangle's length from its area", u"مستطيل مساحته ٢٤ وعرضه ٤ أوجد طوله"_qs,
+            u"الطول = 6"_qs);
+        row("rectangle's area from its perimeter", u"مستطيل محيطه 30 وعرضه 5 أوجد مساحته"_qs,
+            u"الطول = 10، المساحة = 50"_qs);
+        row("square's side from its perimeter", u"مربع محيطه 20"_qs, u"طول الضلع = 5"_qs);
+        row("leg from the hypotenuse", u"مثلث قائم وتره 13 وأحد ساقيه 5"_qs,
+            u"الساق الأخرى = 12"_qs);
         row("area of a right triangle", u"مساحة مثلث قائم الزاوية ضلعاه 6 و 8"_qs,
             u"المساحة = 24"_qs);
         row("derivative of the Arabic sine", u"مشتقة جا(س) × س^2"_qs, u"س²جتا(س) + 2س جا(س)"_qs);
