@@ -65,6 +65,25 @@ QString scale_style_sheet_pixels(const QString& css, double factor) {
     return out;
 }
 
+QString scale_style_sheet_text(const QString& css, double factor, int floor_px) {
+    static const QRegularExpression px(
+        QStringLiteral("(font-size\\s*:\\s*)?([0-9]+(?:\\.[0-9]+)?)px"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = px.globalMatch(css); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += css.mid(last, m.capturedStart() - last);
+        const double written = m.captured(2).toDouble();
+        int scaled = std::max(1, R(written * factor));
+        if (m.capturedLength(1) > 0)
+            scaled = std::max(scaled, static_cast<int>(std::min<double>(written, floor_px)));
+        out += m.captured(1) + QString::number(scaled) + QStringLiteral("px");
+        last = m.capturedEnd();
+    }
+    out += css.mid(last);
+    return out;
+}
+
 void make_lesson_layout_responsive(QWidget* dialog, const QRect& available) {
     if (!dialog) return;
     const double factor = lesson_scale_factor(available);
@@ -88,6 +107,9 @@ void make_lesson_layout_responsive(QWidget* dialog, const QRect& available) {
         if (spacing >= 0) l->setSpacing(std::max(1, R(spacing * factor)));
     }
 
+    const int floor_px = dialog->property(LESSON_TEXT_FLOOR_PX).toInt();
+    // Points at the 96 dots per inch that style-sheet pixels assume.
+    const double floor_pt = floor_px * 72.0 / 96.0;
     const QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
     // Fonts are read before anything changes: a child that inherits an ancestor's font would
     // otherwise be scaled once for every ancestor already scaled in the walk.
@@ -108,12 +130,12 @@ void make_lesson_layout_responsive(QWidget* dialog, const QRect& available) {
 
         if (w->property(LESSON_TEXT_SIZE_KEPT).toBool()) continue;
         QFont font = original_fonts.value(w);
-        if (font.pointSizeF() > 0) {
-            font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+        if (const double points = font.pointSizeF(); points > 0) {
+            font.setPointSizeF(std::max({1.0, points * factor, std::min(points, floor_pt)}));
             w->setFont(font);
         }
         const QString css = w->styleSheet();
-        if (!css.isEmpty()) w->setStyleSheet(scale_style_sheet_pixels(css, factor));
+        if (!css.isEmpty()) w->setStyleSheet(scale_style_sheet_text(css, factor, floor_px));
     }
     const QSize min = dialog->minimumSize();
     dialog->setMinimumSize(std::max(0, R(min.width() * factor)),

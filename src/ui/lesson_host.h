@@ -28,6 +28,16 @@ QString scale_style_sheet_pixels(const QString& css, double factor);
 // would come out too small to read on a laptop. Its window must leave room for it.
 inline constexpr char LESSON_TEXT_SIZE_KEPT[] = "lesson_text_size_kept";
 
+// A dialog whose property of this name holds a pixel size keeps its texts readable when it is
+// scaled down: every text size (a style sheet's font-size, a font's point size) is scaled
+// like the rest, but none below that size, nor below its own unscaled size when that is
+// smaller. The lesson windows set it to the body size of the program's style sheet.
+inline constexpr char LESSON_TEXT_FLOOR_PX[] = "lesson_text_floor_px";
+
+// The style sheet scaled as scale_style_sheet_pixels does, except that a font-size of
+// n px becomes at least min(n, floor_px).
+QString scale_style_sheet_text(const QString& css, double factor, int floor_px);
+
 // Scales the dialog's layouts, sizes, fonts and style-sheet pixels for the area; nothing
 // changes when the area holds the design reference. Each font is scaled exactly once, also
 // where a child inherits an ancestor's font.

@@ -233,8 +233,9 @@ QString build_qss(const ThemeMode& mode) {
     rule("*", QStringLiteral("    font-family: %1;\n").arg(UI_FONT_FAMILIES));
     // The transparent rule for every widget stands before the windows' own: of two type rules
     // the later wins, and a transparent main window would be drawn black.
-    rule("QWidget", QString("    color: %1;\n    font-size: 14px;\n    background: transparent;\n")
-                        .arg(c("text_primary")));
+    rule("QWidget", QString("    color: %1;\n    font-size: %2px;\n    background: transparent;\n")
+                        .arg(c("text_primary"))
+                        .arg(UI_BODY_TEXT_PX));
     rule("QMainWindow, QDialog",
          QString("    background: %1;\n    color: %2;\n").arg(c("bg_primary"), c("text_primary")));
     rule("QLabel",

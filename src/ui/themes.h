@@ -17,6 +17,9 @@ using Palette = QMap<QString, QString>;
 // The style sheet's font families, first choice first, as CSS writes them.
 extern const QString UI_FONT_FAMILIES;
 
+// The body size of the style sheet: every widget's text unless it says otherwise.
+inline constexpr int UI_BODY_TEXT_PX = 14;
+
 extern const Palette DARK_THEME;
 extern const Palette LIGHT_THEME;
 

@@ -94,6 +94,21 @@ private slots:
         QTest::newRow("other text stays") << 0.5 << "color: #0A1225; width: 10 px;"
                                           << "color: #0A1225; width: 10 px;";
     }
+    void style_sheet_text_with_a_floor_data() {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("scaled");
+        QTest::newRow("16px text kept at the floor")
+            << "font-size: 16px; padding: 10px;" << "font-size: 14px; padding: 8px;";
+        QTest::newRow("a size below the floor stays") << "font-size:12px;" << "font-size:12px;";
+        QTest::newRow("a large size still scales") << "font-size:28px;" << "font-size:22px;";
+        QTest::newRow("borders and margins scale") << "border: 2px solid #111111; margin:20px;"
+                                                   << "border: 2px solid #111111; margin:15px;";
+    }
+    void style_sheet_text_with_a_floor() {
+        QFETCH(QString, css);
+        QTEST(scale_style_sheet_text(css, 712.0 / 920.0, 14), "scaled");
+    }
+
     void style_sheet_pixels() {
         QFETCH(double, factor);
         QFETCH(QString, css);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "lessons/kit/text_sizes.h"
 #include "lessons/geometry/plane_paint.h"
 #include "ui/board_fx.h"
 
@@ -130,7 +131,7 @@ void CoordinatePlane::paint_grid(QPainter& p, const PlaneGeometry& g) const {
                              QPointF(o.x(), g.top - 14)}));
     p.setBrush(Qt::NoBrush);
 
-    const QFont ticks = board_font(this, 8, false);
+    const QFont ticks = board_font(this, kit::BODY_TEXT_PT, false);
     const QColor tick_colour(GRID_TEXT);
     for (const BoardLabel& l : tick_labels(g, ticks))
         paint_text(p, l.rect, l.text, ticks, tick_colour, l.alignment);
@@ -150,7 +151,7 @@ QList<BoardLabel> CoordinatePlane::axis_name_labels(const PlaneGeometry& g) cons
 
 QList<BoardLabel> CoordinatePlane::label_layout() const {
     const PlaneGeometry g = plane_geometry(this);
-    return tick_labels(g, board_font(this, 8, false)) + axis_name_labels(g);
+    return tick_labels(g, board_font(this, kit::BODY_TEXT_PT, false)) + axis_name_labels(g);
 }
 
 QList<BoardLabel> tick_labels(const PlaneGeometry& g, const QFont& font) {

@@ -40,8 +40,9 @@ void LinearGraphDialog::_build_ui() {
     _problem->setAcceptRichText(false);
     _problem->setLayoutDirection(Qt::RightToLeft);
     _problem->setPlaceholderText(QStringLiteral("اكتب المسألة هنا…"));
-    _problem->setMinimumHeight(90);
-    _problem->setMaximumHeight(150);
+    // Room for a problem of two lines: every pixel more is taken from the grid, which on a
+    // laptop screen is what the pupil most needs to read.
+    _problem->setFixedHeight(90);
     root->addWidget(_problem);
 
     auto* tools = new QHBoxLayout;

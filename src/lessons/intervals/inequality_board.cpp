@@ -5,6 +5,7 @@
 #include <QRadialGradient>
 #include <cmath>
 
+#include "lessons/kit/text_sizes.h"
 #include "lessons/intervals/inequality_texts.h"
 #include "lessons/intervals/line_paint.h"
 #include "lessons/intervals/number_forms.h"
@@ -45,7 +46,7 @@ double InequalityBoard::px(double value) const {
 
 QList<double> InequalityBoard::ticks() const {
     // The widest labels are those of the two ends of the range.
-    const QFontMetricsF metrics(board_font(this, 9));
+    const QFontMetricsF metrics(board_font(this, kit::BODY_TEXT_PT));
     const double label =
         std::max(metrics.horizontalAdvance(math_text::shown_number(std::trunc(_xmin))),
                  metrics.horizontalAdvance(math_text::shown_number(std::trunc(_xmax))));
@@ -65,7 +66,7 @@ void InequalityBoard::paintEvent(QPaintEvent*) {
 
     const InequalityRecord& data = *_data;
     paint_axis(p, PAD_SIDE, w - PAD_SIDE, y0, 10, 6);
-    const QFont tick_font = board_font(this, 9);
+    const QFont tick_font = board_font(this, kit::BODY_TEXT_PT);
     for (const double v : ticks()) {
         const double x = px(v);
         paint_tick(p, x, y0, 5, QRectF(x - 18, y0 + 10, 36, 16), math_text::shown_number(v),

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "lessons/kit/text_sizes.h"
 #include "lessons/intervals/interval_texts.h"
 #include "lessons/intervals/line_paint.h"
 
@@ -54,7 +55,7 @@ void NumberLine::paintEvent(QPaintEvent*) {
     if (!_info || phase() < 1) return;
 
     paint_axis(p, PAD_SIDE, w - PAD_SIDE, y0, 12, 7);
-    const QFont tick_font = board_font(this, 10);
+    const QFont tick_font = board_font(this, kit::BODY_TEXT_PT);
     for (int v = -10; v <= 10; ++v) {
         const double x = value_x(v, w);
         paint_tick(p, x, y0, 6, QRectF(x - 20, y0 + 12, 40, 18), QString::number(v), tick_font);

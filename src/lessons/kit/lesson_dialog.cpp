@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "lessons/kit/text_sizes.h"
+#include "ui/lesson_host.h"
 #include "ui/lesson_lifecycle.h"
 
 namespace qirvano::kit {
@@ -11,6 +13,8 @@ LessonDialog::LessonDialog(QWidget* parent, const VoiceSettings& voice_defaults)
       _runs(std::make_shared<RunGuard>()),
       _voice(read_voice_settings(parent, voice_defaults)) {
     setLayoutDirection(Qt::RightToLeft);
+    // On a laptop screen the host scales the window down: its texts stay readable.
+    setProperty(LESSON_TEXT_FLOOR_PX, BODY_TEXT_PX);
     _narration = new NarrationRunner(_runs, this);
     _clips = new ClipPlayer(_runs, this);
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/circle_geometry.h"
 #include "lessons/trig_common/painted_text.h"
 
@@ -38,7 +39,7 @@ void draw_arc(QPainter& p, QPointF c, double R, const SketchArc& arc) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor("#101C35"));
     p.drawRoundedRect(badge, 8, 8);
-    draw_text(p, badge, arc.label, QColor(arc.colour), 10);
+    draw_text(p, badge, arc.label, QColor(arc.colour), kit::BODY_TEXT_PT);
 }
 
 }  // namespace
@@ -140,7 +141,7 @@ void AngleSketch::paintEvent(QPaintEvent*) {
         p.setPen(dashed);
         p.setBrush(Qt::NoBrush);
         p.drawLine(c, trig::point_on_circle(c, R, cap.dashed_to_180 ? 180 : 0));
-        draw_text(p, QRectF(c.x() - 65, c.y() - 15, 130, 26), cap.theta, cyan, 10);
+        draw_text(p, QRectF(c.x() - 65, c.y() - 15, 130, 26), cap.theta, cyan, kit::BODY_TEXT_PT);
     }
     if (!cap.banner.isEmpty())
         draw_text(p, QRectF(c.x() - 125, c.y() - R - 55, 250, 25), cap.banner, QColor("#FFB74D"),

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/circle_geometry.h"
 #include "lessons/trig_common/trig_format.h"
 #include "lessons/trigonometry/trig_explanation.h"
@@ -338,20 +339,26 @@ QList<UnitCircleBoard::CircleText> UnitCircleBoard::circle_texts(QPointF c, doub
                  {-0.8, -0.8, u"الربع الثاني"},
                  {-0.8, 0.55, u"الربع الثالث"},
                  {0.5, 0.55, u"الربع الرابع"}};
-    for (const auto& n : names)
-        out << CircleText{QRectF(c.x() + n.dx * r, c.y() + n.dy * r, 70, 16),
-                          QString::fromUtf16(n.name), 6, false};
+    // The names at the body size, each box wide enough for its whole name.
+    const QFontMetricsF name_metrics(sized(font(), kit::BODY_TEXT_PT, true));
+    for (const auto& n : names) {
+        const QString name = QString::fromUtf16(n.name);
+        const double w = name_metrics.horizontalAdvance(name) + 8;
+        const double h = name_metrics.height() + 2;
+        const QPointF centre(c.x() + n.dx * r + 35, c.y() + n.dy * r + 8);
+        out << CircleText{QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h), name,
+                          kit::BODY_TEXT_PT, false};
+    }
     out << CircleText{QRectF(c.x() + 0.36 * r, c.y() - 0.42 * r, 70, 20), QStringLiteral("θ"), 15,
                       true};
-    const QString rle = QString(QChar(0x202B));
-    const QString pdf = QString(QChar(0x202C));
+    // Each rule is one piece of mathematics read left to right: 180 − θ, never θ − 180.
     const struct {
         double dx, dy;
         const char16_t* rule;
-    } rules[] = {{-0.86, -0.42, u"θ−180"}, {-0.86, 0.26, u"θ+180"}, {0.36, 0.26, u"θ−360"}};
+    } rules[] = {{-0.86, -0.42, u"180 − θ"}, {-0.86, 0.26, u"180 + θ"}, {0.36, 0.26, u"360 − θ"}};
     for (const auto& rl : rules)
         out << CircleText{QRectF(c.x() + rl.dx * r, c.y() + rl.dy * r, 110, 20),
-                          rle + QString::fromUtf16(rl.rule) + pdf, 15, true};
+                          math_text::isolated_math(QString::fromUtf16(rl.rule)), 15, true};
     return out;
 }
 

@@ -7,8 +7,10 @@
 
 #include "core/config.h"
 #include "lessons/kit/lesson_dialog.h"
+#include "lessons/kit/text_sizes.h"
 #include "support/fake_narration.h"
 #include "support/lesson_narration.h"
+#include "ui/lesson_host.h"
 #include "ui/theme_utils.h"
 
 using namespace qirvano;
@@ -282,6 +284,31 @@ private slots:
         QCOMPARE(lesson->built, (QStringList{"base", "derived"}));
         QCOMPARE(lesson->layoutDirection(), Qt::RightToLeft);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, LessonDialog::create<ThrowingLesson>(nullptr));
+    }
+
+    // On a laptop screen the host scales a lesson window down; what a pupil reads keeps the
+    // body size where its design is larger, and a smaller design size stays as it is.
+    void texts_keep_the_body_size_on_a_laptop_data() {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("scaled");
+        QTest::newRow("explanation at 16 px") << "font-size:16px;padding:10px;"
+                                              << "font-size:14px;padding:8px;";
+        QTest::newRow("body size itself") << "font-size: 14px;" << "font-size: 14px;";
+        QTest::newRow("a large title still shrinks") << "font-size:24px;" << "font-size:19px;";
+        QTest::newRow("a small caption stays") << "font-size:12px;" << "font-size:12px;";
+    }
+    void texts_keep_the_body_size_on_a_laptop() {
+        QFETCH(QString, css);
+        std::unique_ptr<BaseLesson> lesson(LessonDialog::create<BaseLesson>(nullptr));
+        auto* label = new QLabel(QStringLiteral("نص"), lesson.get());
+        label->setStyleSheet(css);
+        QFont ten = label->font();
+        ten.setPointSizeF(12.0);
+        auto* painted = new QWidget(lesson.get());
+        painted->setFont(ten);
+        make_lesson_layout_responsive(lesson.get(), QRect(0, 0, 1366, 728));
+        QTEST(label->styleSheet(), "scaled");
+        QCOMPARE(painted->font().pointSizeF(), BODY_TEXT_PT);
     }
 
     void closing_data() {
