@@ -323,6 +323,21 @@ Solution solve_factor(const Problem& problem) {
                  " عاملًا مشتركًا خارج القوس، ثم نكتب ناتج قسمة كل حد عليه داخل القوس: " + taken_out,
              d(E) + " = " + taken_out),
         {}, after, {}, {}, result, S);
+    // What is left in the bracket may factorise further (2(x² - 4) is 2(x - 2)(x + 2)): the
+    // lesson goes on to the answer it gives, so that its last step never stops short of it.
+    const Expr left_in_bracket = math::parse_expr_robust(quotient);
+    const Expr bracket_factored = math::cas::factor(left_in_bracket);
+    if (bracket_factored != left_in_bracket && bracket_factored != math::expand(left_in_bracket)) {
+        const QString Q = lib(bracket_factored);
+        steps.add("factor", "final_answer",
+                  pick(problem, "نحلل ما داخل القوس أيضًا: " + d(quotient) + " = " + d(Q),
+                       "Factorise the bracket too: " + quotient + " = " + Q),
+                  {}, Fs, {}, {}, {}, E + " = " + Fs);
+        steps.add("final", "final_answer",
+                  pick(problem, "إِذَنْ التحليل هو: " + d(Fs), "So the factorization is: " + Fs),
+                  {}, Fs, {}, {}, {}, E + " = " + Fs);
+        return factored(problem, steps, Fs);
+    }
     steps.add(
         "final", "final_answer",
         pick(problem, "إِذَنْ التحليل هو: " + taken_out, "So the factorization is: " + taken_out), {},

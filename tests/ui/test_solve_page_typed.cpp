@@ -232,6 +232,38 @@ private slots:
         QVERIFY(boards_with_the_integral > 0);
     }
 
+    // A factorising lesson ends on the answer the card gives: when what is left in the bracket
+    // factorises further, the lesson goes on to factorise it.
+    void factorising_ends_on_the_answer_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("difference of squares left in the bracket") << u"حلل ٢س² - ٨"_qs;
+        QTest::newRow("a letter taken out") << u"حلل س^3 - س"_qs;
+        QTest::newRow("perfect square left in the bracket") << u"حلل 3س^2 + 6س + 3"_qs;
+        QTest::newRow("nothing left to factorise") << u"حلل 4س + 8"_qs;
+    }
+    void factorising_ends_on_the_answer() {
+        QFETCH(QString, typed);
+        MainWindow w(quiet_settings());
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
+        auto compact = [](QString text) {
+            text.remove(u' ');
+            text.remove(u'·');
+            return text;
+        };
+        const QString answer = compact(answer_shown(w));
+        QVERIFY(!answer.isEmpty());
+        const QList<StepItem*> rows = w.timeline()->items();
+        QVERIFY(!rows.isEmpty());
+        const QString last_row = compact(label_reads(rows.last()->text_label()));
+        QVERIFY2(last_row.endsWith(answer), qPrintable(last_row + u" / "_qs + answer));
+        const QStringList board =
+            test_support::read_as_shown(plain(w.player()->frames().last().equation)).split(u'\n');
+        QVERIFY2(std::any_of(board.begin(), board.end(),
+                             [&](const QString& line) { return compact(line) == answer; }),
+                 qPrintable(board.join(u'|')));
+    }
+
     // The answer the solution closes with stands once on the last board: framed, not also as
     // the row of a step that only stated it.
     void answer_shows_once_on_the_last_board_data() {
