@@ -135,8 +135,10 @@ QString shown(const QString& input, bool arabic) {
 
     // Every number by the one display rule (2.6666666666666665 reads 2.666667, 1e+06 reads
     // 1000000); what the rule leaves as printed keeps no trailing zeros either.
-    QString s = text::replace_matches(math_text::shown_numbers_in(input), printed_float,
-                                      without_trailing_zeros);
+    // The page writes every figure in Western digits, as the answers are: a sentence that
+    // spells "٤أجـ" beside "= 1" would mix two scripts in one line.
+    QString s = text::replace_matches(math_text::shown_numbers_in(text::western_digits(input)),
+                                      printed_float, without_trailing_zeros);
     s = book_limits(s);
     s.remove(u'[');
     s.remove(u']');

@@ -35,6 +35,8 @@ private slots:
             << u"sinh(x) + cosh(x) + tanh(x)"_qs << u"جاز(س) + جتاز(س) + ظاز(س)"_qs;
         QTest::newRow("power of a bracket") << u"x**(1/2)"_qs << u"س^(1/2)"_qs;
         QTest::newRow("Arabic prose untouched") << u"نجمع النتائج"_qs << u"نجمع النتائج"_qs;
+        QTest::newRow("figures of one script")
+            << u"المميز Δ = ب² - ٤أجـ = 1"_qs << u"المميز Δ = ب² - 4أجـ = 1"_qs;
     }
     void shown() { QIRVANO_COMPARE_TEXT_ROW(screen_text::shown); }
 
