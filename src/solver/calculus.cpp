@@ -138,9 +138,14 @@ Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
               function);
     const QList<Sym> terms = sym::terms(f);
     for (const Sym& t : terms) {
+        const Sym d = sym::diff(t, v);
         const QString ts = sym::str(t);
-        const QString dt = sym::str(sym::diff(t, v));
-        steps.add("power_rule", "differentiate_term",
+        const QString dt = sym::str(d);
+        // The power rule is named only for a number times a power of the variable, whose
+        // derivative times the variable over the term is the exponent; a product, a chain or
+        // a function of another kind is worked out without that name.
+        const bool power = sym::as_rational(sym::simplify(sym::div(sym::mul(d, v), t))).has_value();
+        steps.add(power ? "power_rule" : "calculate", "differentiate_term",
                   (ar ? "مشتقة " : "Derivative of ") + ts + " = " + dt, ts, dt);
     }
     if (terms.size() > 1) {

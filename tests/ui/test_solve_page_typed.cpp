@@ -264,6 +264,27 @@ private slots:
                  qPrintable(board.join(u'|')));
     }
 
+    // The board names the power rule for a power of the variable only: a product, a chain or
+    // the exponential is differentiated by other rules.
+    void power_rule_named_for_powers_only_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("power_rule");
+        QTest::newRow("polynomial") << u"مشتقة ٥س³ - ٢س + ٧"_qs << true;
+        QTest::newRow("reciprocal") << u"مشتقة 1/س"_qs << true;
+        QTest::newRow("exponential") << u"مشتقة هـ^س"_qs << false;
+        QTest::newRow("power of a bracket") << u"مشتقة (2س + 1)^3"_qs << false;
+        QTest::newRow("product") << u"مشتقة س جا(س)"_qs << false;
+    }
+    void power_rule_named_for_powers_only() {
+        QFETCH(QString, typed);
+        QFETCH(bool, power_rule);
+        MainWindow w(quiet_settings());
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
+        const QString last_board = plain(w.player()->frames().last().equation);
+        QCOMPARE(last_board.contains(u"قاعدة القوة"_qs), power_rule);
+    }
+
     // The answer the solution closes with stands once on the last board: framed, not also as
     // the row of a step that only stated it.
     void answer_shows_once_on_the_last_board_data() {
