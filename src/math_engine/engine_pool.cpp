@@ -263,6 +263,16 @@ void EnginePool::end_solve() {
     if (t_kept) instance().impl_->give_back(std::move(t_kept));
 }
 
+void EnginePool::discard_kept() {
+    if (t_kept) instance().impl_->discard(std::move(t_kept));
+}
+
+QString EnginePool::interrupted_message(const char* what, int limit_ms) {
+    return QStringLiteral("%1: computation interrupted after %2 ms")
+        .arg(QString::fromUtf8(what))
+        .arg(limit_ms);
+}
+
 EnginePool& EnginePool::instance() {
     static EnginePool* pool = new EnginePool;
     return *pool;
@@ -361,9 +371,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
                                        .arg(QString::fromUtf8(what)));
                     drop(std::move(w));
                     if (solve_bounds) solve_budget::stop_for_deadline();
-                    throw ValueError(QStringLiteral("%1: computation interrupted after %2 ms")
-                                         .arg(QString::fromUtf8(what))
-                                         .arg(limit_ms));
+                    throw ValueError(interrupted_message(what, limit_ms));
                 }
             }
             const auto wait =
@@ -398,7 +406,10 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
                                      QStringLiteral(": the algebra engine gave a broken answer"));
                 }
                 if (!err.empty()) log_errors(err, true);
-                note_answer_time(SolveClock::now() - sent);
+                // A whole solve takes as long as its mathematics, which says nothing of how
+                // soon this machine runs a worker.
+                if (request.op != mp::Operation::SolveProblem)
+                    note_answer_time(SolveClock::now() - sent);
                 finish(std::move(w));
                 return answer;
             }
