@@ -47,6 +47,8 @@ constexpr auto kSlice = std::chrono::milliseconds(20);
 // are better left to the work) and while answers come that soon.
 constexpr auto kSpin = std::chrono::microseconds(1000);
 constexpr int kLingerUs = 400;
+// A whole solve takes longer than one call, so its caller watches a little longer.
+constexpr auto kWholeSolveSpin = std::chrono::microseconds(2000);
 
 QString worker_name() {
 #ifdef _WIN32
@@ -330,6 +332,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
     const bool in_solve = solve_budget::in_solve();
     request.time_limit_ms =
         static_cast<int>(std::max<long long>(1, duration_cast<milliseconds>(end - start).count()));
+    const bool whole_solve = request.op == mp::Operation::SolveProblem;
     request.linger_us = in_solve && worth_spinning() ? kLingerUs : 0;
     const std::string message = mp::frame(mp::encode(request));
     const char* what = mp::operation_name(request.op);
@@ -356,7 +359,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
         bool closed = !w->child->write(message);
         const bool spin = worth_spinning();
         const auto sent = SolveClock::now();
-        const auto spin_end = sent + kSpin;
+        const auto spin_end = sent + (whole_solve ? kWholeSolveSpin : kSpin);
         while (!closed) {
             const auto now = SolveClock::now();
             const bool spinning = spin && now < spin_end;
@@ -408,7 +411,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
                 if (!err.empty()) log_errors(err, true);
                 // A whole solve takes as long as its mathematics, which says nothing of how
                 // soon this machine runs a worker.
-                if (request.op != mp::Operation::SolveProblem)
+                if (!whole_solve)
                     note_answer_time(SolveClock::now() - sent);
                 finish(std::move(w));
                 return answer;
