@@ -59,6 +59,18 @@ std::optional<QString> rounded6(double v) {
     return text::float_repr(d);
 }
 
+// True when a side of the typed equality holds an unknown although the equality as a whole
+// was settled to true or false: the unknown cancelled out.
+bool unknown_cancels(const QString& equality) {
+    for (const QString& side : equality.split(u'=')) {
+        try {
+            if (!sym::symbols(sym::parse(side)).isEmpty()) return true;
+        } catch (const ValueError&) {
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // The double nearest to a terminating decimal: its exact digits read back as a number
@@ -141,6 +153,15 @@ Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
 
     const sym::Equation eq = sym::parse_equation(expression);
     const QList<Sym> symbols = sym::symbols(eq);
+    if (eq.decided && unknown_cancels(expression)) {
+        // "س + 1 = س + 2" has an unknown; it is the equation that has no solution (or is
+        // true for every value), which is what the pupil is told.
+        return error_solution(problem, ALGEBRA,
+                              eq.holds ? QStringLiteral("المعادلة صحيحة لكل قيم المجهول: يختفي "
+                                                        "المجهول من الطرفين ويبقى تساوٍ صحيح")
+                                       : QStringLiteral("المعادلة ليس لها حل: يختفي المجهول من "
+                                                        "الطرفين ويبقى تساوٍ غير صحيح"));
+    }
     if (eq.decided || symbols.isEmpty()) {
         return error_solution(problem, ALGEBRA, QStringLiteral("لم يتم التعرف على متغيرات"));
     }

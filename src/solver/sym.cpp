@@ -17,6 +17,7 @@ Equation parse_equation(const QString& text) {
     Equation eq;
     if (e.is_boolean()) {
         eq.decided = true;
+        eq.holds = e.is_true();
         return eq;
     }
     eq.whole = e;

@@ -18,6 +18,7 @@ using Sym = math::Expr;
 Sym parse(const QString& text);
 struct Equation {
     bool decided = false;  // the library settled it to true or false at once
+    bool holds = false;    // when decided: true for every value (x = x), or for none (x + 1 = x)
     Sym whole;             // the equality as read
     Sym lhs;
     Sym rhs;

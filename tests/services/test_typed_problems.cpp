@@ -211,6 +211,12 @@ private slots:
             << u"√(س+1)=3"_qs << u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs;
         QTest::newRow("unknown in a denominator")
             << u"١/س = ٢"_qs << u"تعذر حل المعادلة: المجهول x في مقام أو تحت جذر أو داخل دالة"_qs;
+        QTest::newRow("the unknown cancels, no solution")
+            << u"حل المعادلة س + ١ = س + ٢"_qs
+            << u"المعادلة ليس لها حل: يختفي المجهول من الطرفين ويبقى تساوٍ غير صحيح"_qs;
+        QTest::newRow("the unknown cancels, every value")
+            << u"٢(س + ١) = ٢س + ٢"_qs
+            << u"المعادلة صحيحة لكل قيم المجهول: يختفي المجهول من الطرفين ويبقى تساوٍ صحيح"_qs;
     }
     void refuses() {
         QFETCH(QString, text);

@@ -263,14 +263,21 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("sub_type");
         QTest::addColumn<QString>("error");
-        QTest::newRow("identity decided false") << "x + 1 = x + 2"
-                                                << ""
-                                                << "لم يتم التعرف على متغيرات";
+        QTest::newRow("unknown cancels, no solution")
+            << "x + 1 = x + 2" << ""
+            << "المعادلة ليس لها حل: يختفي المجهول من الطرفين ويبقى تساوٍ غير صحيح";
+        QTest::newRow("unknown cancels, true for every value")
+            << "2(x + 1) = 2x + 2" << ""
+            << "المعادلة صحيحة لكل قيم المجهول: يختفي المجهول من الطرفين ويبقى تساوٍ صحيح";
+        QTest::newRow("numbers only, false") << "2 = 3"
+                                             << ""
+                                             << "لم يتم التعرف على متغيرات";
         QTest::newRow("a lone number") << "5"
                                        << ""
                                        << "لم يتم التعرف على متغيرات";
         QTest::newRow("lesson keeps the error")
-            << "x + 1 = x + 2" << BASIC << "لم يتم التعرف على متغيرات";
+            << "x + 1 = x + 2" << BASIC
+            << "المعادلة ليس لها حل: يختفي المجهول من الطرفين ويبقى تساوٍ غير صحيح";
         QTest::newRow("unreadable side") << "2x + 3 = 11 = 1"
                                          << ""
                                          << "تعذر تحليل التعبير: 11 = 1";
