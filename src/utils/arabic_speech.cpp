@@ -327,7 +327,13 @@ QString int_to_arabic_words(double value) {
     try {
         const text::Fraction64 f = text::limit_denominator(std::fabs(value), 20);
         const long long whole = f.num / f.den;
-        if (const auto word = fraction_word(f.num - whole * f.den, f.den)) {
+        // Only the fraction the number is (2.5, a third worked out in floating point): a
+        // pupil who sees 0.252 must not hear "a quarter".
+        const double gap = std::fabs(static_cast<double>(f.num) / static_cast<double>(f.den) -
+                                     std::fabs(value));
+        const bool is_that_fraction = gap <= 1e-9 * std::max(1.0, std::fabs(value));
+        if (const auto word = is_that_fraction ? fraction_word(f.num - whole * f.den, f.den)
+                                               : std::nullopt) {
             QString out = whole == 0 ? *word : integer_words(whole) + u" و"_qs + *word;
             return negative ? u"سالب "_qs + out : out;
         }

@@ -130,7 +130,9 @@ private slots:
         QTest::newRow("0.375") << 0.375 << u"ثلاثة أثمان"_qs;
         QTest::newRow("2.5") << 2.5 << u"اثنان ونصف"_qs;
         QTest::newRow("150.5") << 150.5 << u"150 ونصف"_qs;
-        QTest::newRow("0.252 nearest quarter") << 0.252 << u"ربع"_qs;
+        QTest::newRow("0.252 is not a quarter") << 0.252 << u"صفر فاصلة اثنان خمسة اثنان"_qs;
+        QTest::newRow("0.34 is not a third") << 0.34 << u"صفر فاصلة ثلاثة أربعة"_qs;
+        QTest::newRow("4.4 is four and two fifths") << 4.4 << u"أربعة وخمسان"_qs;
         QTest::newRow("0.26 nearest 5/19") << 0.26 << u"صفر فاصلة اثنان ستة"_qs;
         QTest::newRow("0.1") << 0.1 << u"صفر فاصلة واحد"_qs;
         QTest::newRow("2.99999 nearest whole")
