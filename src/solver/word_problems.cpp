@@ -34,10 +34,10 @@ struct AgesAnswer {
     QString k;
 };
 
-AgesAnswer solve_ages(const QString& word, qint64 total) {
+AgesAnswer solve_ages(const QString& word, qint64 total, qint64 times = 0) {
     AgesAnswer a;
-    if (word == u"ضعف" || word == u"مثل") {
-        const qint64 m = word == u"ضعف" ? 2 : 3;
+    if (times > 0 || word == u"ضعف" || word == u"مثل") {
+        const qint64 m = times > 0 ? times : word == u"ضعف" ? 2 : 3;
         a.m = QString::number(m);
         a.one_plus_m = QString::number(1 + m);
         a.s = math::to_str(math::Expr::rational(total, 1 + m));
@@ -58,18 +58,21 @@ AgesAnswer solve_ages(const QString& word, qint64 total) {
 std::optional<Solution> ages(const Problem& problem, const QString& search) {
     // The name after the multiplier may itself be introduced by "عمر" ("ضعف عمر الابن"):
     // that word is part of the phrase, not the second person's name.
-    static const QRegularExpression relation = text::unicode_regex(
-        QStringLiteral("عمر\\s+(\\w+)\\s+(ضعف|مثل|ربع|نصف|ثلث)\\s+(?:عمر\\s+)?(\\w+)"));
+    // "ثلاثة أمثال" reaches here with its number in figures: "3 أمثال" is three times.
+    static const QRegularExpression relation = text::unicode_regex(QStringLiteral(
+        "عمر\\s+(\\w+)\\s+(ضعف|مثل|ربع|نصف|ثلث|(\\d+)\\s+أمثال)\\s+(?:عمر\\s+)?(\\w+)"));
     static const QRegularExpression sum =
         text::unicode_regex(QStringLiteral("مجموع\\s*(?:عمريهما|أعمارهما|عمرهما)\\s*(\\d+)"));
     const auto r = relation.match(search);
     const auto t = sum.match(search);
     if (!r.hasMatch() || !t.hasMatch()) return std::nullopt;
     const QString n1 = r.captured(1);
-    const QString n2 = r.captured(3);
+    const QString n2 = r.captured(4);
     const qint64 total = whole_number(t.captured(1));
     const QString T = QString::number(total);
-    const AgesAnswer a = solve_ages(r.captured(2), total);
+    const qint64 times = r.captured(3).isEmpty() ? 0 : whole_number(r.captured(3));
+    if (!r.captured(3).isEmpty() && times < 1) return std::nullopt;
+    const AgesAnswer a = solve_ages(r.captured(2), total, times);
     const bool ar = is_arabic(problem);
 
     StepList steps;
