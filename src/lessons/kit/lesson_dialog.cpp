@@ -25,7 +25,11 @@ LessonDialog::~LessonDialog() {
     release_running_threads(this);
 }
 
-void LessonDialog::_complete_construction() { _build_ui(); }
+void LessonDialog::_complete_construction() {
+    _build_ui();
+    // No text a pupil must read is smaller than the program's body size.
+    keep_texts_readable(this);
+}
 
 int LessonDialog::begin_run() {
     _stop_parts();

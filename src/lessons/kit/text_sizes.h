@@ -2,7 +2,11 @@
 // size of its own for what a pupil must read.
 #pragma once
 
+#include <QString>
+
 #include "ui/themes.h"
+
+class QWidget;
 
 namespace qirvano::kit {
 
@@ -14,5 +18,14 @@ inline constexpr int BODY_TEXT_PX = UI_BODY_TEXT_PX;
 // The same size for text a board paints itself, in points at the 96 dots per inch that
 // style-sheet pixels assume.
 inline constexpr double BODY_TEXT_PT = BODY_TEXT_PX * 72.0 / 96.0;
+
+// The style sheet with every font-size below BODY_TEXT_PX raised to it; other sizes and
+// everything else as written.
+QString at_least_body_size(const QString& css);
+
+// Raises every text of the window and its widgets (their style sheets' font sizes and the
+// fonts set on them) to at least the body size. LessonDialog runs it once the window is
+// built; a widget made later styles itself with the constants above.
+void keep_texts_readable(QWidget* window);
 
 }  // namespace qirvano::kit

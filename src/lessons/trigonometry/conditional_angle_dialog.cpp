@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/narrated_line_schedule.h"
 #include "lessons/trigonometry/trig_dialog_parts.h"
 #include "lessons/trigonometry/unit_circle_board.h"
@@ -103,7 +104,7 @@ void ConditionalAngleDialog::_build_ui() {
             &ConditionalAngleDialog::_restart_animation);
 
     _voice_button = lesson_button(voice().enabled ? VOICE_ON : VOICE_OFF, this);
-    _voice_button->setStyleSheet(get_voice_button_style(this));
+    _voice_button->setStyleSheet(kit::at_least_body_size(get_voice_button_style(this)));
     _voice_available = voice().enabled;
     _voice_button->setEnabled(_voice_available);
     connect(_voice_button, &QPushButton::clicked, this, &ConditionalAngleDialog::_toggle_voice);
@@ -291,7 +292,7 @@ void ConditionalAngleDialog::_toggle_voice() {
 void ConditionalAngleDialog::_set_voice_button(const QString& text, bool enabled) {
     _voice_button->setText(text);
     _voice_button->setEnabled(enabled);
-    _voice_button->setStyleSheet(get_voice_button_style(this));
+    _voice_button->setStyleSheet(kit::at_least_body_size(get_voice_button_style(this)));
 }
 
 void ConditionalAngleDialog::_on_closed() {

@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/narrated_line_schedule.h"
 #include "lessons/trigonometry/conditional_angle_dialog.h"
 #include "lessons/trigonometry/interval_value_dialog.h"
@@ -253,7 +254,7 @@ QWidget* TrigonometryDialog::_build_app_page() {
     }
     controls->addStretch(1);
     _voice_btn = lesson_button(voice().enabled ? VOICE_ON : VOICE_OFF, page);
-    _voice_btn->setStyleSheet(get_voice_button_style(this));
+    _voice_btn->setStyleSheet(kit::at_least_body_size(get_voice_button_style(this)));
     controls->addWidget(_voice_btn);
     work->addLayout(controls);
     work->addStretch(1);
@@ -345,7 +346,7 @@ void TrigonometryDialog::_start_playback(bool replace_running) {
             _preparing = true;
             _voice_btn->setText(PREPARING);
             _voice_btn->setEnabled(false);
-            _voice_btn->setStyleSheet(get_voice_button_style(this));
+            _voice_btn->setStyleSheet(kit::at_least_body_size(get_voice_button_style(this)));
             return;
         }
         // No narration could be started: the phases run on their timer instead.
@@ -371,7 +372,7 @@ void TrigonometryDialog::_reset_voice_button() {
     // Usable whenever nothing is being prepared, whichever way narration is set.
     _voice_btn->setText(voice().enabled ? VOICE_ON : VOICE_OFF);
     _voice_btn->setEnabled(true);
-    _voice_btn->setStyleSheet(get_voice_button_style(this));
+    _voice_btn->setStyleSheet(kit::at_least_body_size(get_voice_button_style(this)));
 }
 
 void TrigonometryDialog::_advance_phase(int run) {

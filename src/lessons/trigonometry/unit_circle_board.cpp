@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/circle_geometry.h"
@@ -475,11 +476,32 @@ void UnitCircleBoard::_paint_reference(QPainter& p, QPointF c, double r) const {
     const double ref = _data->ref;
     _paint_ray(p, c, r, ref, REF_COLOR, 4);
     if (std::fabs(ref) > 0.5) {
-        const QPointF at = point_at(c, std::fabs(ref) / 2.0, 0.28 * r + 12);
-        p.setFont(sized(font(), 11, true));
+        const QFont arc_font = sized(font(), 11, true);
+        const QString text = angle_decimals(std::fabs(ref), 0) + QStringLiteral("°");
+        const double w = QFontMetricsF(arc_font).horizontalAdvance(text) + 8;
+        // Between the two rays of the angle, far enough out that neither ray (nor its glow)
+        // runs through the number: 89.9999° is wider than the gap near the centre.
+        const double half = std::min(std::fabs(ref), 180.0) / 2.0;
+        const double clearance = std::hypot(w / 2, 10.0) + 8;
+        const double nearest = std::clamp(clearance / std::sin(half * std::numbers::pi / 180.0),
+                                          0.28 * r + 12, 0.8 * r);
+        // ... and clear of the circle's own names (θ, the rules) when the circle leaves room.
+        auto box_at = [&](double d) {
+            const QPointF at = point_at(c, std::fabs(ref) / 2.0, d);
+            return QRectF(at.x() - w / 2, at.y() - 10, w, 20);
+        };
+        QRectF box = box_at(nearest);
+        for (double d = nearest; d <= 0.85 * r; d += 4) {
+            const QRectF b = box_at(d);
+            if (std::none_of(_circle_texts.begin(), _circle_texts.end(),
+                             [&](const QRectF& t) { return t.intersects(b); })) {
+                box = b;
+                break;
+            }
+        }
+        p.setFont(arc_font);
         p.setPen(REF_COLOR);
-        draw_ltr(p, QRectF(at.x() - 30, at.y() - 10, 60, 20), Qt::AlignCenter,
-                 angle_decimals(std::fabs(ref), 0) + QStringLiteral("°"));
+        draw_ltr(p, box, Qt::AlignCenter, text);
     }
     if (!_conditional()) {
         p.setFont(sized(font(), 13, true));

@@ -300,6 +300,7 @@ private slots:
     void texts_keep_the_body_size_on_a_laptop() {
         QFETCH(QString, css);
         std::unique_ptr<BaseLesson> lesson(LessonDialog::create<BaseLesson>(nullptr));
+        // Made after the window was built, so only the host's scaling touches it.
         auto* label = new QLabel(QStringLiteral("نص"), lesson.get());
         label->setStyleSheet(css);
         QFont ten = label->font();
@@ -309,6 +310,24 @@ private slots:
         make_lesson_layout_responsive(lesson.get(), QRect(0, 0, 1366, 728));
         QTEST(label->styleSheet(), "scaled");
         QCOMPARE(painted->font().pointSizeF(), BODY_TEXT_PT);
+    }
+
+    // A caption or a hint written smaller than the body size is raised to it once the
+    // window is built; larger sizes and everything else stay as written.
+    void small_texts_are_raised_to_the_body_size_data() {
+        QTest::addColumn<QString>("css");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("a 12 px hint") << "color:#8FA3BD;font-size:12px;"
+                                      << "color:#8FA3BD;font-size:14px;";
+        QTest::newRow("a 13 px caption with padding") << "font-size: 13px; padding:4px;"
+                                                      << "font-size: 14px; padding:4px;";
+        QTest::newRow("a title stays") << "font-size:24px;font-weight:900;"
+                                       << "font-size:24px;font-weight:900;";
+        QTest::newRow("no size at all") << "color:#FFFFFF;" << "color:#FFFFFF;";
+    }
+    void small_texts_are_raised_to_the_body_size() {
+        QFETCH(QString, css);
+        QTEST(at_least_body_size(css), "raised");
     }
 
     void closing_data() {

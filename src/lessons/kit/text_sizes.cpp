@@ -1,0 +1,43 @@
+// Raising a lesson window's small texts to the body size.
+#include "lessons/kit/text_sizes.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace qirvano::kit {
+
+QString at_least_body_size(const QString& css) {
+    static const QRegularExpression size(QStringLiteral("(font-size\\s*:\\s*)([0-9]+(?:\\.[0-9]+)?)px"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = size.globalMatch(css); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += css.mid(last, m.capturedStart() - last);
+        const double px = m.captured(2).toDouble();
+        out += m.captured(1) + (px < BODY_TEXT_PX ? QString::number(BODY_TEXT_PX) : m.captured(2)) +
+               QStringLiteral("px");
+        last = m.capturedEnd();
+    }
+    out += css.mid(last);
+    return out;
+}
+
+void keep_texts_readable(QWidget* window) {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        const QString css = w->styleSheet();
+        if (!css.isEmpty()) {
+            const QString raised = at_least_body_size(css);
+            if (raised != css) w->setStyleSheet(raised);
+        }
+        if (w->testAttribute(Qt::WA_SetFont) && w->font().pointSizeF() > 0 &&
+            w->font().pointSizeF() < BODY_TEXT_PT) {
+            QFont f = w->font();
+            f.setPointSizeF(BODY_TEXT_PT);
+            w->setFont(f);
+        }
+    }
+}
+
+}  // namespace qirvano::kit
