@@ -290,8 +290,13 @@ StepList linear_equation_steps(const Problem& problem, const Sym& lhs, const Sym
         if (std::floor(*number) != *number) {
             if (auto d = rounded6(*number)) {
                 display = x + " = " + *d;
-                steps.add("result", "final_answer", (ar ? "أي: " : "So: ") + display,
-                          x + " = " + exact, display, *d);
+                // Six decimals of 4/3 are near the value, not the value: the step says so, and
+                // the solution stays the exact fraction.
+                const bool exactly = d->toDouble() == *number;
+                steps.add("result", "final_answer",
+                          (ar ? "أي: " : "So: ") + (exactly ? display : x + " ≈ " + *d),
+                          x + " = " + exact, exactly ? display : x + " ≈ " + *d, *d);
+                if (!exactly) display = x + " = " + exact;
             }
         } else if (std::fabs(*number) < 9e18) {  // a whole number a 64-bit integer holds
             display = x + " = " + QString::number(static_cast<qint64>(*number));

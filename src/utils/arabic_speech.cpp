@@ -98,6 +98,7 @@ const Table& screen_signs() {
                                 {u"≤"_qs, u"أصغر من أو يساوي"_qs},
                                 {u"≥"_qs, u"أكبر من أو يساوي"_qs},
                                 {u"≠"_qs, u"لا يساوي"_qs},
+                                {u"≈"_qs, u"يساوي تقريبًا"_qs},
                                 {u"±"_qs, u"زائد أو ناقص"_qs},
                                 // A tick or a cross says nothing the words beside it do not.
                                 {u"✓"_qs, QString()},

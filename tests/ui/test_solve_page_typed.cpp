@@ -123,6 +123,7 @@ private slots:
             u"الباقي = 5"_qs);
         row("sum and difference", u"عددان مجموعهما 20 والفرق بينهما 4"_qs, u"س = 12، ص = 8"_qs);
         row("expansion", u"انشر 4(س + 2)"_qs, u"4س + 8"_qs);
+        row("fraction that no decimal ends", u"3س = 1"_qs, u"س = 1/3"_qs);
         row("common factor", u"حلل 4س + 8"_qs, u"4(س + 2)"_qs);
         row("difference of two squares", u"حلل س^2 - 9"_qs, u"(س - 3)(س + 3)"_qs);
         row("trinomial without a lesson", u"حلل س^2 + 5س + 6"_qs, u"(س + 2)(س + 3)"_qs);
@@ -287,6 +288,19 @@ private slots:
         if (QTest::currentTestFailed()) return;
         const QString last_board = plain(w.player()->frames().last().equation);
         QCOMPARE(last_board.contains(u"قاعدة القوة"_qs), power_rule);
+    }
+
+    // Six decimals of a fraction that no decimal ends are near it, not equal to it.
+    void rounded_value_is_said_to_be_near() {
+        MainWindow w(quiet_settings());
+        solve_typed(w, u"7س = 22"_qs);
+        if (QTest::currentTestFailed()) return;
+        QStringList rows;
+        for (StepItem* item : w.timeline()->items()) rows << label_reads(item->text_label());
+        const QString all = rows.join(u'|');
+        QVERIFY2(all.contains(u"≈ 3.142857"_qs), qPrintable(all));
+        QVERIFY2(!all.contains(u"= 3.142857"_qs), qPrintable(all));
+        QCOMPARE(answer_shown(w), u"س = 22/7"_qs);
     }
 
     // The answer the solution closes with stands once on the last board: framed, not also as

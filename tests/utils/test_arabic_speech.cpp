@@ -91,6 +91,7 @@ private slots:
             << u"س + ث = 5"_qs << u"سينْ زائد ثاءْ يساوي خمسة"_qs;
         QTest::newRow("shown infinity") << u"س → ∞"_qs << u"سينْ يقترب من ما لا نهاية"_qs;
         QTest::newRow("shown not equal") << u"س ≠ 2"_qs << u"سينْ لا يساوي اثنان"_qs;
+        QTest::newRow("shown near") << u"س ≈ 2"_qs << u"سينْ يساوي تقريبًا اثنان"_qs;
         QTest::newRow("shown less or equal") << u"س ≤ 2"_qs << u"سينْ أصغر من أو يساوي اثنان"_qs;
         QTest::newRow("tick before the answer says nothing")
             << u"✓: س = 2"_qs << u"سينْ يساوي اثنان"_qs;
