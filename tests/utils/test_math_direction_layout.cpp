@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("root over a bracket, the letter before its power")
             << u"∫ 1/√(1 - س²) دس"_qs
             << QStringList{u"1"_qs, u"/"_qs, u"√"_qs, u"1"_qs, u"س"_qs, u"²"_qs};
+        QTest::newRow("negative limit substituted into an Arabic function name")
+            << u"نعوض الحدود: ف(-1)"_qs << QStringList{u"-"_qs, u"1"_qs};
         QTest::newRow("superscript fraction with its sign")
             << u"الناتج = -¹⁹⁄₁₂"_qs << QStringList{u"-"_qs, u"¹⁹"_qs, u"⁄"_qs, u"₁₂"_qs};
     }
