@@ -8,6 +8,7 @@
 #include "lessons/trig_common/trig_format.h"
 #include "lessons/trig_common/typed_text.h"
 #include "math_engine/cas.h"
+#include "utils/math_text.h"
 
 namespace qirvano::compound_angles {
 
@@ -38,7 +39,9 @@ math::Expr ratio(const QString& func, const math::Expr& angle) {
     return math::Expr::function(func, {radians(angle)});
 }
 
-QString g(double v) { return trig::short_form_plain(v); }
+// Angles as the pupil typed them, by the display rule: 1000024 stays 1000024, never six
+// significant digits (1000020).
+QString g(double v) { return math_text::shown_number(v); }
 
 // The exact value of a typed angle. Beyond the digits a double holds, the digits mean nothing
 // to the lesson and make the maths layer fail (3000 decimals): the double's own decimal then.

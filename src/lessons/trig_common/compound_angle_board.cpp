@@ -4,20 +4,22 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "lessons/trig_common/circle_geometry.h"
 #include "lessons/trig_common/painted_text.h"
 #include "lessons/trig_common/trig_format.h"
+#include "utils/math_text.h"
 
 namespace qirvano::trig {
 
 QString compound_board_title(const CompoundBoardRecord& r) {
-    return r.name + QStringLiteral("(") + short_form_plain(r.a) + QStringLiteral(" ") + r.sign +
-           QStringLiteral(" ") + short_form_plain(r.b) + QStringLiteral(")");
+    return r.name + QStringLiteral("(") + math_text::shown_number(r.a) + QStringLiteral(" ") +
+           r.sign + QStringLiteral(" ") + math_text::shown_number(r.b) + QStringLiteral(")");
 }
 
 QString compound_ray_label(const QString& letter, double degrees) {
-    return letter + QStringLiteral(" = ") + short_form_plain(degrees) + QStringLiteral("°");
+    return letter + QStringLiteral(" = ") + math_text::shown_number(degrees) + QStringLiteral("°");
 }
 
 QString compound_stage_caption(int stage) {
@@ -84,7 +86,12 @@ void CompoundAngleBoard::paintEvent(QPaintEvent*) {
     if (!_data) {
         p.setPen(QColor("#8FA3BD"));
         p.setFont(board_font(14, false));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("اكتب زاويتين لرؤية التركيب على الدائرة"));
+        // Beside the circle, never across its axes.
+        const double below = c.y() + r + 32;
+        const QRectF hint = h - below - 8 >= 26 ? QRectF(8, below, w - 16, h - below - 8)
+                                                : QRectF(8, 8, w - 16, std::max(26.0, c.y() - r - 40));
+        p.drawText(hint, Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("اكتب زاويتين لرؤية التركيب على الدائرة"));
         return;
     }
 
@@ -97,7 +104,9 @@ void CompoundAngleBoard::paintEvent(QPaintEvent*) {
     const Ray rays[] = {
         {_data->a, "#FFD54F", QStringLiteral("أ"), 1},
         {_data->b, "#B39DDB", QStringLiteral("ب"), 2},
-        {_data->angle, "#69F0AE", QStringLiteral("أ ± ب"), 3},
+        // The sum's or the difference's own sign: "أ ± ب" would name both.
+        {_data->angle, "#69F0AE",
+         _data->sign == QStringLiteral("+") ? QStringLiteral("أ + ب") : QStringLiteral("أ − ب"), 3},
     };
     p.setFont(board_font(12, true));
     for (const Ray& ray : rays) {

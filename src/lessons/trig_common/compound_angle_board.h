@@ -20,7 +20,7 @@ struct CompoundBoardRecord {
     QString name;        // "جا", "جتا" or "ظا"
 };
 
-// The title: name(a sign b) with the angles in six significant digits ("جا(30 + 45)").
+// The title: name(a sign b) with the angles by the display rule ("جا(30 + 45)").
 QString compound_board_title(const CompoundBoardRecord& record);
 // The label of a ray: "أ = 30°", "أ ± ب = -15°".
 QString compound_ray_label(const QString& letter, double degrees);

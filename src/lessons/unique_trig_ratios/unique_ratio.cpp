@@ -8,6 +8,7 @@
 #include "lessons/trig_common/trig_format.h"
 #include "lessons/trig_common/typed_text.h"
 #include "utils/arabic_speech.h"
+#include "utils/math_text.h"
 
 namespace qirvano::unique_ratios {
 
@@ -15,7 +16,9 @@ namespace {
 
 const QString N = QStringLiteral("(-?[0-9]+(?:\\.[0-9]+)?)");
 
-QString g(double v) { return trig::short_form_plain(v); }
+// Angles as the pupil typed them, by the display rule: 1000024 stays 1000024, never six
+// significant digits (1000020).
+QString g(double v) { return math_text::shown_number(v); }
 QString deg(double v) { return g(v) + QStringLiteral("°"); }
 
 QString opposite(const QString& sign) {

@@ -9,8 +9,10 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lessons/kit/clip_playlist.h"
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/angle_bounds.h"
 #include "lessons/trig_common/compound_angle_board.h"
 #include "lessons/trig_common/lesson_widgets.h"
@@ -164,11 +166,11 @@ void UniqueTrigRatiosDialog::_message(const MessageCard& card) {
                                               "solid #294D7B;border-radius:9px;font-weight:800;"
                                               "padding:7px;")
                                    .arg(card.colour)
-                                   .arg(card.size)
+                                   .arg(std::max(card.size, kit::BODY_TEXT_PX))
                              : QStringLiteral("color:%1;font-size:%2px;background:transparent;"
                                               "border:none;font-weight:600;padding:3px;")
                                    .arg(card.colour)
-                                   .arg(card.size));
+                                   .arg(std::max(card.size, kit::BODY_TEXT_PX)));
         w = l;
     }
     // Before the closing stretch.

@@ -4,6 +4,7 @@
 // button pressed and its steps run on. After each, the window must fit the screen, keep every
 // control inside it, cut no label or button text, and show no Latin letter, "*", list bracket
 // or long float. A picture of each state is saved for a person to look at.
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QFontInfo>
@@ -64,8 +65,10 @@ QList<Typed> typed_for(const QString& window_class) {
         return rows({{"negative", {"جا(30 - 45)"}}, {"sum", {"ظا(60 + 45)"}},
                      {"zero", {"جتا(0 + 0)"}}, {"large", {"جا(1000000 + 30)"}}});
     if (window_class == QStringLiteral("UniqueTrigRatiosDialog"))
-        return rows({{"negative", {"جا(-30)"}}, {"large", {"جتا(1000000)"}},
-                     {"zero", {"ظا(0)"}}, {"sum", {"جا(180 + 30)"}}});
+        return rows({{"negative", {"جا15 جتا(-24) + جتا15 جا(-24)"}},
+                     {"large", {"جا1000000 جتا24 + جتا1000000 جا24"}},
+                     {"zero", {"جتا0 جتا0 - جا0 جا0"}},
+                     {"fraction", {"(1+ظا20)/(1-ظا20)"}}});
     if (window_class == QStringLiteral("IntervalDialog"))
         return rows({{"negative", {"[-5، 3)"}}, {"radical", {"(-√3، ∞)"}},
                      {"fraction", {"[1/2، 3/4]"}}, {"large", {"(-1000000، 1000000]"}}});
@@ -225,17 +228,47 @@ QStringList faults_of(QDialog* window, const QString& where) {
     return out;
 }
 
-// Runs the window's steps on: every run-bound timer that waits fires, a few times over.
+// Runs the window's steps on without waiting: every run-bound timer that waits fires, every
+// other timer is made due at once, every animation jumps to its end, a few times over.
 void run_steps(QDialog* window) {
     for (int round = 0; round < 12; ++round) {
-        bool fired = false;
+        bool moved = false;
         for (kit::RunTimer* t : window->findChildren<kit::RunTimer*>())
             if (t->isActive()) {
                 t->fire();
-                fired = true;
+                moved = true;
+            }
+        for (QTimer* t : window->findChildren<QTimer*>())
+            if (t->isActive() && t->interval() > 0 && !qobject_cast<kit::RunTimer*>(t)) {
+                t->start(0);
+                moved = true;
+            }
+        for (QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running && a->totalDuration() > 0) {
+                a->setCurrentTime(a->totalDuration());
+                moved = true;
             }
         QCoreApplication::processEvents();
-        if (!fired) break;
+        QCoreApplication::processEvents();
+        if (!moved) break;
+    }
+}
+
+// A narrated lesson waits for its clips: every worker delivers a clip for each of its
+// sentences and ends, and each clip then plays to its end, the steps running on between.
+void narrate_to_the_end(test_support::LessonNarration& fakes, QDialog* window) {
+    for (qsizetype w = 0; w < fakes.workers.size(); ++w) {
+        test_support::FakeNarrationWorker* worker = fakes.workers[w];
+        if (!worker || worker->property("tour_done").toBool()) continue;
+        worker->setProperty("tour_done", true);
+        const qsizetype count = fakes.batches.value(w).size();
+        for (qsizetype i = 0; i < count; ++i)
+            worker->deliver_now(static_cast<int>(i), QStringLiteral("/tour/clip%1.wav").arg(i));
+        worker->finish_now();
+    }
+    for (int i = 0; i < 40; ++i) {
+        if (test_support::FakeNarrationAudio* audio = fakes.audio()) audio->end_clip();
+        run_steps(window);
     }
 }
 
@@ -292,6 +325,7 @@ private slots:
                 else if (!fields.isEmpty())
                     QTest::keyClick(fields.first(), Qt::Key_Return);
                 run_steps(window);
+                narrate_to_the_end(fakes, window);
                 test_support::save_screenshot(window,
                                               window_class + u'_' + typed.name + u'_' + tag);
                 faults << faults_of(window, typed.name);

@@ -6,7 +6,9 @@
 
 #include "lessons/trig_common/compound_angle_board.h"
 #include "support/screenshots.h"
+#include "support/visible_texts.h"
 #include "ui/lesson_lifecycle.h"
+#include "utils/math_text.h"
 
 using namespace qirvano::trig;
 
@@ -87,6 +89,11 @@ private slots:
         QTest::newRow("negative result")
             << compound_ray_label(QStringLiteral("أ ± ب"), -15) << "أ ± ب = -15°";
         QTest::newRow("a million") << compound_ray_label(QStringLiteral("أ"), 1e6) << "أ = 1000000°";
+        QTest::newRow("a million and 24, every digit kept")
+            << compound_ray_label(QStringLiteral("أ + ب"), 1000024) << "أ + ب = 1000024°";
+        QTest::newRow("large title, every digit kept")
+            << compound_board_title({1234567, 24, QStringLiteral("+"), 1234591, QStringLiteral("جا")})
+            << "جا(1234567 + 24)";
         QTest::newRow("caption 0") << compound_stage_caption(0) << "نوضح الزاوية أ";
         QTest::newRow("caption 1") << compound_stage_caption(1) << "نوضح الزاوية ب";
         QTest::newRow("caption 2") << compound_stage_caption(2) << "نوضح الزاوية الناتجة";
@@ -96,6 +103,27 @@ private slots:
         QFETCH(QString, actual);
         QFETCH(QString, expected);
         QCOMPARE(actual, expected);
+    }
+
+    // The third ray is the sum or the difference the pupil asked for, named by its own sign.
+    void the_result_ray_names_its_sign_data() {
+        QTest::addColumn<bool>("difference");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("sum") << false << "أ + ب = 75°";
+        QTest::newRow("difference") << true << "أ − ب = -15°";
+    }
+    void the_result_ray_names_its_sign() {
+        QFETCH(bool, difference);
+        CompoundAngleBoard b;
+        b.setLayoutDirection(Qt::RightToLeft);
+        b.resize(560, 460);
+        b.set_data(difference ? DIFFERENCE : SUM);
+        for (int stage = 0; stage < 3; ++stage) fire(b);
+        const QString painted = qirvano::math_text::without_isolates(
+            qirvano::test_support::painted_texts(&b).join(u' ')).simplified();
+        QFETCH(QString, label);
+        QVERIFY2(painted.contains(label.section(u' ', 0, 2)), qPrintable(painted));
+        QVERIFY2(!painted.contains(QStringLiteral("±")), qPrintable(painted));
     }
 
     void reset_hook() {
