@@ -320,8 +320,10 @@ private slots:
                 const QList<QWidget*> fields = fields_of(window);
                 for (qsizetype i = 0; i < typed.fields.size() && i < fields.size(); ++i)
                     if (!typed.fields[i].isEmpty()) type_into(fields[i], typed.fields[i]);
+                // Pressed with the mouse, as a pupil does: the field loses the focus first and
+                // settles what was typed into it.
                 if (QPushButton* go = main_button(window))
-                    go->click();
+                    QTest::mouseClick(go, Qt::LeftButton);
                 else if (!fields.isEmpty())
                     QTest::keyClick(fields.first(), Qt::Key_Return);
                 run_steps(window);
