@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "math_engine/giac/execute.h"
+#include "math_engine/giac/running_call.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -100,11 +102,8 @@ bool send_answer(const mp::Answer& answer) {
     return write_all(g_answers, framed);
 }
 
-// The call of a whole solve that runs now: when it must have answered (the clock's count),
-// 0 while none runs, and its key.
-std::atomic<Clock::rep> g_call_due{0};
-std::mutex g_key_mutex;
-std::string g_call_key;
+// The call of a whole solve that runs now.
+RunningCall g_call;
 
 // The watchdog looks at the running call in slices; after a second without calls it sleeps
 // until the next one starts, so a busy solve never has to wake it.
@@ -116,15 +115,13 @@ constexpr auto kWatchIdle = std::chrono::seconds(1);
 
 // Answers the whole solve with the stuck call's key and ends the process, unless the call
 // answered while the answers stream was being taken.
-void end_if_still_stuck(Clock::rep due) {
+void end_if_still_stuck(long long due) {
     std::lock_guard lock(g_answer_mutex);
-    if (g_call_due.load() != due) return;
+    const std::optional<std::string> key = g_call.still_running(due);
+    if (!key) return;
     mp::Answer answer;
     answer.ok = false;
-    {
-        std::lock_guard key_lock(g_key_mutex);
-        answer.error = std::string(mp::kCallStuck) + g_call_key;
-    }
+    answer.error = std::string(mp::kCallStuck) + *key;
     write_all(g_answers, mp::frame(mp::encode(answer)));
     end_now();
 }
@@ -133,12 +130,12 @@ void watch() {
     std::unique_lock lock(g_watch_mutex);
     auto idle_since = Clock::now();
     for (;;) {
-        const Clock::rep due = g_call_due.load();
+        const long long due = g_call.due();
         const auto now = Clock::now();
         if (due == 0) {
             if (now - idle_since >= kWatchIdle) {
                 g_watch_asleep.store(true);
-                g_watch_wake.wait(lock, [] { return g_call_due.load() != 0; });
+                g_watch_wake.wait(lock, [] { return g_call.due() != 0; });
                 g_watch_asleep.store(false);
                 idle_since = Clock::now();
             } else {
@@ -189,20 +186,18 @@ mp::Answer watched_execute(const mp::Request& request) {
     static const bool started = (std::thread(watch).detach(), true);
     (void)started;
     const auto due = Clock::now() + std::chrono::milliseconds(request.time_limit_ms) + kStopGrace;
-    {
-        std::lock_guard lock(g_key_mutex);
-        g_call_key = mp::call_key(request);
-    }
-    g_call_due.store(due.time_since_epoch().count());
+    g_call.begin(mp::call_key(request), due.time_since_epoch().count());
     if (g_watch_asleep.load()) {
         // Taken and let go first, so the wake-up cannot fall between the watchdog's look at
         // the call and its sleep.
         { std::lock_guard lock(g_watch_mutex); }
         g_watch_wake.notify_one();
     }
-    mp::Answer answer = giac_bridge::execute(request);
-    g_call_due.store(0);
-    return answer;
+    // Ended however the call leaves, so the watchdog never blames a call that is over.
+    struct Ended {
+        ~Ended() { g_call.end(); }
+    } ended;
+    return giac_bridge::execute(request);
 }
 
 int run(ProblemSolver solve_problem) {
