@@ -317,7 +317,14 @@ private slots:
             test_support::save_screenshot(window, window_class + QStringLiteral("_open_") + tag);
             faults << faults_of(window, QStringLiteral("open"));
             for (const Typed& typed : typed_for(window_class)) {
-                const QList<QWidget*> fields = fields_of(window);
+                QList<QWidget*> fields = fields_of(window);
+                // A first page without fields (a lesson's rules) is left by its own button.
+                if (fields.isEmpty())
+                    if (QPushButton* start = main_button(window)) {
+                        QTest::mouseClick(start, Qt::LeftButton);
+                        run_steps(window);
+                        fields = fields_of(window);
+                    }
                 for (qsizetype i = 0; i < typed.fields.size() && i < fields.size(); ++i)
                     if (!typed.fields[i].isEmpty()) type_into(fields[i], typed.fields[i]);
                 // Pressed with the mouse, as a pupil does: the field loses the focus first and
