@@ -165,12 +165,23 @@ QString shown(const QString& input, bool arabic) {
             return m.captured(1) == u"C" ? u"ث"_qs : m.captured(1).toLower();
         });
     }
+    // A product after a divisor stays a product: "1 / 2*x" is half of x, which "1 / 2س"
+    // would read as one over 2x.
+    static const QRegularExpression product_after_divisor =
+        rx(uR"((/\s*[0-9.]+)\*(?=[A-Za-z\x{0600}-\x{06FF}(]))");
+    s.replace(product_after_divisor, QStringLiteral("\\1 × "));
     s.replace(power_of_non_digit, QStringLiteral("^"));
     s.replace(star_before_bracket, QString());
     s.replace(star_after_bracket, QString());
     s.replace(star_beside_pi, QString());
 
     s = arabic_display::to_arabic_math(s);
+    // The reader spaces brackets and powers apart ("2( س - 3 )", "س ²"); the page writes them
+    // closed up, as the solver's own forms are.
+    static const QRegularExpression blank_inside_bracket = rx(uR"((?<=\()\s+|\s+(?=\)))");
+    static const QRegularExpression blank_before_power = rx(uR"(\s+(?=[²³⁴⁵⁶⁷⁸⁹¹⁰⁻]))");
+    s.remove(blank_inside_bracket);
+    s.remove(blank_before_power);
     for (qsizetype i = 0; i < kept.size(); ++i) s.replace(QChar(0xE000 + int(i)), kept[i]);
     if (arabic) s.replace(comma, QStringLiteral("، "));
     return s;

@@ -290,6 +290,25 @@ private slots:
         QCOMPARE(last_board.contains(u"قاعدة القوة"_qs), power_rule);
     }
 
+    // The card writes the problem as the program read it, in the page's notation: a product
+    // after a divisor stays a product, brackets and powers closed up.
+    void card_writes_the_problem_as_read_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("half of x") << u"1/2 س + 1/3 = 1"_qs << u"1 / 2 × س + 1 / 3 = 1"_qs;
+        QTest::newRow("bracket") << u"2(س - 3) = 10"_qs << u"2(س - 3) = 10"_qs;
+        QTest::newRow("power in words") << u"س تربيع ناقص ٩ يساوي صفر"_qs << u"س² - 9 = 0"_qs;
+    }
+    void card_writes_the_problem_as_read() {
+        QFETCH(QString, typed);
+        QFETCH(QString, expression);
+        MainWindow w(quiet_settings());
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
+        const QString card = label_reads(w.understanding_label());
+        QVERIFY2(card.endsWith(u": "_qs + expression), qPrintable(card));
+    }
+
     // Six decimals of a fraction that no decimal ends are near it, not equal to it.
     void rounded_value_is_said_to_be_near() {
         MainWindow w(quiet_settings());

@@ -35,6 +35,11 @@ private slots:
             << u"sinh(x) + cosh(x) + tanh(x)"_qs << u"جاز(س) + جتاز(س) + ظاز(س)"_qs;
         QTest::newRow("power of a bracket") << u"x**(1/2)"_qs << u"س^(1/2)"_qs;
         QTest::newRow("Arabic prose untouched") << u"نجمع النتائج"_qs << u"نجمع النتائج"_qs;
+        QTest::newRow("product after a divisor")
+            << u"1 / 2*x + 1 / 3 = 1"_qs << u"1 / 2 × س + 1 / 3 = 1"_qs;
+        QTest::newRow("the reader's spaced brackets closed up")
+            << u"2*( x - 3 ) = 10"_qs << u"2(س - 3) = 10"_qs;
+        QTest::newRow("the reader's spaced power closed up") << u"x ² - 9 = 0"_qs << u"س² - 9 = 0"_qs;
         QTest::newRow("figures of one script")
             << u"المميز Δ = ب² - ٤أجـ = 1"_qs << u"المميز Δ = ب² - 4أجـ = 1"_qs;
     }
