@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "lessons/geometry/lesson_buttons.h"
 #include "lessons/geometry/point_field.h"
@@ -110,6 +111,12 @@ void CoordinateGeometryDialog::_add_point() {
     const auto point = _parse_point(_input->text());
     if (!point) {
         _hint->setText(QStringLiteral("⚠️ صيغة غير صحيحة — اكتب النقطة هكذا: (3، 4)"));
+        return;
+    }
+    // A point past the grid would be announced, named and narrated, and drawn nowhere.
+    if (std::fabs(point->x) > 10 || std::fabs(point->y) > 10) {
+        _hint->setText(math_text::isolated_math(
+            QStringLiteral("⚠️ النقطة خارج المستوى: اكتب إحداثيين من -10 إلى 10.")));
         return;
     }
     const QString letter = point_letter(_counter);

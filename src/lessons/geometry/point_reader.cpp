@@ -24,6 +24,28 @@ std::optional<PlanePoint> _parse_point(const QString& text) {
             t += c;
         }
     }
+    // A coordinate written as a fraction ("(1/2، -3/4)") is that fraction, never its two
+    // figures: each of the two parts is one number or one number over another.
+    t.replace(u'÷', u'/').replace(u'⁄', u'/');
+    if (t.contains(u'/')) {
+        const QStringList parts = t.split(u',');
+        if (parts.size() != 2) return std::nullopt;
+        QList<double> xy;
+        for (const QString& part : parts) {
+            const QStringList over = part.split(u'/');
+            if (over.size() > 2) return std::nullopt;
+            const std::optional<QList<double>> top = signed_numbers_in(over[0]);
+            if (!top || top->size() != 1) return std::nullopt;
+            double v = top->first();
+            if (over.size() == 2) {
+                const std::optional<QList<double>> bottom = signed_numbers_in(over[1]);
+                if (!bottom || bottom->size() != 1 || bottom->first() == 0) return std::nullopt;
+                v /= bottom->first();
+            }
+            xy << v;
+        }
+        return PlanePoint{xy[0], xy[1]};
+    }
     const std::optional<QList<double>> numbers = signed_numbers_in(t);
     if (!numbers || numbers->size() < 2) return std::nullopt;
     return PlanePoint{(*numbers)[0], (*numbers)[1]};

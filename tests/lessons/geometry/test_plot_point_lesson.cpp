@@ -123,7 +123,7 @@ private slots:
         SettingsParent parent(false);
         auto* lesson = make_lesson<CoordinateGeometryDialog>(&parent);
         for (int i = 0; i < 29; ++i) {
-            type_keys(lesson->field(), QStringLiteral("%1،1").arg(i));
+            type_keys(lesson->field(), QStringLiteral("%1،1").arg(i % 21 - 10));
             lesson->add_button()->click();
         }
         QCOMPARE(lesson->points()[14].label.left(1), QStringLiteral("س"));
@@ -139,6 +139,26 @@ private slots:
         type_keys(lesson->field(), QStringLiteral("0،0"));
         lesson->add_button()->click();
         QCOMPARE(lesson->points()[0].label, QStringLiteral("أ(0، 0)"));
+        delete lesson;
+    }
+
+    // A point past the grid is refused with its reason: it would be named and spoken and
+    // drawn nowhere.
+    void a_point_past_the_grid_is_refused() {
+        SettingsParent parent(false);
+        auto* lesson = make_lesson<CoordinateGeometryDialog>(&parent);
+        for (const QString& typed : {QStringLiteral("(1000000، 2)"), QStringLiteral("(3، -11)")}) {
+            lesson->field()->clear();
+            type_keys(lesson->field(), typed);
+            lesson->add_button()->click();
+            QVERIFY(lesson->points().isEmpty());
+            QCOMPARE(qirvano::math_text::without_isolates(lesson->hint()->text()),
+                     QStringLiteral("⚠️ النقطة خارج المستوى: اكتب إحداثيين من -10 إلى 10."));
+        }
+        lesson->field()->clear();
+        type_keys(lesson->field(), QStringLiteral("(10، -10)"));
+        lesson->add_button()->click();
+        QCOMPARE(lesson->points().size(), 1);
         delete lesson;
     }
 

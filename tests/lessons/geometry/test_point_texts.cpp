@@ -27,6 +27,12 @@ private slots:
         QTest::newRow("leading point") << ".5,2" << true << 0.5 << 2.0;
         QTest::newRow("minus separates") << "3-4" << true << 3.0 << -4.0;
         QTest::newRow("third number ignored") << "(1، 2، 3)" << true << 1.0 << 2.0;
+        QTest::newRow("fractions are fractions, not four figures")
+            << "(1/2، 3/4)" << true << 0.5 << 0.75;
+        QTest::newRow("negative fraction and a whole number") << "(−3/4، 2)" << true << -0.75 << 2.0;
+        QTest::newRow("division sign") << "(1÷4، ٣)" << true << 0.25 << 3.0;
+        QTest::newRow("fraction over zero") << "(1/0، 2)" << false << 0.0 << 0.0;
+        QTest::newRow("fraction of fractions") << "(1/2/3، 2)" << false << 0.0 << 0.0;
         QTest::newRow("Arabic decimal separator separates") << "2٫5، 3" << true << 2.0 << 5.0;
         QTest::newRow("marks and live spacing") << "\u200F( ٣ ، - ٤ )" << true << 3.0 << -4.0;
         QTest::newRow("extended Arabic-Indic digits") << "۷,۸" << true << 7.0 << 8.0;
