@@ -1,11 +1,17 @@
 // A typed problem solved whole in an algebra worker gives the package this process gives
 // with the library at hand, without falling back; what the solver logs in the worker reaches
-// this program's log at its own level.
+// this program's log at its own level; a worker that has solved a problem still ends when its
+// input ends.
+#include <QDataStream>
+#include <QProcess>
 #include <QTest>
 
 #include "core/logging_config.h"
 #include "math_engine/engine.h"
+#include "math_engine/engine_pool.h"
 #include "math_engine/giac/execute.h"
+#include "math_engine/protocol/messages.h"
+#include "models/record_stream.h"
 #include "services/pipeline.h"
 
 using namespace qirvano;
@@ -85,6 +91,41 @@ private slots:
                 line.contains(QStringLiteral("SolutionEngine.solve failed")))
                 seen = true;
         QVERIFY2(seen, qPrintable(g_console.join(QString())));
+    }
+
+    // The program's workers end with it, their input closing. One that has solved a problem
+    // keeps a watchdog, which sleeps once the worker has been idle for a second.
+    void a_worker_idle_after_a_solve_ends_when_its_input_ends() {
+        QProcess worker;
+        worker.start(math::EnginePool::instance().program(), {});
+        QVERIFY(worker.waitForStarted());
+        Problem problem;
+        problem.raw_text = QStringLiteral("x^2 - 5x + 6");
+        problem.expression = QStringLiteral("x^2 - 5*x + 6");
+        problem.sub_type = problem.lesson_hint = QStringLiteral("trinomial");
+        problem.parsed_successfully = true;
+        QByteArray bytes;
+        QDataStream(&bytes, QIODevice::WriteOnly) << quint32(1) << problem;
+        math_protocol::Request request;
+        request.op = math_protocol::Operation::SolveProblem;
+        request.args = {math_protocol::Node::symbol(bytes.toStdString())};
+        request.number = 5000;
+        request.time_limit_ms = 60000;
+        const std::string sent = math_protocol::frame(math_protocol::encode(request));
+        worker.write(sent.data(), static_cast<qint64>(sent.size()));
+        std::string received, message;
+        while (!math_protocol::take_frame(received, message)) {
+            QVERIFY(worker.waitForReadyRead(60000));
+            received += worker.readAllStandardOutput().toStdString();
+        }
+        const math_protocol::Answer answer = math_protocol::decode_answer(message);
+        QVERIFY2(answer.ok, answer.error.c_str());  // solved there, its calls watched
+
+        QTest::qWait(1500);  // idle, as between a pupil's problems
+        worker.closeWriteChannel();
+        QVERIFY(worker.waitForFinished(60000));
+        QCOMPARE(worker.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(worker.exitCode(), 0);
     }
 };
 

@@ -93,8 +93,10 @@ void end_with_parent() {
 }
 
 // The answers stream, written by the loop and, once, by the watchdog.
+// What the watchdog touches is never destroyed: it still waits on it while the process ends,
+// and a condition variable destroyed under a waiter keeps the process from ending at all.
 Fd g_answers = -1;
-std::mutex g_answer_mutex;
+std::mutex& g_answer_mutex = *new std::mutex;
 
 bool send_answer(const mp::Answer& answer) {
     const std::string framed = mp::frame(mp::encode(answer));
@@ -103,12 +105,12 @@ bool send_answer(const mp::Answer& answer) {
 }
 
 // The call of a whole solve that runs now.
-RunningCall g_call;
+RunningCall& g_call = *new RunningCall;
 
 // The watchdog looks at the running call in slices; after a second without calls it sleeps
 // until the next one starts, so a busy solve never has to wake it.
-std::mutex g_watch_mutex;
-std::condition_variable g_watch_wake;
+std::mutex& g_watch_mutex = *new std::mutex;
+std::condition_variable& g_watch_wake = *new std::condition_variable;
 std::atomic<bool> g_watch_asleep{false};
 constexpr auto kWatchSlice = std::chrono::milliseconds(50);
 constexpr auto kWatchIdle = std::chrono::seconds(1);
