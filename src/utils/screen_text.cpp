@@ -180,8 +180,11 @@ QString shown(const QString& input, bool arabic) {
     // closed up, as the solver's own forms are.
     static const QRegularExpression blank_inside_bracket = rx(uR"((?<=\()\s+|\s+(?=\)))");
     static const QRegularExpression blank_before_power = rx(uR"(\s+(?=[²³⁴⁵⁶⁷⁸⁹¹⁰⁻]))");
+    static const QRegularExpression blank_after_function =
+        rx(uR"((?<=جا|جتا|ظا|ظتا|قا|قتا|لوهـ|جاز|جتاز|ظاز|مطلق)\s+(?=\())");
     s.remove(blank_inside_bracket);
     s.remove(blank_before_power);
+    s.remove(blank_after_function);
     for (qsizetype i = 0; i < kept.size(); ++i) s.replace(QChar(0xE000 + int(i)), kept[i]);
     if (arabic) s.replace(comma, QStringLiteral("، "));
     return s;
