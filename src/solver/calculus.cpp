@@ -1,6 +1,8 @@
 // Derivatives, integrals and limits: the instruction words are cleaned out of the
 // expression, the function and its variable found, the result computed and explained.
 #include <QRegularExpression>
+#include <numbers>
+#include <numeric>
 #include <optional>
 
 #include "arabic_nlp/parser.h"
@@ -82,6 +84,26 @@ QString without_arabic_words(const QString& text) {
         }
     }
     return QString(text).remove(words).replace(spaces, QStringLiteral(" ")).trimmed();
+}
+
+// A limit that is a simple multiple of π (the pupil wrote "إلى π" or "π/2") is written with π
+// again, not as 3.14159265358979; any other limit as the library prints it.
+QString limit_form(double v) {
+    for (const int d : {1, 2, 3, 4, 6}) {
+        const double k = v * d / std::numbers::pi;
+        const double whole = std::round(k);
+        if (whole == 0 || std::fabs(k - whole) > 1e-9 || std::fabs(whole) > 24) continue;
+        int n = static_cast<int>(whole);
+        int den = d;
+        const int g = std::gcd(std::abs(n), den);
+        n /= g;
+        den /= g;
+        QString out = n == 1 ? QString() : n == -1 ? QStringLiteral("-") : QString::number(n) + "*";
+        out += QStringLiteral("pi");
+        if (den != 1) out += "/" + QString::number(den);
+        return out;
+    }
+    return text::float_repr(v);
 }
 
 QString limit_text(double v) {
@@ -212,8 +234,8 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
     const QString integrand = sym::terms(f).size() > 1 ? "(" + fs + ")" : fs;
 
     if (limits) {
-        const QString a = text::float_repr(limits->first);
-        const QString b = text::float_repr(limits->second);
+        const QString a = limit_form(limits->first);
+        const QString b = limit_form(limits->second);
         const Sym value = sym::definite_integral(f, v, limits->first, limits->second);
         const QString result = sym::str(value);
         const QString integral = "∫_{" + a + "}^{" + b + "} " + integrand + dv;

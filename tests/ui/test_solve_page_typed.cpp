@@ -309,6 +309,22 @@ private slots:
         QVERIFY2(card.endsWith(u": "_qs + expression), qPrintable(card));
     }
 
+    // A limit the pupil wrote with π stays π on the page, never 3.141593.
+    void limit_written_with_pi_stays_pi_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("up to pi") << u"تكامل جا(س) من 0 إلى π"_qs;
+        QTest::newRow("up to half pi") << u"تكامل جتا(س) من 0 إلى π/2"_qs;
+    }
+    void limit_written_with_pi_stays_pi() {
+        QFETCH(QString, typed);
+        MainWindow w(quiet_settings());
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
+        for (const auto& [where, text] : page_texts(w))
+            QVERIFY2(!text.contains(u"3.14"_qs), qPrintable(where + u": "_qs + text));
+        QVERIFY(label_reads(w.understanding_label()).contains(u"π"_qs));
+    }
+
     // Six decimals of a fraction that no decimal ends are near it, not equal to it.
     void rounded_value_is_said_to_be_near() {
         MainWindow w(quiet_settings());
