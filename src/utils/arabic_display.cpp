@@ -169,7 +169,8 @@ QList<MathToken> tokenize(const std::u32string& cps) {
         }
         const size_t start = i;
         if (is_digit_char(c)) {
-            while (i < n && (is_digit_char(cps[i]) || cps[i] == U'.')) ++i;
+            // The Arabic decimal separator (٫) is a number's point as "." is.
+            while (i < n && (is_digit_char(cps[i]) || cps[i] == U'.' || cps[i] == U'\u066B')) ++i;
             i = skip_exponent_tail(cps, i);
         } else if (is_single_token(c)) {
             ++i;

@@ -146,6 +146,8 @@ private slots:
             u"المساحة = 24"_qs);
         row("derivative of the Arabic sine", u"مشتقة جا(س) × س^2"_qs, u"س²جتا(س) + 2س جا(س)"_qs);
         row("definite integral up to pi", u"تكامل من 0 إلى π للدالة جا(س)"_qs, u"2"_qs);
+        row("definite integral from a limit with the Arabic decimal separator",
+            u"تكامل س^2 من ٠٫٥ إلى ١"_qs, u"0.291667"_qs);
         row("definite integral from a negative limit", u"تكامل (3س^2 + 2س) من -1 إلى 1"_qs,
             u"2"_qs);
         row("difference of cubes", u"حلل س^3 - 1"_qs, u"(س - 1)(س² + س + 1)"_qs);

@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("star power stays glued") << u"3س**2"_qs << u"3 س**2"_qs;
         QTest::newRow("function bracket stays glued") << u"sin(x)"_qs << u"sin( x )"_qs;
         QTest::newRow("decimal and times") << u"12.5×4"_qs << u"12.5 × 4"_qs;
+        QTest::newRow("arabic decimal separator stays in its number")
+            << u"٠٫٥+١"_qs << u"٠٫٥ + ١"_qs;
         QTest::newRow("number with superscript") << u"2²"_qs << u"2²"_qs;
         QTest::newRow("superscript four is no tail") << u"س⁴"_qs << u"س ⁴"_qs;
         QTest::newRow("other letters form one word") << u"أب"_qs << u"أب"_qs;
