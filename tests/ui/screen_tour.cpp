@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
         {"solved_system", u"س + ص = 10 ، س - ص = 4"_qs},
         {"geometry_area", u"مساحة مثلث قائم الزاوية ضلعاه 6 و 8"_qs},
         {"refused_solid", u"حجم مكعب طول ضلعه 3"_qs},
+        {"unknown_cancels", u"س + 1 = س + 2"_qs},
         {"arabic_function_derivative", u"مشتقة جا(س) × س^2"_qs},
         {"quadratic", u"س^2 - 5س + 6 = 0"_qs},
         {"definite_integral", u"تكامل 2س من 0 إلى 3"_qs},
