@@ -77,16 +77,10 @@ QString latin_variables(const QString& text) {
 QString integral_limits(const QString& text) {
     static const QRegularExpression limits(
         QStringLiteral("(∫|integrate)\\s*_\\{([^{}]*)\\}\\s*\\^\\{([^{}]*)\\}"));
-    QString out;
-    qsizetype at = 0;
-    for (auto it = limits.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += text.mid(at, m.capturedStart() - at);
-        out += u'∫' + LOWER_LIMIT + m.captured(2).trimmed() + UPPER_LIMIT + m.captured(3).trimmed() +
-               LIMITS_END;
-        at = m.capturedEnd();
-    }
-    return out + text.mid(at);
+    return text::replace_matches(text, limits, [](const QRegularExpressionMatch& m) {
+        return u'∫' + LOWER_LIMIT + m.captured(2).trimmed() + UPPER_LIMIT +
+               m.captured(3).trimmed() + LIMITS_END;
+    });
 }
 
 // What every drawn text goes through before its own kind's rules.

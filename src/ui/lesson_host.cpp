@@ -52,36 +52,22 @@ double lesson_scale_factor(const QRect& available) {
 
 QString scale_style_sheet_pixels(const QString& css, double factor) {
     static const QRegularExpression px(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)px"));
-    QString out;
-    qsizetype last = 0;
-    for (auto it = px.globalMatch(css); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += css.mid(last, m.capturedStart() - last);
-        out += QString::number(std::max(1, R(m.captured(1).toDouble() * factor))) +
+    return text::replace_matches(css, px, [factor](const QRegularExpressionMatch& m) {
+        return QString::number(std::max(1, R(m.captured(1).toDouble() * factor))) +
                QStringLiteral("px");
-        last = m.capturedEnd();
-    }
-    out += css.mid(last);
-    return out;
+    });
 }
 
 QString scale_style_sheet_text(const QString& css, double factor, int floor_px) {
     static const QRegularExpression px(
         QStringLiteral("(font-size\\s*:\\s*)?([0-9]+(?:\\.[0-9]+)?)px"));
-    QString out;
-    qsizetype last = 0;
-    for (auto it = px.globalMatch(css); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += css.mid(last, m.capturedStart() - last);
+    return text::replace_matches(css, px, [factor, floor_px](const QRegularExpressionMatch& m) {
         const double written = m.captured(2).toDouble();
         int scaled = std::max(1, R(written * factor));
         if (m.capturedLength(1) > 0)
             scaled = std::max(scaled, static_cast<int>(std::min<double>(written, floor_px)));
-        out += m.captured(1) + QString::number(scaled) + QStringLiteral("px");
-        last = m.capturedEnd();
-    }
-    out += css.mid(last);
-    return out;
+        return m.captured(1) + QString::number(scaled) + QStringLiteral("px");
+    });
 }
 
 void make_lesson_layout_responsive(QWidget* dialog, const QRect& available) {

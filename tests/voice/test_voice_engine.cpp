@@ -95,6 +95,22 @@ QString display_of(const QString& engine_voice) {
     return {};
 }
 
+// Backends whose online voice and eSpeak NG both make the given clip.
+VoiceBackends backends_making(const QByteArray& made, const std::shared_ptr<FakeLog>& log) {
+    VoiceBackends b;
+    b.online_available = [] { return true; };
+    b.make_online = [log, made]() -> std::unique_ptr<SpeechSynthesizer> {
+        auto synth = std::make_unique<FakeSynth>("edge", log);
+        synth->content = made;
+        return synth;
+    };
+    auto espeak = std::make_unique<FakeSynth>("espeak", log);
+    espeak->content = made;
+    b.espeak = std::move(espeak);
+    b.espeak_available = true;
+    return b;
+}
+
 }  // namespace
 
 class TestVoiceEngine : public QObject {
@@ -256,18 +272,7 @@ private slots:
         QFETCH(QByteArray, damaged);
         QFETCH(bool, made_again);
         auto log = std::make_shared<FakeLog>();
-        VoiceBackends b;
-        b.online_available = [] { return true; };
-        b.make_online = [log, made]() -> std::unique_ptr<SpeechSynthesizer> {
-            auto synth = std::make_unique<FakeSynth>("edge", log);
-            synth->content = made;
-            return synth;
-        };
-        auto espeak = std::make_unique<FakeSynth>("espeak", log);
-        espeak->content = made;
-        b.espeak = std::move(espeak);
-        b.espeak_available = true;
-        VoiceEngine engine(true, std::move(b));
+        VoiceEngine engine(true, backends_making(made, log));
         const QString s = fresh();
         const auto first = engine.speak(s, display_of(voice_id));
         QVERIFY(first);
@@ -298,18 +303,7 @@ private slots:
         QFETCH(QString, voice_id);
         QFETCH(QByteArray, made);
         auto log = std::make_shared<FakeLog>();
-        VoiceBackends b;
-        b.online_available = [] { return true; };
-        b.make_online = [log, made]() -> std::unique_ptr<SpeechSynthesizer> {
-            auto synth = std::make_unique<FakeSynth>("edge", log);
-            synth->content = made;
-            return synth;
-        };
-        auto espeak = std::make_unique<FakeSynth>("espeak", log);
-        espeak->content = made;
-        b.espeak = std::move(espeak);
-        b.espeak_available = true;
-        VoiceEngine engine(true, std::move(b));
+        VoiceEngine engine(true, backends_making(made, log));
         const DecoderCounts before = decoder_counts();
         const auto path = engine.speak(fresh(), display_of(voice_id));
         QVERIFY(path);

@@ -4,22 +4,17 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "core/text_helpers.h"
+
 namespace qirvano::kit {
 
 QString at_least_body_size(const QString& css) {
     static const QRegularExpression size(QStringLiteral("(font-size\\s*:\\s*)([0-9]+(?:\\.[0-9]+)?)px"));
-    QString out;
-    qsizetype last = 0;
-    for (auto it = size.globalMatch(css); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += css.mid(last, m.capturedStart() - last);
+    return text::replace_matches(css, size, [](const QRegularExpressionMatch& m) {
         const double px = m.captured(2).toDouble();
-        out += m.captured(1) + (px < BODY_TEXT_PX ? QString::number(BODY_TEXT_PX) : m.captured(2)) +
+        return m.captured(1) + (px < BODY_TEXT_PX ? QString::number(BODY_TEXT_PX) : m.captured(2)) +
                QStringLiteral("px");
-        last = m.capturedEnd();
-    }
-    out += css.mid(last);
-    return out;
+    });
 }
 
 void keep_texts_readable(QWidget* window) {
