@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "utils/arabic_display.h"
 #include "utils/shown_number.h"
+#include "utils/superscripts.h"
 
 namespace qirvano::screen_text {
 
@@ -170,6 +171,11 @@ QString shown(const QString& input, bool arabic) {
     static const QRegularExpression product_after_divisor =
         rx(uR"((/\s*[0-9.]+)\*(?=[A-Za-z\x{0600}-\x{06FF}(]))");
     s.replace(product_after_divisor, QStringLiteral("\\1 × "));
+    // A negative whole exponent the library brackets is raised as a power: x**(-2) reads x⁻².
+    static const QRegularExpression negative_power = rx(uR"(\*\*\(\s*-\s*([0-9]+)\s*\))");
+    s = text::replace_matches(s, negative_power, [](const QRegularExpressionMatch& m) {
+        return u"⁻"_qs + utils_detail::to_superscript_digits(m.captured(1));
+    });
     s.replace(power_of_non_digit, QStringLiteral("^"));
     s.replace(star_before_bracket, QString());
     s.replace(star_after_bracket, QString());

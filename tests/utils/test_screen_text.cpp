@@ -34,6 +34,7 @@ private slots:
         QTest::newRow("hyperbolic names")
             << u"sinh(x) + cosh(x) + tanh(x)"_qs << u"جاز(س) + جتاز(س) + ظاز(س)"_qs;
         QTest::newRow("power of a bracket") << u"x**(1/2)"_qs << u"س^(1/2)"_qs;
+        QTest::newRow("negative whole power raised") << u"x**(-2) + 3"_qs << u"س⁻² + 3"_qs;
         QTest::newRow("Arabic prose untouched") << u"نجمع النتائج"_qs << u"نجمع النتائج"_qs;
         QTest::newRow("product after a divisor")
             << u"1 / 2*x + 1 / 3 = 1"_qs << u"1 / 2 × س + 1 / 3 = 1"_qs;
