@@ -71,8 +71,6 @@ void Logger::set_console_sink(void (*sink)(const QByteArray&)) {
     console_sink_ = sink;
 }
 
-void Logger::forward_to(Forward forward) { forward_.store(forward); }
-
 void Logger::setup() {
     std::lock_guard lock(mutex_);
     delete file_;
@@ -160,10 +158,6 @@ void Logger::notice_locked(const QString& text) {
 }
 
 void Logger::log(LogLevel level, const QString& message) {
-    if (const Forward forward = forward_.load(std::memory_order_relaxed)) {
-        forward(level, message);
-        return;
-    }
     const QString padded = level_name(level).leftJustified(8, QLatin1Char(' '));
     const QString stamp = line_stamp();
     const QByteArray file_line = (stamp + QStringLiteral(" | ") + padded + QStringLiteral(" | ") +

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
 #include <exception>
 #include <mutex>
 
@@ -41,12 +40,6 @@ public:
     // Tests capture the console output instead of standard output.
     void set_console_sink(void (*sink)(const QByteArray& line));
 
-    // Every line, of every level, goes to forward instead of the file and the console: a
-    // helper process hands its lines to the program, which logs them as its own. Null: the
-    // file and the console again.
-    using Forward = void (*)(LogLevel level, const QString& message);
-    void forward_to(Forward forward);
-
 private:
     void ensure_setup_locked();
     void write_file_line_locked(const QByteArray& line);
@@ -59,7 +52,6 @@ private:
     qint64 known_end_ = 0;       // the file's size after this logger's last whole line
     bool file_failing_ = false;  // the last line could not be written (said once on stderr)
     void (*console_sink_)(const QByteArray&) = nullptr;
-    std::atomic<Forward> forward_{nullptr};
 };
 
 // Returns the logger of that name, set up; "dunevale" is LOGGER itself.

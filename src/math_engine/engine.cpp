@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +13,6 @@
 #include "core/logging_config.h"
 #include "math_engine/engine_pool.h"
 #include "math_engine/solve_budget.h"
-#include "math_engine/whole_solve.h"
 
 namespace qirvano::math::engine {
 
@@ -30,18 +28,10 @@ std::atomic<Executor> g_executor{nullptr};
 constexpr size_t kMaxKeptAnswers = 256;
 constexpr size_t kMaxKeptRequestBytes = 4096;
 thread_local std::unordered_map<std::string, mp::Answer> t_answers;
-// Calls a worker was stuck on in this solve, which fail at once when asked again here.
-thread_local std::unordered_map<std::string, QString> t_failed;
 
 void end_solve() {
     t_answers.clear();
-    t_failed.clear();
     EnginePool::end_solve();
-}
-
-void hook_end_of_solve() {
-    static const bool hooked = (solve_budget::set_end_hook(&end_solve), true);
-    (void)hooked;
 }
 
 std::vector<Node> answer_values(mp::Answer answer) {
@@ -56,13 +46,12 @@ std::vector<Node> answer_values(mp::Answer answer) {
 }
 
 std::vector<Node> run(mp::Request request) {
-    hook_end_of_solve();
+    static const bool hooked = (solve_budget::set_end_hook(&end_solve), true);
+    (void)hooked;
     solve_budget::check();
     std::string key;
     if (solve_budget::in_solve()) {
-        key = mp::call_key(request);
-        if (const auto failed = t_failed.find(key); failed != t_failed.end())
-            throw ValueError(failed->second);
+        key = mp::encode(request);
         if (key.size() > kMaxKeptRequestBytes) {
             key.clear();
         } else if (const auto it = t_answers.find(key); it != t_answers.end()) {
@@ -160,50 +149,3 @@ Node limit(const Node& e, const Node& var, const Node& point, int direction) {
 }
 
 }  // namespace qirvano::math::engine
-
-namespace qirvano::math::whole_solve {
-
-namespace mp = math_protocol;
-
-// The bound of a whole solve run outside any solve scope, which has no deadline of its own:
-// long enough for a solve whose every call keeps to its own bound.
-constexpr int kNoSolveBoundMs = 600000;
-
-bool available() { return engine::g_executor.load() == nullptr; }
-
-std::string run(const std::string& problem) {
-    engine::hook_end_of_solve();
-    solve_budget::check();
-    mp::Request request;
-    request.op = mp::Operation::SolveProblem;
-    request.args = {mp::Node::symbol(problem)};
-    request.number = engine::g_time_limit_ms.load();
-    // The pool bounds the whole by the solve's own deadline; with none, by the longest a solve
-    // may take of calls that each keep to their bound.
-    mp::Answer answer = EnginePool::instance().call(std::move(request), kNoSolveBoundMs);
-    if (!answer.ok) {
-        if (answer.error == mp::kSolveOutOfTime) solve_budget::stop_for_deadline();
-        if (answer.error.rfind(mp::kCallStuck, 0) == 0) {
-            EnginePool::discard_kept();
-            throw CallStuck(answer.error.substr(mp::kCallStuck.size()));
-        }
-        throw ValueError(QString::fromStdString(answer.error));
-    }
-    if (answer.values.size() != 1 || answer.values.front().kind != mp::Node::Kind::Symbol)
-        throw ValueError(QStringLiteral("the algebra engine gave an answer of the wrong shape"));
-    return std::move(answer.values.front().name);
-}
-
-void fail_at_once(const CallStuck& stuck) {
-    if (!solve_budget::in_solve()) return;
-    mp::Request call;
-    try {
-        call = mp::decode_request(stuck.call());
-    } catch (const std::invalid_argument&) {
-        return;
-    }
-    engine::t_failed[stuck.call()] =
-        EnginePool::interrupted_message(mp::operation_name(call.op), engine::g_time_limit_ms.load());
-}
-
-}  // namespace qirvano::math::whole_solve

@@ -47,8 +47,6 @@ constexpr auto kSlice = std::chrono::milliseconds(20);
 // are better left to the work) and while answers come that soon.
 constexpr auto kSpin = std::chrono::microseconds(1000);
 constexpr int kLingerUs = 400;
-// A whole solve takes longer than one call, so its caller watches a little longer.
-constexpr auto kWholeSolveSpin = std::chrono::microseconds(2000);
 
 QString worker_name() {
 #ifdef _WIN32
@@ -265,16 +263,6 @@ void EnginePool::end_solve() {
     if (t_kept) instance().impl_->give_back(std::move(t_kept));
 }
 
-void EnginePool::discard_kept() {
-    if (t_kept) instance().impl_->discard(std::move(t_kept));
-}
-
-QString EnginePool::interrupted_message(const char* what, int limit_ms) {
-    return QStringLiteral("%1: computation interrupted after %2 ms")
-        .arg(QString::fromUtf8(what))
-        .arg(limit_ms);
-}
-
 EnginePool& EnginePool::instance() {
     static EnginePool* pool = new EnginePool;
     return *pool;
@@ -332,7 +320,6 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
     const bool in_solve = solve_budget::in_solve();
     request.time_limit_ms =
         static_cast<int>(std::max<long long>(1, duration_cast<milliseconds>(end - start).count()));
-    const bool whole_solve = request.op == mp::Operation::SolveProblem;
     request.linger_us = in_solve && worth_spinning() ? kLingerUs : 0;
     const std::string message = mp::frame(mp::encode(request));
     const char* what = mp::operation_name(request.op);
@@ -359,7 +346,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
         bool closed = !w->child->write(message);
         const bool spin = worth_spinning();
         const auto sent = SolveClock::now();
-        const auto spin_end = sent + (whole_solve ? kWholeSolveSpin : kSpin);
+        const auto spin_end = sent + kSpin;
         while (!closed) {
             const auto now = SolveClock::now();
             const bool spinning = spin && now < spin_end;
@@ -374,7 +361,9 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
                                        .arg(QString::fromUtf8(what)));
                     drop(std::move(w));
                     if (solve_bounds) solve_budget::stop_for_deadline();
-                    throw ValueError(interrupted_message(what, limit_ms));
+                    throw ValueError(QStringLiteral("%1: computation interrupted after %2 ms")
+                                         .arg(QString::fromUtf8(what))
+                                         .arg(limit_ms));
                 }
             }
             const auto wait =
@@ -409,10 +398,7 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
                                      QStringLiteral(": the algebra engine gave a broken answer"));
                 }
                 if (!err.empty()) log_errors(err, true);
-                // A whole solve takes as long as its mathematics, which says nothing of how
-                // soon this machine runs a worker.
-                if (!whole_solve)
-                    note_answer_time(SolveClock::now() - sent);
+                note_answer_time(SolveClock::now() - sent);
                 finish(std::move(w));
                 return answer;
             }

@@ -25,12 +25,6 @@ public:
 
     // Gives back the worker the calling thread kept for its solve, if any (the solve ended).
     static void end_solve();
-    // Ends and replaces the worker the calling thread kept, if any (it is no longer sound).
-    static void discard_kept();
-
-    // The message of a call stopped at its bound: "<operation>: computation interrupted
-    // after <bound> ms".
-    static QString interrupted_message(const char* what, int limit_ms);
 
     // Process ids of the live workers, those at work included.
     std::vector<long long> worker_ids() const;

@@ -15,7 +15,6 @@
 #include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 #include "solver/solution_engine.h"
-#include "services/worker_solve.h"
 #include "utils/math_text.h"
 
 namespace qirvano::services {
@@ -46,17 +45,17 @@ SolvePackage error_package(const QString& message) {
 // What a cancelled solve ends with; its receiver has moved on and shows nothing of it.
 SolvePackage cancelled_package() { return error_package(QStringLiteral("أُلغي الحل")); }
 
-}  // namespace
-
-// Registered once, before any pipeline runs, so no two solve threads ever write the hook
-// together.
-void use_safe_expression_reader() {
+// The reader's own expression reading goes through the maths layer's safe reader; registered
+// once, before any pipeline runs, so no two solve threads ever write the hook together.
+void register_expression_reader() {
     static std::once_flag once;
     std::call_once(once, [] {
         arabic_nlp::set_expression_reader(
             [](const QString& text) { return math::to_str(math::parse_expr_robust(text)); });
     });
 }
+
+}  // namespace
 
 bool is_lesson_hint(const QString& hint) { return lesson_hints().contains(hint); }
 
@@ -73,7 +72,7 @@ struct SolvePipeline::Owned {
 };
 
 SolvePipeline::SolvePipeline() : owned_(new Owned) {
-    use_safe_expression_reader();
+    register_expression_reader();
     Owned* o = owned_;
     stages_.parse = [o](const QString& text, const QString& hint) {
         return o->parser.parse(text, hint);
@@ -81,9 +80,7 @@ SolvePipeline::SolvePipeline() : owned_(new Owned) {
     stages_.classify = [o](const QString& text, const QString& expression) {
         return o->classifier.classify(text, expression);
     };
-    stages_.solve = [o](const Problem& problem) {
-        return solve_where_the_algebra_is(o->engine, problem);
-    };
+    stages_.solve = [o](const Problem& problem) { return o->engine.solve(problem); };
     stages_.animate = [o](const Solution& solution) { return o->generator.generate(solution); };
 }
 

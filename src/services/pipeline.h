@@ -19,10 +19,6 @@ struct SolveStages {
     std::function<AnimationPlan(const Solution& solution)> animate;
 };
 
-// The reader the Arabic parser uses for the expressions it finds: the maths layer's own safe
-// one. Set once per process, before any solve (every pipeline and the worker program do).
-void use_safe_expression_reader();
-
 // The lesson keys that fix a problem's kind whatever the classifier would say.
 bool is_lesson_hint(const QString& hint);
 

@@ -71,8 +71,6 @@ std::vector<Node> run(const mp::Request& r) {
         case mp::Operation::Limit:
             need_args(r, 3);
             return {limit(a[0], a[1], a[2], r.number)};
-        case mp::Operation::SolveProblem:
-            break;  // a whole solve is the worker program's, never one library call
     }
     throw ValueError(QStringLiteral("unknown operation"));
 }

@@ -244,7 +244,7 @@ Node get_node(Cursor& c, int depth) {
     malformed("unknown value");
 }
 
-constexpr int kOperations = static_cast<int>(Operation::SolveProblem) + 1;
+constexpr int kOperations = static_cast<int>(Operation::Limit) + 1;
 
 }  // namespace
 
@@ -275,17 +275,8 @@ const char* operation_name(Operation op) {
             return "integrate";
         case Operation::Limit:
             return "limit";
-        case Operation::SolveProblem:
-            return "solve_problem";
     }
     return "?";
-}
-
-std::string call_key(Request request) {
-    const Request fresh;
-    request.time_limit_ms = fresh.time_limit_ms;
-    request.linger_us = fresh.linger_us;
-    return encode(request);
 }
 
 std::string encode(const Request& r) {

@@ -27,10 +27,6 @@ enum class Operation {
     Diff,         // args: e, var; number: order
     Integrate,    // args: e, var [, lower, upper]
     Limit,        // args: e, var, point; number: +1 from above, -1 from below, 0 both
-    // A whole solve run in the worker: args: one Symbol holding the problem in the records'
-    // own form; number: the bound of each algebra call in ms; time_limit_ms: what is left of
-    // the solve. values: one Symbol holding the solution and the solve's log.
-    SolveProblem,
 };
 
 // The name an operation goes by in messages and errors ("factor", "solve", ...).
@@ -54,16 +50,6 @@ struct Answer {
     std::vector<Node> values;
     std::string log;  // what the library wrote to its log during the call
 };
-
-// The errors of a whole solve that are not the solution's own. Out of time: the solve ran
-// past its time in the worker. Stuck: one of its algebra calls ran past its bound without
-// stopping; the call's key follows, and the worker ends after saying so.
-inline constexpr std::string_view kSolveOutOfTime = "solve out of time";
-inline constexpr std::string_view kCallStuck = "call stuck: ";
-
-// The text that names a call whatever its bounds: its request in the text form, with the
-// time limit and the linger of a fresh request.
-std::string call_key(Request request);
 
 std::string encode(const Request& request);
 std::string encode(const Answer& answer);
