@@ -191,7 +191,7 @@ private slots:
         QVERIFY2(box >= 0, qPrintable(shown));
         QCOMPARE(shown.mid(box).section(u'\n', 1, 1).trimmed(),
                  answers.join(QStringLiteral(" أو ")));
-        for (const QString& quarter : {"90.00°", "270.00°"})
+        for (const QString& quarter : {QStringLiteral("90.00°"), QStringLiteral("270.00°")})
             if (!answers.contains(quarter))
                 QVERIFY2(!shown.contains(quarter), qPrintable(shown));
         // An answer on an axis is in no quadrant, and a value of 0 is neither sign.
