@@ -12,6 +12,7 @@
 
 #include "arabic_nlp/numbers.h"
 #include "core/text_helpers.h"
+#include "utils/screen_text.h"
 
 namespace qirvano::arabic_speech {
 
@@ -397,24 +398,22 @@ QString math_to_arabic_speech(const QString& input) {
     static const QRegularExpression leading_marks = rx(uR"(^[\s:،,]+)"_qs);
     // The prime of a derivative ("ف'(س)"): a voice passes over the mark and says f(x).
     static const QRegularExpression prime = rx(uR"((?<=[A-Za-z\x{0621}-\x{064A}])['′])"_qs);
-    static const QRegularExpression definite_integral =
-        rx(uR"(∫\s*([₀₁₂₃₄₅₆₇₈₉₋]+)\s*([⁰¹²³⁴⁵⁶⁷⁸⁹⁻]+))"_qs);
 
     QString text = plain_replacements(input, word_pronunciation());
     for (const auto& [key, word] : math_keywords()) text.replace(key, padded(word));
-    text = replace_matches(text, definite_integral, [](const QRegularExpressionMatch& m) {
-        // The limits the screen writes small below and above the sign.
-        static const QString below = u"₀₁₂₃₄₅₆₇₈₉"_qs, above = u"⁰¹²³⁴⁵⁶⁷⁸⁹"_qs;
-        auto plain = [](const QString& small, const QString& digits) {
-            QString out;
-            for (QChar c : small)
-                out += c == u'₋' || c == u'⁻' ? QChar(u'-')
-                                              : QChar(char16_t(u'0' + digits.indexOf(c)));
-            return out;
-        };
-        return u" تكامل من "_qs + plain(m.captured(1), below) + u" إلى "_qs +
-               plain(m.captured(2), above) + u' ';
-    });
+    {
+        // The limits the screen writes small below and above the sign, read back by the
+        // screen's own reader of them.
+        QString spoken;
+        qsizetype at = 0;
+        for (const screen_text::ShownLimits& limits : screen_text::shown_limits_in(text)) {
+            spoken += QStringView(text).mid(at, limits.start - at);
+            spoken += u" تكامل من "_qs + limits.lower + u" إلى "_qs + limits.upper + u' ';
+            at = limits.start + limits.length;
+        }
+        spoken += QStringView(text).mid(at);
+        text = spoken;
+    }
     for (const auto& [sign, word] : screen_signs()) text.replace(sign, padded(word));
     text.replace(prime, u" شرطة "_qs);
     text.replace(shown_limit, u" نهاية "_qs);
