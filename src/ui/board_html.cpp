@@ -357,7 +357,9 @@ QString card_html(const BoardRequest& r) {
                 "<div style=\"font-size:%1; font-weight:900; color:%2; text-align:center; "
                 "direction:rtl; letter-spacing:.6px; margin-top:6px; line-height:1.3;\">%3</div>")
                 .arg(r.is_final ? QStringLiteral("32px") : QStringLiteral("25px"), eq_color, eq);
-    if (!r.current_explanation.isEmpty())
+    // A step whose words are its equation ("المتوسط = 4.4") reads once on the card.
+    if (!r.current_explanation.isEmpty() &&
+        r.current_explanation.trimmed() != r.current_eq.trimmed())
         html += QStringLiteral(
                     "<div style=\"font-size:12px; color:%1; font-weight:700; text-align:center; "
                     "margin-top:6px; white-space:pre-line; background:rgba(255,255,255,0.05); "

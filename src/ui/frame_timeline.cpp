@@ -274,7 +274,23 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         const QString first = !t.before.isEmpty()         ? t.before
                               : !t.intermediate.isEmpty() ? t.intermediate
                                                           : t.after;
-        if (first.isEmpty()) continue;
+        if (first.isEmpty()) {
+            // A step of words alone (a statistics problem's data, "لدينا نظام من معادلتين")
+            // stands in the step list: the card shows the same words while they are heard. It
+            // leaves no row on the board, which keeps the rows for what was written.
+            if (t.explanation.isEmpty()) continue;
+            BoardFrame f;
+            f.equation = board(history, t.explanation, t.op, t.value, false, n, {}, {},
+                               QStringLiteral("words"));
+            f.voice_text = t.spoken_explanation;
+            f.op_type = t.op;
+            f.value = t.value;
+            f.step_index = n;
+            f.phase = QStringLiteral("words");
+            f.weight = 1.0;
+            frames.append(f);
+            continue;
+        }
         const QString completed = !t.after.isEmpty()          ? t.after
                                   : !t.intermediate.isEmpty() ? t.intermediate
                                                               : first;

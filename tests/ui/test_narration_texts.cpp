@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -146,7 +147,11 @@ private slots:
             const auto first = std::find_if(frames.begin(), frames.end(), [item](const BoardFrame& f) {
                 return f.step_index == item->index && !f.voice_text.isEmpty();
             });
-            if (first == frames.end()) continue;  // a step with nothing to write has no frame
+            // A row of words alone (a statistics problem's data) is heard as well.
+            QVERIFY2(first != frames.end(),
+                     qPrintable(QStringLiteral("step %1 shows «%2» and is never heard")
+                                    .arg(item->index)
+                                    .arg(read_as_shown(item->text_label()->text()))));
             ++narrated;
             const QString shown = read_as_shown(item->text_label()->text());
             const QStringList missing = missing_in(first->voice_text, shown);
@@ -189,6 +194,36 @@ private slots:
             QVERIFY(it != package.animation_plan->commands.end());
             QCOMPARE(read_as_shown(it->value), answer);
             QCOMPARE(read_as_shown(it->voice_text), answer);
+        }
+    }
+
+    // Stepping through with the player's "next" button, no card says a line twice ("المتوسط =
+    // 4.4" as the step's equation and again as its words).
+    void each_card_reads_once_data() { heard_as_shown_data(); }
+    void each_card_reads_once() {
+        QFETCH(QString, typed);
+        MainWindow w(quiet_settings());
+        w._go_to_solve();
+        test_support::type_keys(w.input(), typed);
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        StepPlayer* player = w.player();
+        QPushButton* next = player->playback_buttons()[2];
+        QCOMPARE(next->toolTip(), QStringLiteral("الخطوة التالية"));
+        int seen = -1;
+        while (player->current_frame() != seen) {
+            seen = player->current_frame();
+            player->_finish_transition();
+            QStringList lines;
+            for (const QString& line : read_as_shown(player->visible_view()->toPlainText())
+                                           .split(u'\n', Qt::SkipEmptyParts))
+                if (!line.trimmed().isEmpty()) lines << line.trimmed();
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                QVERIFY2(lines[i] != lines[i - 1],
+                         qPrintable(QStringLiteral("step %1 reads «%2» twice")
+                                        .arg(player->frames()[seen].step_index)
+                                        .arg(lines[i])));
+            next->click();
         }
     }
 };
