@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QHash>
+#include <QList>
 #include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
@@ -17,6 +17,22 @@ namespace {
 
 constexpr double SIGN_SCALE = 1.3;
 
+// The pictures made lately, oldest first: every board of a solution is built at once, and a
+// pupil's session solves one integral after another, so a store without an end would hold
+// every picture of the session.
+struct KeptPicture {
+    QString key;
+    QString tag;
+};
+QMutex& kept_lock() {
+    static QMutex lock;
+    return lock;
+}
+QList<KeptPicture>& kept_pictures() {
+    static QList<KeptPicture> kept;
+    return kept;
+}
+
 // The picture as an image tag that carries its own data, so that a board's HTML stays whole
 // wherever it is shown (either view of the player, a saved frame).
 QString picture_tag(const QString& lower, const QString& upper, int pixel_size,
@@ -24,10 +40,18 @@ QString picture_tag(const QString& lower, const QString& upper, int pixel_size,
     const qreal ratio = std::max<qreal>(qApp ? qApp->devicePixelRatio() : 1.0, 1.0);
     const QString key = lower + u'|' + upper + u'|' + QString::number(pixel_size) + u'|' +
                         color.name(QColor::HexArgb) + u'|' + QString::number(ratio);
-    static QMutex lock;
-    static QHash<QString, QString> made;
-    QMutexLocker locked(&lock);
-    if (const auto it = made.constFind(key); it != made.constEnd()) return *it;
+    QMutexLocker locked(&kept_lock());
+    QList<KeptPicture>& kept = kept_pictures();
+    if (const auto it = std::find_if(kept.begin(), kept.end(),
+                                     [&key](const KeptPicture& p) { return p.key == key; });
+        it != kept.end()) {
+        // Used again: it moves to the young end, so the pictures of the board being played
+        // stay while those of solutions long closed go.
+        const KeptPicture found = *it;
+        kept.erase(it);
+        kept.append(found);
+        return found.tag;
+    }
     // A little larger than the text, as the video's sign is, so that the limits at three fifths
     // of its size read as well as the text's own exponents.
     const QImage picture = render_engine::integral_sign_picture(
@@ -43,11 +67,17 @@ QString picture_tag(const QString& lower, const QString& upper, int pixel_size,
                             .arg(QString::fromLatin1(png.toBase64()))
                             .arg(qRound(size.width()))
                             .arg(qRound(size.height()));
-    made.insert(key, tag);
+    if (kept.size() >= STACKED_LIMITS_PICTURES_KEPT) kept.removeFirst();
+    kept.append({key, tag});
     return tag;
 }
 
 }  // namespace
+
+int stacked_limits_pictures_kept() {
+    QMutexLocker locked(&kept_lock());
+    return static_cast<int>(kept_pictures().size());
+}
 
 QString with_stacked_limits_html(const QString& html, int pixel_size, const QColor& color) {
     const QList<screen_text::ShownLimits> found = screen_text::shown_limits_in(html);
