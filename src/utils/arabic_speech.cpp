@@ -13,6 +13,7 @@
 #include "arabic_nlp/numbers.h"
 #include "core/text_helpers.h"
 #include "utils/screen_text.h"
+#include "utils/superscripts.h"
 
 namespace qirvano::arabic_speech {
 
@@ -255,15 +256,12 @@ QString spoken_exponents(const QString& text) {
     static const QRegularExpression written =
         rx(uR"((?:\*\*|\^)\s*(?:\(\s*([-−]?)\s*(\p{Nd}+)\s*\)|([-−]?)(\p{Nd}+)))"_qs);
     static const QRegularExpression superscript = rx(uR"((⁻?)([⁰¹²³⁴⁵⁶⁷⁸⁹]+))"_qs);
-    static const QString kSuper = u"⁰¹²³⁴⁵⁶⁷⁸⁹"_qs;
     QString out = replace_matches(text, written, [](const QRegularExpressionMatch& m) {
         return m.capturedLength(2) > 0 ? exponent_words(m.captured(1), m.captured(2))
                                        : exponent_words(m.captured(3), m.captured(4));
     });
     return replace_matches(out, superscript, [](const QRegularExpressionMatch& m) {
-        QString digits;
-        for (QChar c : m.capturedView(2)) digits += QChar(char16_t(u'0' + kSuper.indexOf(c)));
-        return exponent_words(m.captured(1), digits);
+        return exponent_words(m.captured(1), utils_detail::from_small_figures(m.captured(2)));
     });
 }
 

@@ -38,47 +38,6 @@ const QHash<QString, QString>& word_forms() {
 
 // "∫_{0}^{3}" as the book writes it, ∫ with the limits small below and above; "lim_{x->1}"
 // as "نها (س → 1)".
-const QString& below_digits() {
-    static const QString digits = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
-    return digits;
-}
-const QString& above_digits() {
-    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-    return digits;
-}
-
-QString small_digits(const QString& text, bool above) {
-    QString out;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            out += (above ? above_digits() : below_digits())[c.unicode() - u'0'];
-        else if (c == u'-' || c == QChar(0x2212))
-            out += above ? u'⁻' : u'₋';
-        else if (c == u'+')
-            out += above ? u'⁺' : u'₊';
-        else if (c.isSpace())
-            continue;
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString from_small_digits(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (const qsizetype below = below_digits().indexOf(c); below >= 0)
-            out += QChar(static_cast<char16_t>(u'0' + below));
-        else if (const qsizetype above = above_digits().indexOf(c); above >= 0)
-            out += QChar(static_cast<char16_t>(u'0' + above));
-        else if (c == u'₋' || c == u'⁻')
-            out += u'-';
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString book_limits(const QString& text) {
     static const QRegularExpression integral_limits = rx(uR"(∫_\{([^{}]*)\}\^\{([^{}]*)\})");
     static const QRegularExpression limit_point = rx(uR"(lim_\{([^{}]*)\})");
@@ -103,7 +62,8 @@ QString without_trailing_zeros(const QRegularExpressionMatch& m) {
 }  // namespace
 
 QString limits_in_small_figures(const QString& lower, const QString& upper) {
-    return small_digits(lower, false) + small_digits(upper, true);
+    return utils_detail::to_small_figures(lower, utils_detail::SmallFigures::below) +
+           utils_detail::to_small_figures(upper, utils_detail::SmallFigures::above);
 }
 
 QList<ShownLimits> shown_limits_in(const QString& text) {
@@ -114,8 +74,9 @@ QList<ShownLimits> shown_limits_in(const QString& text) {
     QList<ShownLimits> out;
     for (auto it = sign_with_limits.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out.append({m.capturedStart(), m.capturedLength(), from_small_digits(m.captured(1)),
-                    from_small_digits(m.captured(2))});
+        out.append({m.capturedStart(), m.capturedLength(),
+                    utils_detail::from_small_figures(m.captured(1)),
+                    utils_detail::from_small_figures(m.captured(2))});
     }
     return out;
 }
@@ -174,7 +135,8 @@ QString shown(const QString& input, bool arabic) {
     // A negative whole exponent the library brackets is raised as a power: x**(-2) reads x⁻².
     static const QRegularExpression negative_power = rx(uR"(\*\*\(\s*-\s*([0-9]+)\s*\))");
     s = text::replace_matches(s, negative_power, [](const QRegularExpressionMatch& m) {
-        return u"⁻"_qs + utils_detail::to_superscript_digits(m.captured(1));
+        return utils_detail::to_small_figures(u'-' + m.captured(1),
+                                              utils_detail::SmallFigures::above);
     });
     s.replace(power_of_non_digit, QStringLiteral("^"));
     s.replace(star_before_bracket, QString());

@@ -31,8 +31,8 @@ QString fixed_text(double value, int decimals) {
 }
 
 QString superscript_exponent(int exponent) {
-    QString digits = utils_detail::to_superscript_digits(QString::number(std::abs(exponent)));
-    return exponent < 0 ? u"⁻"_qs + digits : digits;
+    return utils_detail::to_small_figures(QString::number(exponent),
+                                          utils_detail::SmallFigures::above);
 }
 
 QString school_form(double value, int significant) {

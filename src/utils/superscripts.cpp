@@ -8,21 +8,54 @@ namespace qirvano::utils_detail {
 
 namespace {
 
-constexpr char16_t kSuperscripts[10] = {u'⁰', u'¹', u'²', u'³', u'⁴', u'⁵', u'⁶', u'⁷', u'⁸', u'⁹'};
+const QString& above_digits() {
+    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    return digits;
+}
+const QString& below_digits() {
+    static const QString digits = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
+    return digits;
+}
 
 QString superscript_matches(const QString& text, const QRegularExpression& pattern) {
     return text::replace_matches(text, pattern, [](const QRegularExpressionMatch& m) {
-        return to_superscript_digits(m.captured(1));
+        return to_small_figures(m.captured(1), SmallFigures::above);
     });
 }
 
 }  // namespace
 
-QString to_superscript_digits(const QString& digits) {
-    QString out = digits;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t c = out[i].unicode();
-        if (c >= u'0' && c <= u'9') out[i] = QChar(kSuperscripts[c - u'0']);
+QString to_small_figures(const QString& text, SmallFigures where) {
+    const bool above = where == SmallFigures::above;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            out += (above ? above_digits() : below_digits())[c.unicode() - u'0'];
+        else if (c == u'-' || c == QChar(0x2212))
+            out += above ? u'⁻' : u'₋';
+        else if (c == u'+')
+            out += above ? u'⁺' : u'₊';
+        else if (!c.isSpace())
+            out += c;
+    }
+    return out;
+}
+
+QString from_small_figures(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (const qsizetype above = above_digits().indexOf(c); above >= 0)
+            out += QChar(static_cast<char16_t>(u'0' + above));
+        else if (const qsizetype below = below_digits().indexOf(c); below >= 0)
+            out += QChar(static_cast<char16_t>(u'0' + below));
+        else if (c == u'⁻' || c == u'₋')
+            out += u'-';
+        else if (c == u'⁺' || c == u'₊')
+            out += u'+';
+        else
+            out += c;
     }
     return out;
 }
