@@ -274,21 +274,29 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         const QString first = !t.before.isEmpty()         ? t.before
                               : !t.intermediate.isEmpty() ? t.intermediate
                                                           : t.after;
+        auto step_frame = [&](const QString& eq, const QString& phase, double weight,
+                              const QString& card_explanation, const QString& voice,
+                              const QList<Span>& spans, bool is_final = false) {
+            BoardFrame f;
+            f.equation =
+                board(history, eq, t.op, t.value, is_final, n, card_explanation, spans, phase);
+            f.voice_text = voice;
+            f.op_type = t.op;
+            f.value = t.value;
+            f.step_index = n;
+            f.is_final = is_final;
+            f.phase = phase;
+            f.weight = weight;
+            frames.append(f);
+        };
+
         if (first.isEmpty()) {
             // A step of words alone (a statistics problem's data, "لدينا نظام من معادلتين")
             // stands in the step list: the card shows the same words while they are heard. It
             // leaves no row on the board, which keeps the rows for what was written.
-            if (t.explanation.isEmpty()) continue;
-            BoardFrame f;
-            f.equation = board(history, t.explanation, t.op, t.value, false, n, {}, {},
-                               QStringLiteral("words"));
-            f.voice_text = t.spoken_explanation;
-            f.op_type = t.op;
-            f.value = t.value;
-            f.step_index = n;
-            f.phase = QStringLiteral("words");
-            f.weight = 1.0;
-            frames.append(f);
+            if (!t.explanation.isEmpty())
+                step_frame(t.explanation, QStringLiteral("words"), 1.0, {}, t.spoken_explanation,
+                           {});
             continue;
         }
         const QString completed = !t.after.isEmpty()          ? t.after
@@ -316,22 +324,6 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
 
         const bool skip_opening =
             simple && (!t.intermediate.isEmpty() || (!t.after.isEmpty() && t.after != first));
-
-        auto step_frame = [&](const QString& eq, const QString& phase, double weight,
-                              const QString& card_explanation, const QString& voice,
-                              const QList<Span>& spans, bool is_final = false) {
-            BoardFrame f;
-            f.equation =
-                board(history, eq, t.op, t.value, is_final, n, card_explanation, spans, phase);
-            f.voice_text = voice;
-            f.op_type = t.op;
-            f.value = t.value;
-            f.step_index = n;
-            f.is_final = is_final;
-            f.phase = phase;
-            f.weight = weight;
-            frames.append(f);
-        };
 
         const bool has_note = !step.note.isEmpty();
         const int n_specs = static_cast<int>(step.highlight.size());

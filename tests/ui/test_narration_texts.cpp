@@ -90,6 +90,14 @@ QStringList missing_in(const QString& heard, const QString& shown) {
     return missing;
 }
 
+// Types the problem key by key on the solve page and presses "solve"; whether a package came.
+bool solve_typed(MainWindow& w, const QString& typed) {
+    w._go_to_solve();
+    test_support::type_keys(w.input(), typed);
+    w.solve_button()->click();
+    return QTest::qWaitFor([&w] { return w.current_package().has_value(); }, 60000);
+}
+
 QString row_value(MainWindow& w, const QString& key) {
     for (int i = 0; i < w.solution_rows()->count(); ++i)
         if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget()))
@@ -131,10 +139,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, type);
         MainWindow w(quiet_settings());
-        w._go_to_solve();
-        test_support::type_keys(w.input(), typed);
-        w.solve_button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY(solve_typed(w, typed));
         const SolvePackage& package = *w.current_package();
         QVERIFY2(package.solution && package.solution->solved, qPrintable(package.message));
         QCOMPARE(package.solution->problem_type, type);
@@ -203,10 +208,7 @@ private slots:
     void each_card_reads_once() {
         QFETCH(QString, typed);
         MainWindow w(quiet_settings());
-        w._go_to_solve();
-        test_support::type_keys(w.input(), typed);
-        w.solve_button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY(solve_typed(w, typed));
         StepPlayer* player = w.player();
         QPushButton* next = player->playback_buttons()[2];
         QCOMPARE(next->toolTip(), QStringLiteral("الخطوة التالية"));
