@@ -265,6 +265,13 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
         const int n = idx + 1;
         StepTexts t;
         t.op = step.operation.isEmpty() ? QStringLiteral("default") : step.operation;
+        // The square of a sum squares its terms and names them; the solver's shared operation
+        // names (the derivative's power rule, a quadratic's coefficients) would tell the pupil
+        // of another lesson.
+        if (sub == QStringLiteral("expand")) {
+            if (t.op == QStringLiteral("power_rule")) t.op = QStringLiteral("square_term");
+            if (t.op == QStringLiteral("identify")) t.op = QStringLiteral("identify_terms");
+        }
         t.explanation = step.explanation.isEmpty() ? QString() : forms.to_vars(step.explanation);
         t.spoken_explanation = forms.to_speech(t.explanation);
         t.value = math(step.value);

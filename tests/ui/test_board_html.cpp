@@ -44,8 +44,8 @@ private slots:
     }
 
     void tables() {
-        QCOMPARE(OP_COLORS.size(), 24);
-        QCOMPARE(OP_ACTIONS.size(), 16);
+        QCOMPARE(OP_COLORS.size(), 26);
+        QCOMPARE(OP_ACTIONS.size(), 18);
         QCOMPARE(op_color("nonsense"), QString("#E6ECF5"));
         QCOMPARE(op_badge_symbol("nonsense"), QString("•"));
         QCOMPARE(op_label("default"), QString());

@@ -292,6 +292,46 @@ private slots:
         QCOMPARE(last_board.contains(u"قاعدة القوة"_qs), power_rule);
     }
 
+    // The expansion lesson squares the two terms of a sum: each squaring step is named for what
+    // it does there, on the board, in the history rows and in the player's badge, never as the
+    // derivative's power rule (its name and its d/dx sign).
+    void expansion_lesson_names_its_squares_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("sum with a number") << u"(س + 3)^2"_qs << u"س² + 6س + 9"_qs;
+        QTest::newRow("difference, square sign") << u"(2س - 1)²"_qs << u"4س² - 4س + 1"_qs;
+        QTest::newRow("Arabic-Indic digits") << u"(٣س + ٢)^٢"_qs << u"9س² + 12س + 4"_qs;
+    }
+    void expansion_lesson_names_its_squares() {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        MainWindow w(quiet_settings());
+        w._on_lesson_clicked(u"المفكوك"_qs);
+        QCOMPARE(w.current_lesson(), u"expand"_qs);
+        test_support::type_keys(w.input(), typed);
+        w.solve_button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
+        QVERIFY2(w.current_package()->status == u"ready", qPrintable(w.current_package()->message));
+        QCOMPARE(answer_shown(w).remove(u' '), QString(answer).remove(u' '));
+
+        StepPlayer* p = w.player();
+        int squaring_frames = 0;
+        for (int i = 0; i < p->frames().size(); ++i) {
+            const QString board = plain(p->frames()[i].equation);
+            for (const QString& foreign : {u"قاعدة القوة"_qs, u"𝒅"_qs, u"d/dx"_qs, u"المعاملات"_qs})
+                QVERIFY2(!board.contains(foreign), qPrintable(u"board %1: "_qs.arg(i) + board));
+            p->_show_frame(i);
+            const QString badge = p->badge_label()->text();
+            QVERIFY2(!badge.contains(u"قاعدة القوة"_qs) && !badge.contains(u"𝒅"_qs),
+                     qPrintable(badge));
+            if (badge.contains(u"تربيع حد"_qs)) ++squaring_frames;
+        }
+        // Both squares are shown as squares (each has its own frames).
+        QVERIFY2(squaring_frames >= 2, qPrintable(QString::number(squaring_frames)));
+        const QString last = plain(p->frames().last().equation);
+        QCOMPARE(last.count(u"تربيع حد"_qs), 2);
+    }
+
     // The card writes the problem as the program read it, in the page's notation: a product
     // after a divisor stays a product, brackets and powers closed up.
     void card_writes_the_problem_as_read_data() {

@@ -12,6 +12,7 @@
 #include "lessons/algebra/fraction_entry.h"
 #include "lessons/algebra/lesson_styles.h"
 #include "lessons/kit/clip_playlist.h"
+#include "lessons/kit/text_sizes.h"
 #include "ui/theme_utils.h"
 #include "utils/math_text.h"
 
@@ -243,7 +244,7 @@ void FractionCalculatorDialog::_show_prompt(bool first_content) {
     _explanation_html =
         QStringLiteral("<div dir='rtl' style='text-align:right;color:#8FA3BD;%1'>%2</div>")
             .arg(first_content ? QStringLiteral("font-size:18px;") : QString(), kPrompt);
-    _explanation->setHtml(_explanation_html);
+    _explanation->setHtml(kit::readable_html(_explanation_html));
 }
 
 void FractionCalculatorDialog::_update_cell_line(const QString& kind) {
@@ -310,7 +311,7 @@ void FractionCalculatorDialog::_solve() {
     _steps = r.steps;
     _explanation_html = steps_html(r.steps);
     // The minus of "-¹⁹⁄₁₂" stays in front of the fraction in the right-to-left explanation.
-    _explanation->setHtml(math_text::isolated_math_html(_explanation_html));
+    _explanation->setHtml(kit::readable_html(math_text::isolated_math_html(_explanation_html)));
     _sentences.clear();
     for (const FractionStep& s : r.steps) _sentences << s.voice;
     _start_narration();

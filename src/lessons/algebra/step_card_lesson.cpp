@@ -8,6 +8,7 @@
 
 #include "core/text_helpers.h"
 #include "lessons/algebra/lesson_styles.h"
+#include "lessons/kit/text_sizes.h"
 #include "ui/theme_utils.h"
 #include "utils/math_text.h"
 
@@ -81,7 +82,7 @@ QString StepCardLesson::_card_body(int index) const {
 void StepCardLesson::_set_panel(const QString& html) {
     _panel_html = html;
     // Mathematics keeps its reading order in the right-to-left panel ("3² × 3⁴", "-¹⁹⁄₁₂").
-    _steps->setHtml(math_text::isolated_math_html(html));
+    _steps->setHtml(kit::readable_html(math_text::isolated_math_html(html)));
 }
 
 void StepCardLesson::_set_status(const QString& text) {

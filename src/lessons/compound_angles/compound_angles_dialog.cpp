@@ -13,6 +13,7 @@
 #include "core/logging_config.h"
 #include "lessons/compound_angles/compound_explanation.h"
 #include "lessons/kit/clip_playlist.h"
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/angle_bounds.h"
 #include "lessons/trig_common/compound_angle_board.h"
 #include "lessons/trig_common/lesson_widgets.h"
@@ -93,7 +94,7 @@ void CompoundAnglesDialog::_build_ui() {
         QStringLiteral("QTextBrowser{background:#091225;border:1px solid #2E3A4F;border-radius:10px;"
                        "color:#DCE7F7;font-size:15px;padding:10px;}"),
         panel);
-    _steps->setHtml(welcome_html());
+    _steps->setHtml(kit::readable_html(welcome_html()));
     col->addWidget(_steps, 1);
     row->addWidget(panel, 4);
     root->addLayout(row, 1);
@@ -126,14 +127,14 @@ void CompoundAnglesDialog::_solve() {
     }
     if (!solved) {
         // The previous solution, board and narration stay as they were.
-        _steps->setHtml(message_html(problem));
+        _steps->setHtml(kit::readable_html(message_html(problem)));
         return;
     }
     // The narration of an earlier question stops: it would speak of what is no longer shown.
     _stop_voice();
     _solution = solved;
     _board->set_data(_solution->board_record());
-    _steps->setHtml(explanation_html(*_solution));
+    _steps->setHtml(kit::readable_html(explanation_html(*_solution)));
 }
 
 kit::ClipPlaylist* CompoundAnglesDialog::playlist() const { return _read_aloud->playlist(); }

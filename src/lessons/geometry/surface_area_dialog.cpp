@@ -265,6 +265,11 @@ double SurfaceAreaDialog::_angle_in_use() const {
     return _plane->theta_deg() > 0 ? _plane->theta_deg() : _spin_theta->value();
 }
 
+void SurfaceAreaDialog::_explain(double r, double theta_deg) {
+    _explained = std::pair{r, theta_deg};
+    _expl->show_explanation(r, theta_deg, _question->toPlainText());
+}
+
 void SurfaceAreaDialog::_apply_inputs() {
     _plane->set_input_values(_spin_r->value(), _spin_theta->value());
     _refresh_result();
@@ -274,7 +279,7 @@ void SurfaceAreaDialog::_on_arc_updated(double r, double theta_deg, double L) {
     _set_boxes(text::round_half_even(r, 2), text::round_half_even(theta_deg, 2),
                text::round_half_even(L, 2));
     _refresh_result();
-    _expl->show_explanation(r, theta_deg, _question->toPlainText());
+    _explain(r, theta_deg);
 }
 
 void SurfaceAreaDialog::_on_geometry_cleared() {
@@ -308,10 +313,23 @@ void SurfaceAreaDialog::_generate_explanation() {
     if (_question->toPlainText().trimmed().isEmpty())
         _question->setPlainText(QStringLiteral("أوجد طول القوس في قطاع دائري نصف قطره ") +
                                 _fmt_num(r) + QStringLiteral(" وزاويته ") + _fmt_num(theta));
-    _expl->show_explanation(r, theta, _question->toPlainText());
-    _result->setText(math_text::isolated_math_html(QStringLiteral("📄 تم توليد الشرح للقيم: نق = ") +
-                                                   _fmt_num(r) + QStringLiteral(" سم، θ = ") +
-                                                   _fmt_num(theta) + QStringLiteral("°")));
+    // The pupil's own sector is drawn beside its explanation, when the board can hold it.
+    const bool drawable =
+        numbers.size() >= 2 && r >= _spin_r->minimum() && r <= _spin_r->maximum() && theta > 0;
+    if (drawable) {
+        _set_boxes(r, theta, r * theta * PI / 180);
+        _plane->set_input_values(r, theta);
+    }
+    _explain(r, theta);
+    QString done = QStringLiteral("📄 تم توليد الشرح للقيم: نق = ") + _fmt_num(r) +
+                   QStringLiteral(" سم، θ = ") + _fmt_num(theta) + QStringLiteral("°");
+    if (numbers.size() >= 2 && !drawable)
+        done += r > _spin_r->maximum() || r < _spin_r->minimum()
+                    ? QStringLiteral(" — ويُرسم القطاع لنصف قطر من ") +
+                          math_text::shown_number(_spin_r->minimum()) + QStringLiteral(" إلى ") +
+                          math_text::shown_number(_spin_r->maximum()) + QStringLiteral(" سم")
+                    : QStringLiteral(" — لا قطاع يُرسم لزاوية صفر");
+    _result->setText(math_text::isolated_math_html(done));
 }
 
 void SurfaceAreaDialog::_load_example() {
@@ -345,8 +363,9 @@ void SurfaceAreaDialog::_load_example() {
 
 void SurfaceAreaDialog::_on_read_explanation() {
     const int run = begin_run();  // a playing narration stops here
-    const double r = _radius_in_use();
-    const double theta = _angle_in_use();
+    // What is read is the explanation on show; without one, the board's or the boxes' values.
+    const double r = _explained ? _explained->first : _radius_in_use();
+    const double theta = _explained ? _explained->second : _angle_in_use();
     _steps_voice_texts = build_voice_steps(r, theta, explanation_arc_length(r, theta));
     _playlist->clear();
     if (!voice().enabled) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 #include "lessons/geometry/surface_plane.h"
 #include "lessons/geometry/theory_panel.h"
@@ -58,9 +60,12 @@ private:
     void _reset_boxes();
     double _radius_in_use() const;
     double _angle_in_use() const;
+    void _explain(double r, double theta_deg);
     void _show_read_idle();
 
     bool _updating = false;
+    // The radius and angle of the explanation the panel shows: the read-aloud speaks these.
+    std::optional<std::pair<double, double>> _explained;
     QStringList _steps_voice_texts;
 
     QTextEdit* _question = nullptr;

@@ -3,12 +3,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
-#include "lessons/kit/text_sizes.h"
 #include "lessons/intervals/inequality_texts.h"
 #include "lessons/intervals/line_paint.h"
 #include "lessons/intervals/number_forms.h"
+#include "lessons/kit/text_sizes.h"
 #include "utils/math_text.h"
 
 namespace qirvano::intervals {
@@ -75,8 +76,8 @@ void InequalityBoard::paintEvent(QPaintEvent*) {
     if (phase() < 3) return;
 
     const QFont number_font = board_font(this, 14, true);
-    for (const double n : data.nums) {
-        const double x = px(n);
+    for (int i = 0; i < data.nums.size(); ++i) {
+        const double x = px(data.nums[i]);
         QRadialGradient glow(QPointF(x, y0), 20);
         glow.setColorAt(0.0, NUMBER);
         glow.setColorAt(1.0, QColor(255, 213, 79, 0));
@@ -84,8 +85,12 @@ void InequalityBoard::paintEvent(QPaintEvent*) {
         p.setBrush(glow);
         p.drawEllipse(QPointF(x, y0), 20, 20);
         p.setBrush(Qt::NoBrush);
-        paint_text(p, QRectF(x - 26, y0 - 48, 52, 20), math_text::shown_number(n), number_font,
-                   NUMBER);
+        // A fraction bound ("-13/7") is wider than a number of two figures.
+        const QString label = written_number(data, i);
+        const double half =
+            std::max(26.0, QFontMetricsF(number_font).horizontalAdvance(label) / 2 + 4);
+        paint_text(p, QRectF(x - half, y0 - 48, 2 * half, 20), math_text::isolated(label),
+                   number_font, NUMBER);
     }
     if (phase() < 4) return;
 

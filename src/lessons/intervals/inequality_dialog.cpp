@@ -13,6 +13,7 @@
 #include "lessons/intervals/inequality_board.h"
 #include "lessons/intervals/inequality_texts.h"
 #include "lessons/intervals/lesson_inputs.h"
+#include "lessons/kit/text_sizes.h"
 #include "ui/theme_utils.h"
 #include "utils/math_text.h"
 
@@ -79,7 +80,7 @@ QTextBrowser* InequalityDialog::_make_page_browser(const QString& html) {
     browser->document()->setDefaultTextOption(option);
     browser->setStyleSheet(QStringLiteral(
         "QTextBrowser{background:#0A1225;border:none;color:#EDF2FC;font-size:16px;}"));
-    browser->setHtml(math_text::isolated_math_html(html));
+    browser->setHtml(kit::readable_html(math_text::isolated_math_html(html)));
     return browser;
 }
 
@@ -196,7 +197,11 @@ void InequalityDialog::_on_user_input() {
     record->interval = _interval_from_data(*record);
     record->voice.clear();
     _board->set_data(record);
-    _inequality_line->setText(math_text::isolated_math(typed));
+    // What was typed, and the form it solves to, each read as one piece.
+    _inequality_line->setText(record->solved.isEmpty()
+                                  ? math_text::isolated_math(typed)
+                                  : math_text::isolated_math(typed) + QStringLiteral("  ،  أي  ") +
+                                        math_text::isolated(record->solved));
     _set_interval(QString());
     _counter->setText(QStringLiteral("إدخال المستخدم"));
     _caption->clear();
@@ -296,7 +301,7 @@ void InequalityDialog::_on_anim_timer_tick(int run) {
 
 void InequalityDialog::_show_phase(int phase) {
     _board->begin_step(phase);
-    _caption->setText(_animation_caption(phase));
+    _caption->setText(phase == 1 ? _reading_caption(*_current_data) : _animation_caption(phase));
     if (phase == LAST_PHASE) _set_interval(_current_data->interval);
 }
 

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/text_helpers.h"
+#include "lessons/intervals/linear_inequality.h"
 #include "lessons/intervals/number_forms.h"
 #include "utils/math_text.h"
 
@@ -38,13 +39,9 @@ void reduce_chain(InequalityRecord& r, double a, const QString& rel_a, double b,
     r.compound = true;
 }
 
-// The text without blanks and invisible controls, digits Western and U+2212 as "-".
-QString compact(const QString& text) {
-    QString s;
-    for (const QChar c : math_text::western_number_text(text))
-        if (!c.isSpace()) s += c;
-    return s;
-}
+// The text without blanks and invisible controls, digits Western, U+2212 as "-" and the
+// relations written in words as their signs.
+QString compact(const QString& text) { return relation_signs_of(text); }
 
 const QRegularExpression& range_form() {
     static const QRegularExpression two = text::unicode_regex(
@@ -72,7 +69,8 @@ std::optional<InequalityRecord> parse_inequality(const QString& text) {
         return r;
     }
     const QRegularExpressionMatch m = two.match(s);
-    if (!m.hasMatch()) return std::nullopt;
+    // Anything more than a bound is solved first ("2س + 3 > 7", "4 > س").
+    if (!m.hasMatch()) return read_linear_inequality(text).record;
     const auto a = bound(m.captured(1));
     const auto b = bound(m.captured(4));
     if (!a || !b) return std::nullopt;
@@ -104,13 +102,13 @@ QString inequality_refusal(const QString& text) {
             "⚠️ العدد طويل جدًا — اكتب كل عدد بخمسة عشر رقمًا على "
             "الأكثر.");
     const QRegularExpressionMatch m = range_form().match(s);
-    if (!m.hasMatch()) return {};
+    if (!m.hasMatch()) return read_linear_inequality(text).refusal;
     const auto a = bound(m.captured(1));
     const auto b = bound(m.captured(4));
     const QString rel_a = m.captured(2);
     const QString rel_b = m.captured(3);
     const bool rising = from_below(rel_a) && from_below(rel_b);
-    if (!a || !b || !rising || *a <= *b) return {};
+    if (!a || !b || !rising || *a <= *b) return read_linear_inequality(text).refusal;
     return QStringLiteral("⚠️ العدد الأصغر يُكتب أولًا: اكتب ") +
            short_number(*b) + u' ' + rel_a + QStringLiteral(" س ") + rel_b + u' ' +
            short_number(*a) + QStringLiteral(" لا ") + short_number(*a) + u' ' + rel_a +

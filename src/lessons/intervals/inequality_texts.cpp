@@ -5,13 +5,23 @@
 
 #include "core/text_helpers.h"
 #include "lessons/intervals/number_forms.h"
+#include "utils/math_text.h"
 
 namespace qirvano::intervals {
 
 namespace {
 
+// A fraction bound is said as it is written: "أربعة على ثلاثة", "سالب واحد على سبعة".
 QString spoken_at(const InequalityRecord& record, int i) {
-    return inequality_spoken_number(record.nums.value(i));
+    const QString w = record.written.value(i);
+    const qsizetype bar = w.indexOf(u'/');
+    if (bar < 0) return inequality_spoken_number(record.nums.value(i));
+    const bool negative = w.startsWith(u'-');
+    const auto top = read_decimal(w.mid(negative ? 1 : 0, bar - (negative ? 1 : 0)), false);
+    const auto bottom = read_decimal(w.mid(bar + 1), false);
+    if (!top || !bottom) return inequality_spoken_number(record.nums.value(i));
+    return (negative ? QStringLiteral("سالب ") : QString()) + inequality_spoken_number(*top) +
+           QStringLiteral(" على ") + inequality_spoken_number(*bottom);
 }
 
 QString circle_word(const InequalityRecord& record, int i) {
@@ -34,12 +44,21 @@ QString line_height_style(double line_height) {
     return QStringLiteral("line-height:%1%;").arg(line_height * 100);
 }
 
+const QString SOLVED_SENTENCE = QStringLiteral(" نحلّها حتى يبقى سين وحده فنجد أن ");
+const QString FLIPPED_SENTENCE =
+    QStringLiteral(" نحلّها حتى يبقى سين وحده، ونقسم على عدد سالب فتنقلب علامة التباين، فنجد أن ");
+
 }  // namespace
+
+QString written_number(const InequalityRecord& record, int i) {
+    const QString w = record.written.value(i);
+    return w.isEmpty() ? short_number(record.nums.value(i)) : w;
+}
 
 QString _interval_from_data(const InequalityRecord& record) {
     if (record.compound) return {};
     if (record.nums.size() == 1) {
-        const QString n = short_number(record.nums[0]);
+        const QString n = written_number(record, 0);
         const bool open = record.open.value(0, true);
         if (record.direction == Direction::Left)
             return QStringLiteral("(-∞ ، ") + n + (open ? u')' : u']');
@@ -47,30 +66,82 @@ QString _interval_from_data(const InequalityRecord& record) {
     }
     if (record.nums.size() == 2)
         return (record.open.value(0, true) ? QStringLiteral("(") : QStringLiteral("[")) +
-               short_number(record.nums[0]) + QStringLiteral(" ، ") + short_number(record.nums[1]) +
+               written_number(record, 0) + QStringLiteral(" ، ") + written_number(record, 1) +
                (record.open.value(1, true) ? u')' : u']');
     return {};
 }
 
 QString inequality_to_speech(const QString& text) {
-    QString s = text;
-    s.replace(QStringLiteral("≥"), QStringLiteral(" أكبر من أو يساوي "));
-    s.replace(QStringLiteral("≤"), QStringLiteral(" أصغر من أو يساوي "));
-    s.replace(QStringLiteral(">"), QStringLiteral(" أكبر من "));
-    s.replace(QStringLiteral("<"), QStringLiteral(" أصغر من "));
-    static const QRegularExpression number =
-        text::unicode_regex(QStringLiteral("-?\\d+(?:\\.\\d+)?"));
-    s = text::replace_matches(s, number, [](const QRegularExpressionMatch& m) {
-        const auto value = read_decimal(m.captured(0), false);
-        return value ? inequality_spoken_number(*value) : m.captured(0);
-    });
-    QString out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const bool lone = s[i] == u'س' && !(i > 0 && text::is_arabic_block(s[i - 1])) &&
-                          !(i + 1 < s.size() && text::is_arabic_block(s[i + 1]));
-        out += lone ? QStringLiteral(" سين ") : QString(s[i]);
+    const QString s = math_text::western_number_text(text);
+    QStringList words;
+    // A minus sign is a number's sign (or "سالب") after nothing, a relation, an operation or
+    // a bracket; elsewhere it subtracts.
+    bool operand_before = false;
+    for (qsizetype i = 0; i < s.size();) {
+        const QChar c = s[i];
+        auto number_at = [&](qsizetype from) {
+            qsizetype j = from;
+            while (j < s.size() && (s[j].isDigit() || s[j] == u'.')) ++j;
+            return j;
+        };
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c.isDigit() ||
+            (c == u'-' && !operand_before && i + 1 < s.size() && s[i + 1].isDigit())) {
+            const qsizetype end = number_at(c == u'-' ? i + 1 : i);
+            const QString digits = s.mid(i, end - i);
+            const auto value = read_decimal(digits, false);
+            words << (value ? inequality_spoken_number(*value) : digits);
+            i = end;
+            operand_before = true;
+            continue;
+        }
+        if (c == u'س' && !(i > 0 && text::is_arabic_block(s[i - 1])) &&
+            !(i + 1 < s.size() && text::is_arabic_block(s[i + 1]))) {
+            words << QStringLiteral("سين");
+            ++i;
+            operand_before = true;
+            continue;
+        }
+        if (text::is_arabic_block(c)) {
+            qsizetype j = i;
+            while (j < s.size() && text::is_arabic_block(s[j])) ++j;
+            words << s.mid(i, j - i);
+            i = j;
+            operand_before = false;
+            continue;
+        }
+        QString word;
+        bool operand = false;
+        if (c == u'≥')
+            word = QStringLiteral("أكبر من أو يساوي");
+        else if (c == u'≤')
+            word = QStringLiteral("أصغر من أو يساوي");
+        else if (c == u'>')
+            word = QStringLiteral("أكبر من");
+        else if (c == u'<')
+            word = QStringLiteral("أصغر من");
+        else if (c == u'+')
+            word = QStringLiteral("زائد");
+        else if (c == u'-')
+            word = operand_before ? QStringLiteral("ناقص") : QStringLiteral("سالب");
+        else if (c == u'*' || c == u'×' || c == u'·')
+            word = QStringLiteral("في");
+        else if (c == u'/' || c == u'÷')
+            word = QStringLiteral("على");
+        else if (c == u'(')
+            word = QString();
+        else if (c == u')')
+            operand = true;
+        else
+            word = QString(c), operand = true;
+        if (!word.isEmpty()) words << word;
+        operand_before = operand;
+        ++i;
     }
-    return out.simplified();
+    return words.join(u' ').simplified();
 }
 
 QString interval_to_speech(const InequalityRecord& record) {
@@ -101,7 +172,10 @@ QStringList _build_voice_texts(const InequalityRecord& record) {
             break;
     }
     return {
-        QStringLiteral("المتباينة هي ") + inequality_to_speech(record.inequality) + u'.',
+        QStringLiteral("المتباينة هي ") + inequality_to_speech(record.inequality) + u'.' +
+            (record.solved.isEmpty() ? QString()
+                                     : (record.flipped ? FLIPPED_SENTENCE : SOLVED_SENTENCE) +
+                                           inequality_to_speech(record.solved) + u'.'),
         QStringLiteral("نرسم خط الأعداد مع تدريج منتظم."),
         two ? QStringLiteral("نحدد العددين ") + n1 + QStringLiteral(" و") + n2 +
                   QStringLiteral(" على خط الأعداد.")
@@ -119,6 +193,13 @@ QStringList _build_voice_texts(const InequalityRecord& record) {
         QStringLiteral("إذن الفترة هي ") + interval_to_speech(record) + u'.',
         record.voice,
     };
+}
+
+QString _reading_caption(const InequalityRecord& record) {
+    if (record.flipped)
+        return QStringLiteral("نحلّ المتباينة: القسمة على عدد سالب تقلب علامة التباين");
+    if (!record.solved.isEmpty()) return QStringLiteral("نحلّ المتباينة حتى يبقى س وحده");
+    return _animation_caption(1);
 }
 
 QString _animation_caption(int phase) {

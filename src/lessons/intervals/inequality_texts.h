@@ -11,7 +11,10 @@
 
 namespace qirvano::intervals {
 
-// "(-∞ ، 4)", "[-2.5 ، ∞)", "[-2 ، 3)"; empty for a compound record.
+// How the record's number i is written: its written form ("4/3") or its short decimal.
+QString written_number(const InequalityRecord& record, int i);
+
+// "(-∞ ، 4)", "[-2.5 ، ∞)", "[-2 ، 3)", "(4/3 ، ∞)"; empty for a compound record.
 QString _interval_from_data(const InequalityRecord& record);
 
 // "س < 4" -> "سين أصغر من أربعة".
@@ -25,6 +28,10 @@ QStringList _build_voice_texts(const InequalityRecord& record);
 
 // The caption of a phase (clamped to 1..8).
 QString _animation_caption(int phase);
+
+// The first phase's caption for a record: an inequality typed as more than a bound is solved
+// first, and says so (and that a negative divisor turns the relation round).
+QString _reading_caption(const InequalityRecord& record);
 
 QString _rules_html();
 QString _summary_html();

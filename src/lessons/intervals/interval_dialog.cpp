@@ -18,6 +18,7 @@
 #include "lessons/intervals/interval_board.h"
 #include "lessons/intervals/interval_texts.h"
 #include "lessons/intervals/lesson_inputs.h"
+#include "lessons/kit/text_sizes.h"
 #include "ui/theme_utils.h"
 #include "utils/arabic_display.h"
 #include "utils/math_text.h"
@@ -109,7 +110,7 @@ void IntervalDialog::_build_ui() {
     _explanation->setMinimumHeight(180);
     _explanation->setStyleSheet(QStringLiteral(
         "QTextBrowser{background:transparent;border:none;color:#DCE7F7;font-size:14px;}"));
-    _explanation->setHtml(explanation_placeholder_html());
+    _explanation->setHtml(kit::readable_html(explanation_placeholder_html()));
     card_layout->addWidget(_explanation);
     _body->addWidget(card);
 
@@ -181,7 +182,8 @@ void IntervalDialog::_on_draw() {
     _last_info = info;
     _board->begin_step(1);
     _hint->setText(QStringLiteral("✅ تم رسم الفترة على خط الأعداد — اضغط 🔊 للشرح الصوتي."));
-    _explanation->setHtml(math_text::isolated_math_html(_build_explanation_html(*info)));
+    _explanation->setHtml(
+        kit::readable_html(math_text::isolated_math_html(_build_explanation_html(*info))));
     _fit_explanation();
     _reset_narration();
     if (!voice().enabled) _anim_timer->start_for(run, PHASE_MS);
@@ -238,7 +240,7 @@ void IntervalDialog::_on_clear() {
     _last_info.reset();
     _hint->setText(HINT);
     _reset_narration();
-    _explanation->setHtml(explanation_placeholder_html());
+    _explanation->setHtml(kit::readable_html(explanation_placeholder_html()));
 }
 
 void IntervalDialog::_on_anim_timer_tick() {

@@ -17,6 +17,30 @@ QString at_least_body_size(const QString& css) {
     });
 }
 
+QString readable_html(const QString& html) {
+    static const QRegularExpression points(
+        QStringLiteral("(font-size\\s*:\\s*)([0-9]+(?:\\.[0-9]+)?)pt"));
+    static const QRegularExpression keyword(
+        QStringLiteral("(font-size\\s*:\\s*)(?:xx-small|x-small|smaller|small)(?=\\s*[;\"'])"));
+    static const QRegularExpression small_tag(QStringLiteral("<(/?)small\\b[^>]*>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString out = at_least_body_size(html);
+    out = text::replace_matches(out, points, [](const QRegularExpressionMatch& m) {
+        const double pt = m.captured(2).toDouble();
+        return m.captured(1) + (pt < BODY_TEXT_PT ? QString::number(BODY_TEXT_PT) : m.captured(2)) +
+               QStringLiteral("pt");
+    });
+    out = text::replace_matches(out, keyword, [](const QRegularExpressionMatch& m) {
+        return m.captured(1) + QString::number(BODY_TEXT_PX) + QStringLiteral("px");
+    });
+    out = text::replace_matches(out, small_tag, [](const QRegularExpressionMatch& m) {
+        return m.captured(1).isEmpty()
+                   ? QStringLiteral("<span style=\"font-size:%1px;\">").arg(BODY_TEXT_PX)
+                   : QStringLiteral("</span>");
+    });
+    return out;
+}
+
 void keep_texts_readable(QWidget* window) {
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);

@@ -23,6 +23,12 @@ inline constexpr double BODY_TEXT_PT = BODY_TEXT_PX * 72.0 / 96.0;
 // everything else as written.
 QString at_least_body_size(const QString& css);
 
+// Rich text (a passage of HTML shown in a label or a text browser) with every size a pupil
+// could not read raised to the body size: "font-size" in px below BODY_TEXT_PX, in pt below
+// BODY_TEXT_PT, the keywords "small", "x-small", "xx-small" and "smaller", and <small>. A
+// passage set after the window is built goes through it, since no style sheet reaches it.
+QString readable_html(const QString& html);
+
 // Raises every text of the window and its widgets (their style sheets' font sizes and the
 // fonts set on them) to at least the body size. LessonDialog runs it once the window is
 // built; a widget made later styles itself with the constants above.

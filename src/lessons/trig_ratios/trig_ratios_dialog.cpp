@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/lesson_widgets.h"
 #include "lessons/trig_common/narrated_line_schedule.h"
 #include "lessons/trig_ratios/angle_sketch.h"
@@ -176,7 +177,7 @@ void TrigRatiosDialog::_reject(QTextBrowser* panel, const QString& message) {
     _sketch->stop_sweep();
     _chain = Chain::None;
     if (_preparing) _show_voice_idle();
-    panel->setHtml(reading_error_html(message));
+    panel->setHtml(kit::readable_html(reading_error_html(message)));
 }
 
 void TrigRatiosDialog::_solve_angle() {
@@ -209,7 +210,8 @@ void TrigRatiosDialog::_render_board_step(int k) {
     if (!_last) return;
     _board_step = k;
     _sketch->reveal(k);
-    _last->panel->setHtml(board_step_html(_last->lesson, k, _sketch->step_color(k)));
+    _last->panel->setHtml(
+        kit::readable_html(board_step_html(_last->lesson, k, _sketch->step_color(k))));
     const int n = static_cast<int>(_last->lesson.cards.size());
     if (k >= n)
         _last->panel->scrollToAnchor(QStringLiteral("answer"));

@@ -114,10 +114,10 @@ void ConditionalAngleDialog::_build_ui() {
         QStringLiteral("QTextBrowser { background:#0A1225; border:1px solid #2E3A4F; "
                        "border-radius:10px; color:#DCE7F7; font-size:15px; padding:10px; }"),
         this);
-    _output->setHtml(rtl_block(
+    _output->setHtml(kit::readable_html(rtl_block(
         QStringLiteral("<span style=\"color:#8FA3BD;\">اكتب المعطيات أو اختر مثالًا، ثم اضغط "
                        "«اعرض الشرح».</span>"),
-        190));
+        190)));
     col->addWidget(_output, 1);
 
     _anim_timer = make_run_timer(false);
@@ -142,10 +142,10 @@ void ConditionalAngleDialog::_load_sample(int index) {
 
 void ConditionalAngleDialog::_show_message(const QString& text) {
     // The format message lines its parts up with double blanks: they are kept.
-    _output->setHtml(
+    _output->setHtml(kit::readable_html(
         rtl_block(QStringLiteral("<p style=\"color:#FF8A65; white-space:pre-wrap;\">") +
                       text::html_escape(text) + QStringLiteral("</p>"),
-                  190));
+                  190)));
 }
 
 void ConditionalAngleDialog::_solve() {
@@ -158,7 +158,8 @@ void ConditionalAngleDialog::_solve() {
         return;
     }
     _solved = solved;
-    _output->setHtml(math_text::isolated_math_html(conditional_explanation_html(solved)));
+    _output->setHtml(
+        kit::readable_html(math_text::isolated_math_html(conditional_explanation_html(solved))));
     _anim_timer->stop();
     _phase = 0;
     _pause_button->setText(QStringLiteral("⏸ إيقاف"));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/text_helpers.h"
+#include "lessons/kit/text_sizes.h"
 #include "lessons/trig_common/narrated_line_schedule.h"
 #include "lessons/trigonometry/trig_dialog_parts.h"
 #include "lessons/trigonometry/unit_circle_board.h"
@@ -96,9 +97,9 @@ void IntervalValueDialog::_build_ui() {
         rich_panel(QStringLiteral("QTextBrowser { background:#0A1225; border:none; color:#DCE7F7; "
                                   "font-size:15px; padding:10px; }"),
                    _out);
-    _out_text->setHtml(rtl_block(
+    _out_text->setHtml(kit::readable_html(rtl_block(
         QStringLiteral("<span style=\"color:#8FA3BD;\">اختر مثالًا ثم اضغط «اعرض الشرح».</span>"),
-        200));
+        200)));
     _fraction_page = new QWidget(_out);
     _fraction_page->setObjectName(QStringLiteral("IntervalNativePage"));
     _fraction_page->setStyleSheet(QStringLiteral("#IntervalNativePage { background:#0A1225; }"));
@@ -119,7 +120,7 @@ void IntervalValueDialog::_build_ui() {
 // ---- pages ----
 
 void IntervalValueDialog::_show_html(const QString& html) {
-    _out_text->setHtml(math_text::isolated_math_html(html));
+    _out_text->setHtml(kit::readable_html(math_text::isolated_math_html(html)));
     _out->setCurrentWidget(_out_text);
 }
 

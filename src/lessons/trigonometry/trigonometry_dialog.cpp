@@ -144,7 +144,7 @@ QWidget* TrigonometryDialog::_build_intro_page() {
                                   "font-size:16px; }"),
                    page);
     _intro->setFrameShape(QFrame::NoFrame);
-    _intro->setHtml(_intro_html());
+    _intro->setHtml(kit::readable_html(_intro_html()));
     col->addWidget(_intro, 1);
 
     _btn_start = lesson_button(QStringLiteral("بدء التطبيق"), page);
@@ -312,7 +312,8 @@ void TrigonometryDialog::_show_data(const TrigEquation& eq) {
 }
 
 void TrigonometryDialog::_show_final_answer(const TrigEquation& eq) {
-    _expl->setHtml(rtl_block(build_detailed_explanation(eq, solutions_for(eq)), 200));
+    _expl->setHtml(
+        kit::readable_html(rtl_block(build_detailed_explanation(eq, solutions_for(eq)), 200)));
 }
 
 void TrigonometryDialog::_set_phase_text(int phase) {

@@ -86,7 +86,10 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("الإجابة: طول القوس = 5.5 سم"));
         QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()),
                  QStringLiteral("📄 تم توليد الشرح للقيم: نق = 7 سم، θ = 45°"));
-        QVERIFY(!d->plane()->center());  // the board does not change
+        // The pupil's own sector is drawn beside its explanation.
+        QVERIFY(d->plane()->center());
+        QCOMPARE(d->plane()->radius(), 7.0);
+        QCOMPARE(d->plane()->theta_deg(), 45.0);
 
         d->apply_button()->click();
         QCOMPARE(d->plane()->radius(), 7.0);
@@ -176,6 +179,57 @@ private slots:
         d->generate_button()->click();
         QCOMPARE(d->question()->toPlainText(),
                  QStringLiteral("أوجد طول القوس في قطاع دائري نصف قطره 3 وزاويته 90"));
+        delete d;
+    }
+
+    // A question typed and explained is drawn with its own numbers and read aloud with them,
+    // never with the boxes' first values; one the board cannot hold is explained and said
+    // as such, and read with its own numbers too.
+    void a_typed_question_is_drawn_and_read_with_its_numbers_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<double>("r");
+        QTest::addColumn<double>("theta");
+        QTest::addColumn<bool>("drawn");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("a decimal radius")
+            << u"قطاع دائري نصف قطره 3.5 سم وزاويته 45°"_qs << 3.5 << 45.0 << true
+            << u"📄 تم توليد الشرح للقيم: نق = 3.5 سم، θ = 45°"_qs;
+        QTest::newRow("Arabic-Indic digits")
+            << u"أوجد طول القوس في قطاع دائري نصف قطره ١٠ سم وزاويته ١٢٠°"_qs << 10.0 << 120.0
+            << true << u"📄 تم توليد الشرح للقيم: نق = 10 سم، θ = 120°"_qs;
+        QTest::newRow("a radius past the board")
+            << u"قطاع دائري نصف قطره 14 سم وزاويته 60°"_qs << 14.0 << 60.0 << false
+            << u"📄 تم توليد الشرح للقيم: نق = 14 سم، θ = 60° — ويُرسم القطاع لنصف قطر من 0.1 "
+               "إلى 12 سم"_qs;
+        QTest::newRow("a zero angle")
+            << u"قطاع دائري نصف قطره 5 سم وزاويته 0°"_qs << 5.0 << 0.0 << false
+            << u"📄 تم توليد الشرح للقيم: نق = 5 سم، θ = 0° — لا قطاع يُرسم لزاوية صفر"_qs;
+    }
+    void a_typed_question_is_drawn_and_read_with_its_numbers() {
+        QFETCH(QString, question);
+        QFETCH(double, r);
+        QFETCH(double, theta);
+        QFETCH(bool, drawn);
+        QFETCH(QString, result);
+        Lesson l;
+        SurfaceAreaDialog* d = l.lesson;
+        d->show();
+        l.ask(question);
+        QTest::mouseClick(d->generate_button(), Qt::LeftButton);
+        QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), result);
+        QVERIFY(all_text(d).contains(QStringLiteral("نصف القطر = ") + _fmt_num(r) +
+                                     QStringLiteral(" سم")));
+        QCOMPARE(bool(d->plane()->center()), drawn);
+        if (drawn) {
+            QCOMPARE(d->plane()->radius(), r);
+            QCOMPARE(d->plane()->theta_deg(), theta);
+            QCOMPARE(d->spin_r()->value(), r);
+            QCOMPARE(d->spin_theta()->value(), theta);
+        }
+        geometry_test::shot(d, QStringLiteral("lesson_arc_typed_") + QTest::currentDataTag());
+        QTest::mouseClick(l.read(), Qt::LeftButton);
+        QCOMPARE(l.fakes.batches.last(),
+                 build_voice_steps(r, theta, explanation_arc_length(r, theta)));
         delete d;
     }
 

@@ -104,6 +104,130 @@ private slots:
                  QStringLiteral("-2 ≤ س < ٣"));
     }
 
+    // What a pupil types for this lesson, beyond a bare bound: the unknown on both sides,
+    // brackets, fractions, the relations in words, Arabic-Indic digits, a double inequality,
+    // and a negative coefficient that turns the relation round. The window shows what was
+    // typed and the form it solves to, draws that form and ends on its interval.
+    void inequalities_are_solved_before_they_are_drawn_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("first_caption");
+        const QString solve = QStringLiteral("نحلّ المتباينة حتى يبقى س وحده");
+        const QString flip =
+            QStringLiteral("نحلّ المتباينة: القسمة على عدد سالب تقلب علامة التباين");
+        const QString read = QStringLiteral("نقرأ المتباينة");
+        auto row = [](const char* name, const QString& typed, const QString& solved,
+                      const QString& interval, const QString& caption) {
+            QTest::newRow(name) << typed
+                                << (solved.isEmpty() ? typed
+                                                     : typed + QStringLiteral("  ،  أي  ") + solved)
+                                << interval << caption;
+        };
+        row("a term added", u"2س + 3 > 7"_qs, u"س > 2"_qs, u"(2 ، ∞)"_qs, solve);
+        row("negative coefficient", u"-2س + 3 > 7"_qs, u"س < -2"_qs, u"(-∞ ، -2)"_qs, flip);
+        row("unknown on both sides", u"3س - 5 ≤ س + 1"_qs, u"س ≤ 3"_qs, u"(-∞ ، 3]"_qs, solve);
+        row("unknown subtracted", u"5 - س < 2"_qs, u"س > 3"_qs, u"(3 ، ∞)"_qs, flip);
+        row("a bracket", u"2(س - 1) ≥ س + 3"_qs, u"س ≥ 5"_qs, u"[5 ، ∞)"_qs, solve);
+        row("halves", u"س/2 ≥ 3/4"_qs, u"س ≥ 1.5"_qs, u"[1.5 ، ∞)"_qs, solve);
+        row("a bound no decimal holds", u"3س < 4"_qs, u"س < 4/3"_qs, u"(-∞ ، 4/3)"_qs, solve);
+        row("Arabic-Indic digits", u"٢س + ٣ > ٧"_qs, u"س > 2"_qs, u"(2 ، ∞)"_qs, solve);
+        row("in words", u"2س أكبر من أو يساوي 8"_qs, u"س ≥ 4"_qs, u"[4 ، ∞)"_qs, solve);
+        row("a bare bound in words", u"س أصغر من 4"_qs, QString(), u"(-∞ ، 4)"_qs, read);
+        row("the number first", u"4 > س"_qs, u"س < 4"_qs, u"(-∞ ، 4)"_qs, solve);
+        row("a double inequality", u"-1 < 2س + 3 ≤ 7"_qs, u"-2 < س ≤ 2"_qs, u"(-2 ، 2]"_qs, solve);
+        row("a double inequality turned round", u"1 ≤ 3 - 2س < 5"_qs, u"-1 < س ≤ 1"_qs,
+            u"(-1 ، 1]"_qs, flip);
+    }
+    void inequalities_are_solved_before_they_are_drawn() {
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        QFETCH(QString, interval);
+        QFETCH(QString, first_caption);
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        d->start_button()->click();
+        submit(d, typed);
+        QVERIFY2(d->playing(), qPrintable(d->caption_label()->text()));
+        QCOMPARE(math_text::without_isolates(d->inequality_label()->text()), line);
+        QCOMPARE(math_text::without_isolates(d->caption_label()->text()), first_caption);
+        tick_to(d, 8);
+        QCOMPARE(math_text::without_isolates(d->interval_label()->text()), RLM + interval);
+    }
+
+    // The narration says the solving the screen shows, and a fraction bound as it is written.
+    void the_narration_tells_the_solving_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("bound");
+        QTest::newRow("turned round")
+            << u"-2س + 3 > 7"_qs
+            << u"المتباينة هي سالب اثنان سين زائد ثلاثة أكبر من سبعة. نحلّها حتى يبقى سين وحده، "
+               "ونقسم على عدد سالب فتنقلب علامة التباين، فنجد أن سين أصغر من سالب اثنان."_qs
+            << u"نحدد العدد سالب اثنان على خط الأعداد."_qs;
+        QTest::newRow("a fraction")
+            << u"3س < 4"_qs
+            << u"المتباينة هي ثلاثة سين أصغر من أربعة. نحلّها حتى يبقى سين وحده فنجد أن سين "
+               "أصغر من أربعة على ثلاثة."_qs
+            << u"نحدد العدد أربعة على ثلاثة على خط الأعداد."_qs;
+        QTest::newRow("a bare bound") << u"س ≥ 0"_qs << u"المتباينة هي سين أكبر من أو يساوي صفر."_qs
+                                      << u"نحدد العدد صفر على خط الأعداد."_qs;
+    }
+    void the_narration_tells_the_solving() {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        QFETCH(QString, bound);
+        Rig rig(true);
+        InequalityDialog* d = rig.dialog;
+        d->start_button()->click();
+        submit(d, typed);
+        QVERIFY(d->voice_texts().size() >= 3);
+        QCOMPARE(d->voice_texts()[0], first);
+        QCOMPARE(d->voice_texts()[2], bound);
+    }
+
+    // What the lesson cannot draw is refused with its reason; the last drawing stays.
+    void what_cannot_be_drawn_is_refused_with_its_reason_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("an equation")
+            << u"2س + 3 = 7"_qs
+            << u"⚠️ هذه معادلة لا متباينة — اكتب إحدى العلامات < أو > أو ≤ أو ≥ بدل =."_qs;
+        QTest::newRow("a square")
+            << u"س² > 4"_qs
+            << u"⚠️ يحلّ هذا الدرس المتباينات من الدرجة الأولى فقط: لا س² ولا س × س."_qs;
+        QTest::newRow("another letter")
+            << u"ص > 3"_qs
+            << u"⚠️ اكتب المجهول بالحرف س وحده، مثل: 2س + 3 > 7."_qs;
+        QTest::newRow("the unknown vanishes, always true")
+            << u"2س + 1 > 2س"_qs
+            << u"⚠️ يختفي س عند نقل الحدود، وتبقى عبارة صحيحة: كل الأعداد حلول لهذه المتباينة."_qs;
+        QTest::newRow("the unknown vanishes, never true")
+            << u"س + 1 < س"_qs
+            << u"⚠️ يختفي س عند نقل الحدود، وتبقى عبارة خاطئة: لا يوجد عدد يحقق هذه المتباينة."_qs;
+        QTest::newRow("division by zero")
+            << u"س/0 > 1"_qs
+            << u"⚠️ لا نقسم على صفر — راجع المتباينة."_qs;
+        QTest::newRow("a double inequality from the larger end")
+            << u"7 > 2س + 1 > 3"_qs
+            << u"⚠️ اكتب المتباينة المزدوجة من الأصغر إلى الأكبر: 3 < 2س+1 < 7."_qs;
+        QTest::newRow("no relation") << u"2س + 3"_qs
+                                     << u"⚠️ لا توجد علامة تباين — اكتب < أو > أو ≤ أو ≥ "
+                                        u"(أو "
+                                        "بالكلمات: أكبر من، أصغر من)."_qs;
+    }
+    void what_cannot_be_drawn_is_refused_with_its_reason() {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        Rig rig(false);
+        InequalityDialog* d = rig.dialog;
+        submit(d, QStringLiteral("س ≥ -2.5"));
+        submit(d, typed);
+        QCOMPARE(math_text::without_isolates(d->caption_label()->text()), caption);
+        QCOMPARE(math_text::without_isolates(d->inequality_label()->text()),
+                 QStringLiteral("س ≥ -2.5"));
+    }
+
     // Phase k at 2 (k - 1) s, the interval at phase 8, the timer stopped 1.5 s later.
     void timed_playback_schedule() {
         Rig rig(false);
@@ -146,7 +270,11 @@ private slots:
             << QStringLiteral(
                    "⚠️ العدد الأصغر يُكتب أولًا: اكتب 3 < س < 7 لا 7 < س < "
                    "3.");
-        QTest::newRow("two upper bounds") << "7 > س > 3" << BAD;
+        QTest::newRow("two upper bounds") << "7 > س > 3"
+                                          << QStringLiteral(
+                                                 "⚠️ اكتب المتباينة المزدوجة من الأصغر إلى "
+                                                 "الأكبر: 3 < س < 7.");
+        QTest::newRow("a sign left hanging") << "س < 4 +" << BAD;
         QTest::newRow("a bound of four hundred digits") << "س < " + QString(400, u'4')
                                                         << QStringLiteral(
                                                                "⚠️ العدد طويل جدًا — اكتب كل عدد "

@@ -109,7 +109,23 @@ private slots:
         QTest::newRow("infinity") << "س < ∞"
                                   << "none";
         QTest::newRow("number first, one relation") << "4 > س"
-                                                    << "none";
+                                                    << "left open 4";
+        QTest::newRow("solved: a term added") << "2س + 3 > 7"
+                                              << "right open 2";
+        QTest::newRow("solved: a negative coefficient turns it") << "-2س + 3 ≥ 7"
+                                                                 << "left closed -2";
+        QTest::newRow("solved: a third") << "3س ≤ 1"
+                                         << "left closed 0.33333333333333331";
+        QTest::newRow("solved: a double inequality") << "-1 < 2س + 3 ≤ 7"
+                                                     << "between open -2 closed 2";
+        QTest::newRow("relation in words") << "س أكبر من أو يساوي ٥"
+                                           << "right closed 5";
+        QTest::newRow("two-sign relation") << "س >= 5"
+                                           << "right closed 5";
+        QTest::newRow("a square") << "س² > 4"
+                                  << "none";
+        QTest::newRow("a number past what is held exactly") << "س < 99999999999999 × 99999999999999"
+                                                            << "none";
         QTest::newRow("three relations") << "1 < س < 2 < 3"
                                          << "none";
         QTest::newRow("an exponent") << "س < 1e3"
@@ -168,6 +184,11 @@ private slots:
                                        << "سين أصغر من 150";
         QTest::newRow("a decimal in digits") << "س ≥ -2.5"
                                              << "سين أكبر من أو يساوي -2.5";
+        QTest::newRow("operations") << "2س - 3 ≤ -(س + 1)/2"
+                                    << "اثنان سين ناقص ثلاثة أصغر من أو يساوي سالب سين زائد واحد "
+                                       "على اثنان";
+        QTest::newRow("in words") << "٢س أكبر من ٦"
+                                  << "اثنان سين أكبر من ستة";
     }
     void spoken_inequalities() { QIRVANO_COMPARE_TEXT_ROW(inequality_to_speech); }
 

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "core/config.h"
@@ -328,6 +330,46 @@ private slots:
     void small_texts_are_raised_to_the_body_size() {
         QFETCH(QString, css);
         QTEST(at_least_body_size(css), "raised");
+    }
+
+    // A passage of rich text keeps its colours and its larger sizes; what is smaller than the
+    // body size, in any unit a passage writes it, is read at the body size, as a document
+    // shows it.
+    void small_rich_text_is_raised_to_the_body_size_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("passage");
+        QTest::addColumn<double>("at_least_px");
+        QTest::newRow("a 13 px note")
+            << "<span style=\"color:#8FA3BD; font-size:13px;\">(لـ س)</span>"
+            << "(لـ س)" << 14.0;
+        QTest::newRow("points") << "<p style='font-size:8pt;'>ملاحظة</p>"
+                                << "ملاحظة" << 14.0;
+        QTest::newRow("a keyword") << "<span style=\"font-size:small;\">صغير</span>"
+                                   << "صغير" << 14.0;
+        QTest::newRow("the small tag") << "<p>نص <small>هامش</small></p>"
+                                       << "هامش" << 14.0;
+        QTest::newRow("a title stays") << "<h2 style=\"font-size:22px;\">العنوان</h2>"
+                                       << "العنوان" << 22.0;
+    }
+    void small_rich_text_is_raised_to_the_body_size() {
+        QFETCH(QString, html);
+        QFETCH(QString, passage);
+        QFETCH(double, at_least_px);
+        QTextDocument doc;
+        doc.setHtml(readable_html(html));
+        bool found = false;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (!f.text().contains(passage)) continue;
+                found = true;
+                const QTextCharFormat format = f.charFormat();
+                const double px = format.hasProperty(QTextFormat::FontPixelSize)
+                                      ? format.intProperty(QTextFormat::FontPixelSize)
+                                      : format.doubleProperty(QTextFormat::FontPointSize) * 96 / 72;
+                QVERIFY2(px + 0.01 >= at_least_px, qPrintable(QString::number(px)));
+            }
+        QVERIFY(found);
     }
 
     void closing_data() {

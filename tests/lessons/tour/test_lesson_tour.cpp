@@ -7,8 +7,8 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QFontInfo>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -154,6 +156,25 @@ void type_into(QWidget* field, const QString& text) {
     type_keys(field, text);
 }
 
+// The first passage of a document whose own size is below the body size, as "13 px: text";
+// empty when there is none. Sizes the document does not set are the widget's.
+QString smallest_rich_text(const QTextDocument& doc) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || f.text().trimmed().isEmpty()) continue;
+            const QTextCharFormat format = f.charFormat();
+            double px = -1;
+            if (format.hasProperty(QTextFormat::FontPixelSize))
+                px = format.intProperty(QTextFormat::FontPixelSize);
+            else if (format.hasProperty(QTextFormat::FontPointSize))
+                px = format.doubleProperty(QTextFormat::FontPointSize) * 96.0 / 72.0;
+            if (px >= 0 && px + 0.01 < kit::BODY_TEXT_PX)
+                return QStringLiteral("%1 px: %2").arg(px).arg(f.text().left(40));
+        }
+    return {};
+}
+
 // What a pupil could not use or read: a window larger than the screen, a control outside the
 // window, a button narrower than its label, a label cut short, any Latin letter, "*" or list
 // bracket, a float of many decimals.
@@ -208,6 +229,23 @@ QStringList faults_of(QDialog* window, const QString& where) {
         const int px = QFontInfo(w->font()).pixelSize();
         if (px < kit::BODY_TEXT_PX)
             out << QStringLiteral("%1: %2 px text: %3").arg(where).arg(px).arg(text.left(40));
+    }
+    // Rich text sets sizes of its own, which no style sheet reaches: every passage of it the
+    // pupil reads is at the body size at least too.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        QString small;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            const bool rich = l->textFormat() == Qt::RichText ||
+                              (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+            if (!rich) continue;
+            QTextDocument doc;
+            doc.setHtml(l->text());
+            small = smallest_rich_text(doc);
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            small = smallest_rich_text(*t->document());
+        }
+        if (!small.isEmpty()) out << where + QStringLiteral(": rich text at ") + small;
     }
     const QStringList texts = test_support::visible_texts(window);
     // Square brackets are the interval lessons' own notation ("[0 ، ∞)"), no list.
