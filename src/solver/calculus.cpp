@@ -179,7 +179,13 @@ Solution SolutionEngine::_solve_derivative(const Problem& problem) const {
     const sym::Check check =
         sym::verify_derivative(function_text.isEmpty() ? text : function_text, ds, vs);
     Solution solution = solved_solution(problem, CALCULUS, steps, ds);
-    solution.verification = check.message;
+    // A held check says what it did; the verifier's own words say why one did not.
+    solution.verification =
+        check.passed
+            ? (ar ? QStringLiteral("✓ تكامل المشتقة يعيد الدالة الأصلية (بفارق ثابت)")
+                  : QStringLiteral("✓ Integrating the derivative gives the function back (up "
+                                   "to a constant)"))
+            : check.message;
     solution.verification_ok = check.passed;
     return solution;
 }
@@ -253,14 +259,22 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
         steps.add("result", "final_answer", (ar ? "النتيجة: " : "Result: ") + result, {},
                   integral + " = " + result);
         Solution solution = solved_solution(problem, CALCULUS, steps, result);
-        solution.verification = QStringLiteral("✓ تم حساب التكامل المحدد");
-        solution.verification_ok = true;
         solution.sub_type = QStringLiteral("definite_integral");
         // The antiderivative differentiates back to the function, and the value agrees with
         // the area summed numerically.
         std::optional<bool> holds =
             checks::integral_value_holds(f, v, limits->first, limits->second, value);
         if (holds && *holds) holds = sym::verify_integral(fs, sym::str(F), vs).passed;
+        solution.verification =
+            holds && !*holds
+                ? (ar ? QStringLiteral("لم يؤكد اشتقاق الدالة الأصلية والحساب العددي هذه القيمة")
+                      : QStringLiteral("The antiderivative and a numerical sum do not confirm "
+                                       "this value"))
+                : (ar ? QStringLiteral("✓ مشتقة الدالة الأصلية هي الدالة نفسها، والحساب "
+                                       "العددي للتكامل يعطي القيمة نفسها")
+                      : QStringLiteral("✓ The antiderivative differentiates back to the "
+                                       "function, and a numerical sum gives the same value"));
+        solution.verification_ok = true;
         checks::apply(solution, holds, QStringLiteral("definite integral"));
         return solution;
     }
@@ -273,7 +287,10 @@ Solution SolutionEngine::_solve_integral(const Problem& problem) const {
               integral + " = " + result + " + C");
     const sym::Check check = sym::verify_integral(text, result, vs);
     Solution solution = solved_solution(problem, CALCULUS, steps, result + " + C");
-    solution.verification = check.message;
+    solution.verification =
+        check.passed ? (ar ? QStringLiteral("✓ مشتقة الناتج هي الدالة تحت إشارة التكامل")
+                           : QStringLiteral("✓ The result differentiates back to the integrand"))
+                     : check.message;
     solution.verification_ok = check.passed;
     solution.sub_type = QStringLiteral("indefinite_integral");
     return solution;
@@ -336,9 +353,28 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
               (ar ? "نهاية الدالة عندما " : "Limit as ") + sym::str(v) + " → " + ps, lim, lim);
     steps.add("result", "final_answer", (ar ? "النتيجة: " : "Result: ") + rs, lim, rs);
     Solution solution = solved_solution(problem, CALCULUS, steps, rs);
-    solution.verification = QStringLiteral("✓");
+    // What was checked: the function's own values, taken ever nearer the point (or ever
+    // farther out), close in on the answer.
+    const QString x = sym::str(v);
+    const QString where = ps == u"oo" ? (ar ? "كلما كبرت " + x : "as " + x + " grows")
+                                      : (ar ? "كلما اقتربت " + x + " من " + ps
+                                            : "as " + x + " nears " + ps);
+    QString approach;
+    if (rs == u"oo")
+        approach = ar ? QStringLiteral("تكبر بلا حدود") : QStringLiteral("grow without bound");
+    else if (rs == u"-oo")
+        approach = ar ? QStringLiteral("تصغر بلا حدود") : QStringLiteral("fall without bound");
+    else
+        approach = (ar ? "تقترب من " : "approach ") + rs;
+    const auto holds = checks::limit_holds(f, v, point, result);
+    solution.verification =
+        holds && !*holds
+            ? (ar ? "قيم الدالة لا " + approach + " " + where
+                  : "The function's values do not " + approach + " " + where)
+            : (ar ? "✓ قيم الدالة " + approach + " " + where
+                  : "✓ The function's values " + approach + " " + where);
     solution.verification_ok = true;
-    checks::apply(solution, checks::limit_holds(f, v, point, result), QStringLiteral("limit"));
+    checks::apply(solution, holds, QStringLiteral("limit"));
     return solution;
 }
 

@@ -25,12 +25,6 @@ const QString STATISTICS = QStringLiteral("statistics");
 QString fl(double v) { return text::float_repr(v); }
 QString ex(const math::Expr& e) { return math::to_str(e); }
 
-Solution fixed_check(Solution solution) {
-    solution.verification = QStringLiteral("✓");
-    solution.verification_ok = true;
-    return solution;
-}
-
 // What the text asks for. None named means the shape's usual answers (the Part's forms).
 struct Asked {
     bool area = false;
@@ -166,10 +160,29 @@ std::optional<bool> parts_hold(const QList<Part>& parts, const QString& answer,
     return true;
 }
 
-Solution with_check(Solution solution, const QList<Part>& parts, double tolerance = 1e-9) {
-    solution = fixed_check(std::move(solution));
-    checks::apply(solution, parts_hold(parts, solution.final_answer, tolerance),
-                  QStringLiteral("geometry"));
+// The quantities of the answer by name, joined as a sentence joins them: "المساحة والمحيط".
+QString named(const Problem& p, const QList<Part>& parts, const QString& unnamed) {
+    QStringList names;
+    for (const Part& part : parts) names << (part.label.isEmpty() ? unnamed : part.label);
+    if (!is_arabic(p)) return names.join(QStringLiteral(" and ")).toLower();
+    return names.join(QStringLiteral(" و"));
+}
+
+// Every value of the answer recomputed from its formula; the row says so, or says `said`
+// (a relation of the answer to the measures given) when the shape has one to show.
+Solution with_check(const Problem& p, Solution solution, const QList<Part>& parts,
+                    double tolerance = 1e-9, const QString& said = {}) {
+    const auto holds = parts_hold(parts, solution.final_answer, tolerance);
+    const QString names = named(p, parts, is_arabic(p) ? u"الناتج"_qs : u"result"_qs);
+    solution.verification =
+        holds && !*holds
+            ? pick(p, "لا يوافق " + names + " القانون عند إعادة الحساب",
+                   "The " + names + " do not agree with the formula when worked again")
+        : !said.isEmpty() ? "✓ " + said
+                          : pick(p, "✓ أعيد حساب " + names + " بالقانون من القياسات المعطاة",
+                                 "✓ The " + names + " worked again by the formula from the measures");
+    solution.verification_ok = true;
+    checks::apply(solution, holds, QStringLiteral("geometry"));
     return solution;
 }
 
@@ -189,12 +202,17 @@ Solution right_triangle(const Problem& p, double a_value, double b_value, const 
         steps.add("show_formula", "show_formula",
                   ar ? "نظرية فيثاغورس: c² = a² + b²" : "Pythagorean theorem: c² = a² + b²",
                   "c² = a² + b²", {}, "c² = " + a + "² + " + b + "² = " + c + "²");
+    // The legs' squares add up to the square of the hypotenuse found.
+    const bool whole_c = !c.contains(QRegularExpression(QStringLiteral("[^0-9.]")));
+    const QString pythagoras = a + "² + " + b + "² = " + fl(a_value * a_value + b_value * b_value) +
+                               " = " + (whole_c ? c : "(" + c + ")") + "²";
     QList<Part> parts;
     if (want_hypotenuse && !asked.area && !asked.perimeter) {
         // The hypotenuse alone is the answer as it always was: the bare value.
         steps.add("result", "final_answer", (ar ? "الوتر = " : "Hypotenuse = ") + c, {},
                   "c = " + c);
-        return with_check(solved_solution(p, GEOMETRY, steps, c), {{QString(), c, c_value}});
+        return with_check(p, solved_solution(p, GEOMETRY, steps, c), {{QString(), c, c_value}},
+                          1e-9, pythagoras);
     }
     if (want_hypotenuse) {
         parts.append({ar ? u"الوتر"_qs : u"Hypotenuse"_qs, c, c_value});
@@ -221,7 +239,14 @@ Solution right_triangle(const Problem& p, double a_value, double b_value, const 
     }
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    QString said;
+    if (want_hypotenuse) {
+        said = pythagoras;
+        if (parts.size() > 1)
+            said += pick(p, "، وأعيد حساب " + named(p, parts.mid(1), {}) + " بالقانون",
+                         ", and the " + named(p, parts.mid(1), {}) + " worked again");
+    }
+    return with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts, 1e-9, said);
 }
 
 Solution rectangle(const Problem& p, double l_value, double w_value, const Asked& asked,
@@ -264,7 +289,20 @@ Solution rectangle(const Problem& p, double l_value, double w_value, const Asked
     }
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    // Each value read backwards gives the sides again.
+    QStringList backwards;
+    if (want_area)
+        backwards << (square ? pick(p, "الجذر التربيعي للمساحة = √" + area + " = " + l,
+                                    "square root of the area = √" + area + " = " + l)
+                             : pick(p, "المساحة ÷ الطول = " + area + " ÷ " + l + " = " + w,
+                                    "area ÷ length = " + area + " ÷ " + l + " = " + w));
+    if (want_perimeter)
+        backwards << (square ? pick(p, "المحيط ÷ 4 = " + perimeter + " ÷ 4 = " + l,
+                                    "perimeter ÷ 4 = " + perimeter + " ÷ 4 = " + l)
+                             : pick(p, "المحيط ÷ 2 = " + perimeter + " ÷ 2 = " + l + " + " + w,
+                                    "perimeter ÷ 2 = " + perimeter + " ÷ 2 = " + l + " + " + w));
+    return with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts, 1e-9,
+                      backwards.join(pick(p, u"، "_qs, u", "_qs)));
 }
 
 // A measure the text gives as data rather than asks for: a possessive word with its number
@@ -348,7 +386,7 @@ Solution side_from_measure(const Problem& p, double total, bool perimeter,
     }
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    Solution solution = with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    Solution solution = with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts);
     // The found side gives back the measure the text gave.
     const double back = perimeter ? 2 * (length + width) : length * width;
     if (solution.verification_ok)
@@ -386,7 +424,7 @@ Solution leg_from_hypotenuse(const Problem& p, double hypotenuse, double leg) {
     const QList<Part> parts{{QStringLiteral("الساق الأخرى"), b, b_value}};
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    Solution solution = with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    Solution solution = with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts);
     // The legs give back the hypotenuse the text gave.
     if (solution.verification_ok)
         solution.verification = "✓ " + a + "² + " + b + "² = " + c + "²";
@@ -439,7 +477,7 @@ Solution circle(const Problem& p, double given, const Asked& asked) {
     }
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    return with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
 Solution sector(const Problem& p, const std::vector<double>& n, const Asked& asked) {
@@ -480,7 +518,7 @@ Solution sector(const Problem& p, const std::vector<double>& n, const Asked& ask
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
     // The values are written with four decimals.
-    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts, 1e-4);
+    return with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts, 1e-4);
 }
 
 Solution triangle(const Problem& p, const std::vector<double>& n, const Asked& asked) {
@@ -502,7 +540,7 @@ Solution triangle(const Problem& p, const std::vector<double>& n, const Asked& a
         const QString result = ar ? "المحيط = " + perimeter : "Perimeter = " + perimeter;
         steps.add("result", "final_answer",
                   ar ? "محيط المثلث = " + perimeter : "Perimeter = " + perimeter, {}, result);
-        return with_check(solved_solution(p, GEOMETRY, steps, result),
+        return with_check(p, solved_solution(p, GEOMETRY, steps, result),
                           {{QStringLiteral("المحيط"), perimeter, n[0] + n[1] + n[2]}});
     }
     QList<Part> parts;
@@ -528,7 +566,7 @@ Solution triangle(const Problem& p, const std::vector<double>& n, const Asked& a
     }
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    return with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
 // A triangle given by its base and height: its area is half their product.
@@ -551,7 +589,7 @@ Solution base_and_height(const Problem& p, double base_value, double height_valu
     const QList<Part> parts{{ar ? u"المساحة"_qs : u"Area"_qs, area, base_value * height_value / 2}};
     const QString final_text = joined(p, parts);
     steps.add("result", "final_answer", final_text, {}, final_text);
-    return with_check(solved_solution(p, GEOMETRY, steps, final_text), parts);
+    return with_check(p, solved_solution(p, GEOMETRY, steps, final_text), parts);
 }
 
 // A right angle named in the text ("مثلث قائم", "right triangle").
@@ -714,9 +752,26 @@ Solution SolutionEngine::_solve_statistics(const Problem& problem) const {
         answer << QString::fromLatin1(e.key) + " = " + fl(*e.value);
     }
     answer << "n = " + QString::number(stats.n);
-    Solution solution = fixed_check(
-        solved_solution(problem, STATISTICS, steps, answer.join(QStringLiteral(", "))));
-    checks::apply(solution, statistics_hold(data, stats), QStringLiteral("statistics"));
+    Solution solution =
+        solved_solution(problem, STATISTICS, steps, answer.join(QStringLiteral(", ")));
+    // The mean the pupil can work again by hand; the other figures are recomputed from the
+    // data by their definitions.
+    double sum = 0;
+    for (double v : data) sum += v;
+    const QString mean_again =
+        fl(sum) + " ÷ " + QString::number(stats.n) + " = " + fl(stats.mean);
+    const auto holds = statistics_hold(data, stats);
+    solution.verification =
+        holds && !*holds
+            ? pick(problem, QStringLiteral("القيم لا توافق إعادة حسابها من البيانات"),
+                   QStringLiteral("The figures do not agree with the data when worked again"))
+            : pick(problem,
+                   "✓ مجموع القيم ÷ عددها = " + mean_again +
+                       "، وأعيد حساب بقية القيم من البيانات",
+                   "✓ Sum of the values ÷ their count = " + mean_again +
+                       ", and the other figures worked again from the data");
+    solution.verification_ok = true;
+    checks::apply(solution, holds, QStringLiteral("statistics"));
     return solution;
 }
 

@@ -295,10 +295,16 @@ Solution solve_gcf(const Problem& problem) {
 
     Solution solution = solved_solution(problem, QStringLiteral("algebra"), steps, G);
     solution.sub_type = GCF;
-    solution.verification = pick(problem, "✓ العامل المشترك الأعلى = ", "✓ GCF = ") + G;
+    // The factor is divided out of every term, and what is left has nothing more in common.
+    const auto holds = divides_all_and_leaves_nothing_common(parsed, common.product());
+    solution.verification =
+        holds && !*holds
+            ? pick(problem, G + " ليس العامل المشترك الأعلى للحدود",
+                   G + " is not the greatest common factor of the terms")
+            : pick(problem, "✓ " + G + " يقسم كل حد، ولا عامل مشترك بين نواتج القسمة",
+                   "✓ " + G + " divides every term and leaves no common factor");
     solution.verification_ok = true;
-    checks::apply(solution, divides_all_and_leaves_nothing_common(parsed, common.product()),
-                  QStringLiteral("highest common factor"));
+    checks::apply(solution, holds, QStringLiteral("highest common factor"));
     return solution;
 }
 

@@ -24,15 +24,29 @@ QString pupil_message(const QString& message) {
 }
 
 // The answers of expansion and factorising, multiplied out again, give the typed expression
-// back; the solvers' own "✓" stands only when they do.
+// back; the row under the answer says so, and a tick stands only when they do.
 Solution checked_algebra(const Problem& problem, Solution solution) {
     static const QStringList families = {u"expand"_qs, u"factor"_qs, u"grouping"_qs,
                                          u"trinomial"_qs};
     if (!solution.solved || !families.contains(solution.sub_type)) return solution;
-    checks::apply(solution,
-                  checks::same_expression(algebra::read_factoring_text(problem),
-                                          solution.final_answer),
-                  solution.sub_type);
+    // What was done, not the answer again: the factors multiplied out, or the result set
+    // against the expression it came from (which need hold no brackets: "بسط ٣ + ٤ × ٢").
+    const auto holds =
+        checks::same_expression(algebra::read_factoring_text(problem), solution.final_answer);
+    const bool failed = holds && !*holds;
+    if (solution.sub_type == u"expand")
+        solution.verification =
+            failed ? pick(problem, QStringLiteral("الناتج لا يساوي المقدار الأصلي"),
+                          QStringLiteral("The result differs from the expression"))
+                   : pick(problem, QStringLiteral("✓ الناتج يساوي المقدار الأصلي"),
+                          QStringLiteral("✓ The result equals the expression"));
+    else
+        solution.verification =
+            failed ? pick(problem, QStringLiteral("بضرب العوامل لا نحصل على المقدار الأصلي"),
+                          QStringLiteral("The factors do not multiply out to the expression"))
+                   : pick(problem, QStringLiteral("✓ بضرب العوامل نحصل على المقدار الأصلي"),
+                          QStringLiteral("✓ The factors multiply out to the expression"));
+    checks::apply(solution, holds, solution.sub_type);
     return solution;
 }
 

@@ -14,9 +14,14 @@ namespace qirvano::solver {
 
 namespace {
 
-// "✓" when the answers, put back into the story's conditions, satisfy them.
-Solution with_check(Solution solution, std::optional<bool> holds, const char* story) {
-    solution.verification = QStringLiteral("✓");
+// The answers put back into the story's conditions: `said` shows them satisfied, and a
+// tick stands only when they are.
+Solution with_check(const Problem& problem, Solution solution, std::optional<bool> holds,
+                    const QString& said, const char* story) {
+    solution.verification =
+        holds && !*holds ? pick(problem, QStringLiteral("الأعداد الناتجة لا تحقق شروط المسألة"),
+                                QStringLiteral("The answers do not meet the problem's conditions"))
+                         : "✓ " + said;
     solution.verification_ok = true;
     checks::apply(solution, holds, QString::fromLatin1(story));
     return solution;
@@ -101,8 +106,11 @@ std::optional<Solution> ages(const Problem& problem, const QString& search) {
     const auto sv = checks::value_of(a.s), kv = checks::value_of(a.k), mv = checks::value_of(a.m);
     if (sv && kv && mv)
         holds = checks::close(*sv + *kv, double(total), 1e-9) && checks::close(*kv, *mv * *sv, 1e-9);
-    return with_check(solved_solution(problem, QStringLiteral("word_problem"), steps, answer), holds,
-                      "ages");
+    const QString said = a.s + " + " + a.k + " = " + T + (ar ? "، و " : ", and ") + a.k + " = " +
+                         a.m + " × " + a.s;
+    return with_check(problem,
+                      solved_solution(problem, QStringLiteral("word_problem"), steps, answer),
+                      holds, said, "ages");
 }
 
 std::optional<Solution> shopping(const Problem& problem, const QString& search) {
@@ -142,9 +150,12 @@ std::optional<Solution> shopping(const Problem& problem, const QString& search) 
               "الباقي = " + r);
     // What was paid is the price of what was bought and the change together.
     const bool holds = r.toLongLong() + count * price == given;
-    return with_check(solved_solution(problem, QStringLiteral("word_problem"), steps,
+    const QString said = ar ? "الباقي + ثمن المشتريات = " + r + " + " + t + " = " + D
+                            : "change + cost = " + r + " + " + t + " = " + D;
+    return with_check(problem,
+                      solved_solution(problem, QStringLiteral("word_problem"), steps,
                                       ar ? "الباقي = " + r : "Change = " + r),
-                      holds, "shopping");
+                      holds, said, "shopping");
 }
 
 std::optional<Solution> sum_and_difference(const Problem& problem, const QString& search) {
@@ -182,9 +193,12 @@ std::optional<Solution> sum_and_difference(const Problem& problem, const QString
     steps.add("result", "final_answer", ar ? ar_answer : "x = " + X + ", y = " + Y, {}, ar_answer);
     // The two numbers have the sum and the difference the story gives.
     const bool holds = checks::close(x + y, double(sv)) && checks::close(x - y, double(dv));
-    return with_check(solved_solution(problem, QStringLiteral("word_problem"), steps,
+    const QString said = X + " + " + Y + " = " + S + (ar ? "، و " : ", and ") + X + " - " + Y +
+                         " = " + D;
+    return with_check(problem,
+                      solved_solution(problem, QStringLiteral("word_problem"), steps,
                                       ar ? ar_answer : "x = " + X + ", y = " + Y),
-                      holds, "sum and difference");
+                      holds, said, "sum and difference");
 }
 
 }  // namespace

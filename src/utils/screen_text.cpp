@@ -190,9 +190,12 @@ QString shown_answer(const QString& answer, const QString& problem_type, bool ar
 }
 
 QString shown_verification(const QString& verification, bool passed, bool arabic) {
-    const QString text = verification.trimmed();
-    if (text.startsWith(u'✓') || text.startsWith(u'✗')) return shown(text, arabic);
-    return (passed ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + shown(text, arabic);
+    QString text = verification.trimmed();
+    // The flag decides the mark: a check that did not hold never shows a tick, whatever
+    // its words begin with.
+    if (text.startsWith(u'✓') || text.startsWith(u'✗')) text = text.mid(1).trimmed();
+    const QString mark = passed ? QStringLiteral("✓") : QStringLiteral("✗");
+    return text.isEmpty() ? mark : mark + u' ' + shown(text, arabic);
 }
 
 QString type_name(const QString& problem_type, bool english) {

@@ -118,7 +118,10 @@ private slots:
                                     .arg(shown(*slope), shown(*expected))));
         }
         QVERIFY2(package.solution->verification_ok, qPrintable(package.solution->verification));
-        QCOMPARE(package.solution->verification, u"✓ التحقق من التكامل صحيح"_qs);
+        QCOMPARE(package.solution->verification,
+                 package.solution->language == u"en"
+                     ? u"✓ The result differentiates back to the integrand"_qs
+                     : u"✓ مشتقة الناتج هي الدالة تحت إشارة التكامل"_qs);
     }
 
     void derivatives_match_difference_quotients_data() {
@@ -165,7 +168,10 @@ private slots:
                                     .arg(shown(*value), shown(*expected))));
         }
         QVERIFY2(package.solution->verification_ok, qPrintable(package.solution->verification));
-        QCOMPARE(package.solution->verification, u"✓ التحقق من الاشتقاق صحيح"_qs);
+        QCOMPARE(package.solution->verification,
+                 package.solution->language == u"en"
+                     ? u"✓ Integrating the derivative gives the function back (up to a constant)"_qs
+                     : u"✓ تكامل المشتقة يعيد الدالة الأصلية (بفارق ثابت)"_qs);
     }
 
     void definite_integrals_data() {
@@ -196,7 +202,8 @@ private slots:
         QVERIFY2(read, qPrintable(package.solution->final_answer));
         QVERIFY2(near(shown, value), qPrintable(package.solution->final_answer));
         QVERIFY2(package.solution->verification_ok, qPrintable(package.solution->verification));
-        QCOMPARE(package.solution->verification, u"✓ تم حساب التكامل المحدد"_qs);
+        QCOMPARE(package.solution->verification,
+                 u"✓ مشتقة الدالة الأصلية هي الدالة نفسها، والحساب العددي للتكامل يعطي القيمة نفسها"_qs);
     }
 };
 

@@ -77,9 +77,11 @@ inline void add_refusal_columns() {
     QTest::addColumn<QString>("error");
 }
 
-// The verification line of a factorisation: the answer behind a tick, in either language.
-inline QString ticked_answer(const QString& final_answer, const QString& /*language*/) {
-    return "✓ " + final_answer;
+// The verification line of a factorisation: what was checked of the answer, not the answer
+// again, in the pupil's language.
+inline QString factors_multiplied_out(const QString& /*final_answer*/, const QString& language) {
+    return language == u"ar" ? QStringLiteral("✓ بضرب العوامل نحصل على المقدار الأصلي")
+                             : QStringLiteral("✓ The factors multiply out to the expression");
 }
 
 }  // namespace qirvano::testing

@@ -43,7 +43,7 @@ private slots:
                    "power_rule | x**3 |  | 3*x**2 |  | مشتقة x**3 = 3*x**2 |  |  |  | differentiate_term",
                    "simplify | 3*x**2 + 2 |  |  |  | نجمع النتائج |  |  |  | simplify",
                    "result |  |  | f'(x) = 3*x**2 + 2 |  | f'(x) = 3*x**2 + 2 |  |  |  | final_answer"}
-            << "3*x**2 + 2" << "✓ التحقق من الاشتقاق صحيح";
+            << "3*x**2 + 2" << "✓ تكامل المشتقة يعيد الدالة الأصلية (بفارق ثابت)";
         QTest::newRow("derivative in English")
             << "diff x^2" << "derivative" << Limits{} << "en"
             << QStringList{
@@ -51,7 +51,7 @@ private slots:
                    "explain | f(x) = x**2 |  |  |  | Differentiate each term |  |  |  | explain",
                    "power_rule | x**2 |  | 2*x |  | Derivative of x**2 = 2*x |  |  |  | differentiate_term",
                    "result |  |  | f'(x) = 2*x |  | f'(x) = 2*x |  |  |  | final_answer"}
-            << "2*x" << "✓ التحقق من الاشتقاق صحيح";
+            << "2*x" << "✓ Integrating the derivative gives the function back (up to a constant)";
         QTest::newRow("definite integral")
             << "تكامل 2x" << "definite_integral" << Limits{{0.0, 3.0}} << "ar"
             << QStringList{
@@ -59,7 +59,8 @@ private slots:
                    "antiderivative | F(x) = x**2 |  |  |  | نوجد الدالة الأصلية F(x) = x**2 |  |  |  | show_formula",
                    "substitute | F(3.0) - F(0.0) |  |  |  | نعوض الحدود: F(3.0) - F(0.0) |  |  |  | substitute",
                    "result |  |  | ∫_{0.0}^{3.0} 2*x dx = 9.00000000000000 |  | النتيجة: 9.00000000000000 |  |  |  | final_answer"}
-            << "9.00000000000000" << "✓ تم حساب التكامل المحدد";
+            << "9.00000000000000"
+            << "✓ مشتقة الدالة الأصلية هي الدالة نفسها، والحساب العددي للتكامل يعطي القيمة نفسها";
         QTest::newRow("indefinite integral")
             << "تكامل 3x^2"
             << "integral" << Limits{} << "ar"
@@ -67,19 +68,19 @@ private slots:
                            "result |  |  | ∫ 3*x**2 dx = x**3 + C |  | النتيجة: x**3 + C |  |  |  "
                            "| final_answer"}
             << "x**3 + C"
-            << "✓ التحقق من التكامل صحيح";
+            << "✓ مشتقة الناتج هي الدالة تحت إشارة التكامل";
         QTest::newRow("limit with a target")
             << "sin(x)/x x->0" << "limit" << Limits{} << "ar"
             << QStringList{
                    "start | lim_{x→0} sin(x)/x |  | lim_{x→0} sin(x)/x |  | نهاية الدالة عندما x → 0 |  |  |  | write_equation",
                    "result | lim_{x→0} sin(x)/x |  | 1 |  | النتيجة: 1 |  |  |  | final_answer"}
-            << "1" << "✓";
+            << "1" << "✓ قيم الدالة تقترب من 1 كلما اقتربت x من 0";
         QTest::newRow("narration words are not unknowns of the limit")
             << "1/x عندما x->oo" << "limit" << Limits{} << "ar"
             << QStringList{
                    "start | lim_{x→oo} 1/x |  | lim_{x→oo} 1/x |  | نهاية الدالة عندما x → oo |  |  |  | write_equation",
                    "result | lim_{x→oo} 1/x |  | 0 |  | النتيجة: 0 |  |  |  | final_answer"}
-            << "0" << "✓";
+            << "0" << "✓ قيم الدالة تقترب من 0 كلما كبرت x";
     }
     void steps() {
         QFETCH(QString, expression);

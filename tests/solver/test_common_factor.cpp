@@ -114,7 +114,7 @@ private slots:
             << "-(k + 1)*(2*k - 3)";
         // clang-format on
     }
-    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "factor", ticked_answer); }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "factor", factors_multiplied_out); }
 
     // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {

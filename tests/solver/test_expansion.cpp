@@ -17,9 +17,10 @@ private:
         return solver::SolutionEngine().solve(
             make_problem(expression, "algebra", "expand", {}, language));
     }
-    // The verification line says, in the pupil's language, that the brackets are gone.
+    // The verification line says, in the pupil's language, what was checked of the result.
     static QString verification_line(const QString& /*final_answer*/, const QString& language) {
-        return language == u"ar" ? QStringLiteral("✓ تم فك الأقواس") : QStringLiteral("✓ Expanded");
+        return language == u"ar" ? QStringLiteral("✓ الناتج يساوي المقدار الأصلي")
+                                 : QStringLiteral("✓ The result equals the expression");
     }
 
 private slots:

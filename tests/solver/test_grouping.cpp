@@ -67,7 +67,7 @@ private slots:
             << "(j + d)(a + 2)";
         // clang-format on
     }
-    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "grouping", ticked_answer); }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "grouping", factors_multiplied_out); }
 
     // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {

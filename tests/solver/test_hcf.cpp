@@ -15,10 +15,11 @@ private:
     static Solution solve(const QString& input, const QString& language = "ar") {
         return solver::SolutionEngine().solve(make_problem({}, "algebra", "gcf", input, language));
     }
-    // The verification line names the highest common factor in the pupil's language.
+    // The verification line says what was checked of the factor, in the pupil's language.
     static QString verification_line(const QString& final_answer, const QString& language) {
-        return language == u"ar" ? "✓ العامل المشترك الأعلى = " + final_answer
-                                 : "✓ GCF = " + final_answer;
+        return language == u"ar"
+                   ? "✓ " + final_answer + " يقسم كل حد، ولا عامل مشترك بين نواتج القسمة"
+                   : "✓ " + final_answer + " divides every term and leaves no common factor";
     }
 
 private slots:

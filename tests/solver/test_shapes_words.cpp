@@ -105,7 +105,9 @@ private slots:
         QVERIFY2(s.solved, qPrintable(s.error));
         QCOMPARE(describe(s), steps);
         QCOMPARE(s.final_answer, answer);
-        QCOMPARE(s.verification, QStringLiteral("✓"));
+        // A tick that says what was checked, not a bare one.
+        QVERIFY2(s.verification.startsWith(u"✓ "_qs) && s.verification.size() > 4,
+                 qPrintable(s.verification));
         QVERIFY(s.verification_ok);
         QCOMPARE(s.problem_type, type);
         QVERIFY(s.sub_type.isEmpty());

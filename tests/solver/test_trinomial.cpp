@@ -129,7 +129,7 @@ private slots:
             << "(x + 1)*(11*x + 1)";
         // clang-format on
     }
-    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "trinomial", ticked_answer); }
+    void worked_examples() { QIRVANO_CHECK_WORKED_EXAMPLE(solve, "trinomial", factors_multiplied_out); }
 
     // What the board colours, read in the step's displayed note ("start:text" per mark).
     void highlights_select_data() {

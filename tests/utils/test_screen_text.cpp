@@ -93,6 +93,9 @@ private slots:
         QCOMPARE(screen_text::shown_verification(u"✓"_qs, true), u"✓"_qs);
         QCOMPARE(screen_text::shown_verification(u"تعذر التحقق من الحل"_qs, false),
                  u"✗ تعذر التحقق من الحل"_qs);
+        // A check that did not hold never reads as a pass, whatever its words begin with.
+        QCOMPARE(screen_text::shown_verification(u"✓ الحل صحيح"_qs, false), u"✗ الحل صحيح"_qs);
+        QCOMPARE(screen_text::shown_verification(u"✓"_qs, false), u"✗"_qs);
     }
 
     void type_names() {
