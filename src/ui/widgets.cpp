@@ -1,11 +1,13 @@
 #include "ui/widgets.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
@@ -64,12 +66,10 @@ StepItem::StepItem(int index_, const QString& text, const QString& color, QWidge
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 5, 10, 5);
     row->addStretch();
-    // A long step keeps its first words and the whole text in a tooltip; what stays still
-    // wraps, however long its unbroken runs.
-    const QString shown = _elide(text, 60);
+    // A step is read whole: a long one wraps onto further lines, however long its unbroken
+    // runs, and its row grows to hold them (TimelineList sizes rows by their width).
     _text = new QLabel(this);
-    set_label_text(_text, breakable(math_text::isolated_math(shown)));
-    if (shown != text) _text->setToolTip(math_text::isolated_math(text));
+    set_label_text(_text, breakable(math_text::isolated_math(text)));
     _text->setWordWrap(true);
     _text->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     _text->setMinimumHeight(24);
@@ -109,6 +109,27 @@ TimelineList::TimelineList(QWidget* parent) : QWidget(parent) {
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; "
         "}"));
     column->addWidget(_list);
+    // A wrapped step is as tall as the width the list gives it: rows are sized again
+    // whenever that width changes.
+    _list->viewport()->installEventFilter(this);
+}
+
+bool TimelineList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _list->viewport() && event->type() == QEvent::Resize) _fit_rows();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TimelineList::_fit_rows() {
+    const int width = _list->viewport()->width() - 2 * _list->spacing();
+    for (int i = 0; i < _items.size() && i < _list->count(); ++i) {
+        StepItem* item = _items[i];
+        const QSize hint = item->sizeHint();
+        const int height = width > 0 && item->hasHeightForWidth()
+                               ? std::max(hint.height(), item->heightForWidth(width))
+                               : hint.height();
+        const QSize size(std::max(width, 0), height);
+        if (_list->item(i)->sizeHint() != size) _list->item(i)->setSizeHint(size);
+    }
 }
 
 void TimelineList::set_steps(const QList<TimelineRow>& rows) {
@@ -125,6 +146,7 @@ void TimelineList::set_steps(const QList<TimelineRow>& rows) {
         connect(item, &StepItem::clicked, this, &TimelineList::step_clicked);
         _items.append(item);
     }
+    _fit_rows();
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 

@@ -76,7 +76,11 @@ public:
 signals:
     void step_clicked(int step);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void _fit_rows();
     QListWidget* _list;
     QList<StepItem*> _items;
     int _selected = -1;

@@ -116,9 +116,8 @@ private slots:
         t.set_steps({{4, QString(70, 'x'), "#FF0000"}, {7, "second"}});
         QCOMPARE(t.items().size(), 2);
         QCOMPARE(t.list()->count(), 2);
-        QCOMPARE(test_support::read_as_shown(t.items()[0]->text_label()->text()),
-                 QString(60, 'x') + "…");
-        QCOMPARE(test_support::read_as_shown(t.items()[0]->text_label()->toolTip()), QString(70, 'x'));
+        // A long step is shown whole, to be read on the row itself.
+        QCOMPARE(test_support::read_as_shown(t.items()[0]->text_label()->text()), QString(70, 'x'));
         QCOMPARE(t.items()[1]->accent, QString("#4F8CFF"));
         QCOMPARE(t.items()[1]->number_label()->text(), QString("7"));
         t.select(1);
