@@ -327,7 +327,10 @@ QString strip_narration(const QString& text) {
         };
         bool narration = false;
         for (const QString& v : variants) {
-            if (words.contains(v) || words.contains(_normalize_hamza(v))) {
+            // A sentence opens with a capital: "Solve" is the word "solve", never the
+            // product S·o·l·v·e.
+            if (words.contains(v) || words.contains(_normalize_hamza(v)) ||
+                words.contains(v.toLower())) {
                 narration = true;
                 break;
             }

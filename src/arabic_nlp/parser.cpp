@@ -339,20 +339,67 @@ QString mark_equation_breaks(const QString& text) {
     return out;
 }
 
+// Latin letters are the common script of mathematics: "x^2 - 4 = 0", "d/dx x^3" or
+// "sin x = 0.5" are written alike by every pupil and say nothing of the language the pupil
+// reads. Only words of a sentence do. A word is mathematics when it is a run of at most three
+// letters (a variable, a product of variables such as "xy", "dx", "oo"), a function name with
+// its variable ("sinx"), or one of the words the tutor reads as the operation asked
+// (solve, mean, derivative, factor ...), as it reads "مشتقة" or "حلل".
+bool is_mathematical_word(const QString& word) {
+    if (word.size() <= 3) return true;
+    static const QSet<QString> names = [] {
+        QSet<QString> s = {
+            u"sqrt"_qs,        u"cbrt"_qs,     u"sinh"_qs,          u"cosh"_qs,
+            u"tanh"_qs,        u"arcsin"_qs,   u"arccos"_qs,        u"arctan"_qs,
+            u"asin"_qs,        u"acos"_qs,     u"atan"_qs,          u"mean"_qs,
+            u"average"_qs,     u"median"_qs,   u"mode"_qs,          u"variance"_qs,
+            u"from"_qs,        u"simplify"_qs, u"simplest"_qs,      u"form"_qs,
+            u"roots"_qs,       u"root"_qs,     u"system"_qs,        u"equations"_qs,
+            u"numbers"_qs,     u"data"_qs,     u"when"_qs,          u"tends"_qs,
+            u"approaches"_qs,  u"with"_qs,     u"respect"_qs,       u"circle"_qs,
+            u"radius"_qs,      u"diameter"_qs, u"circumference"_qs, u"triangle"_qs,
+            u"pythagorean"_qs, u"right"_qs,    u"rectangle"_qs,     u"length"_qs,
+            u"width"_qs,       u"area"_qs,     u"perimeter"_qs,     u"sector"_qs,
+            u"angle"_qs,       u"square"_qs,   u"matrix"_qs,        u"determinant"_qs,
+            u"vector"_qs};
+        for (const QString& w : cleanup_words())
+            if (!w.isEmpty() && is_latin(w[0])) s.insert(w);
+        for (const QStringList* list :
+             {&keywords::expand_en(), &keywords::gcf_en(), &keywords::factor_en()})
+            for (const QString& phrase : *list)
+                for (const QString& w : phrase.split(u' ', Qt::SkipEmptyParts)) s.insert(w);
+        for (const keywords::CalculusWords& row : keywords::calculus_words())
+            for (const QString& w : row.english) s.insert(w);
+        return s;
+    }();
+    if (names.contains(word)) return true;
+    // A function name glued to its variable or argument letters: "sinx", "sqrtx", "lnxy".
+    for (const QString& name : function_names())
+        if (word.startsWith(name) && word.size() - name.size() <= 2) return true;
+    return false;
+}
+
 }  // namespace
 
 // ==================================================================== stages
 
 QString detect_language(const QString& text) {
     qsizetype arabic = 0;
-    qsizetype latin = 0;
-    for (QChar c : text) {
-        if (is_arabic_block(c))
+    qsizetype english = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (is_arabic_block(text[i])) {
             ++arabic;
-        else if (is_latin(c))
-            ++latin;
+            ++i;
+        } else if (is_latin(text[i])) {
+            const qsizetype start = i;
+            while (i < text.size() && is_latin(text[i])) ++i;
+            const QString word = text.mid(start, i - start).toLower();
+            if (!is_mathematical_word(word)) english += word.size();
+        } else {
+            ++i;
+        }
     }
-    return (arabic == 0 && latin == 0) || arabic >= latin ? u"ar"_qs : u"en"_qs;
+    return arabic >= english ? u"ar"_qs : u"en"_qs;
 }
 
 QString normalize_text(const QString& input) {
@@ -398,6 +445,12 @@ QString normalize_text(const QString& input) {
         }
         cleaned += t[i];
     }
+    // The operator d/dx (د/دس) asks for the derivative, as the word does; left as it is, it
+    // would be read as d divided by d times x.
+    static const QRegularExpression derivative_operator = unicode_regex(QStringLiteral(
+        "(?<![A-Za-z\\x{0621}-\\x{064A}])[dد]\\s*/\\s*[dد](?:[a-z]|[\\x{0621}-\\x{064A}])"
+        "(?![A-Za-z\\x{0621}-\\x{064A}])"));
+    cleaned.replace(derivative_operator, QStringLiteral(" diff "));
     static const QRegularExpression blanks = unicode_regex(QStringLiteral("\\s+"));
     cleaned.replace(blanks, QStringLiteral(" "));
     return cleaned.trimmed();

@@ -29,6 +29,8 @@ public:
 };
 
 // The stages of parse, each on its own.
+// "en" only when the letters of English words outnumber the Arabic characters; variables,
+// function names and the operation words the tutor reads are mathematics, not English.
 QString detect_language(const QString& text);
 QString normalize_text(const QString& text);
 QString replace_number_words(const QString& text);

@@ -359,6 +359,7 @@ Solution solve_quadratic(const Problem& problem, const Sym& lhs, const Sym& rhs,
 }
 
 Solution solve_general(const Problem& problem, const Sym& lhs, const Sym& rhs, const Sym& unknown) {
+    if (auto in_steps = higher_degree_with_steps(problem, lhs, rhs, unknown)) return *in_steps;
     const QList<Sym> roots = sym::solve(lhs, rhs, unknown);
     if (roots.isEmpty()) return error_solution(problem, ALGEBRA, QStringLiteral("لا يوجد حل"));
     // Every real solution is the answer; each one is checked on its own.

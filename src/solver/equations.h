@@ -1,6 +1,8 @@
 // The equation route's pieces that take the parsed equality, its unknown and its value.
 #pragma once
 
+#include <optional>
+
 #include "models/records.h"
 #include "solver/steps.h"
 #include "solver/sym.h"
@@ -19,6 +21,11 @@ Solution solve_quadratic(const Problem& problem, const sym::Sym& lhs, const sym:
 // Degree three and more: every real solution, each verified.
 Solution solve_general(const Problem& problem, const sym::Sym& lhs, const sym::Sym& rhs,
                        const sym::Sym& unknown);
+// Degree three to eight with rational coefficients, in steps: a common power taken out, a
+// biquadratic by substitution, rational roots found by trial and divided out, the quadratic
+// left by its discriminant. None when a coefficient holds another letter.
+std::optional<Solution> higher_degree_with_steps(const Problem& problem, const sym::Sym& lhs,
+                                                 const sym::Sym& rhs, const sym::Sym& unknown);
 // Where input without "=" goes: "factor" (a repeated bracket), "expand_sum", "expand", or
 // "equation" (set equal to zero).
 QString expression_route(const QString& expression);

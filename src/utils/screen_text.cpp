@@ -118,6 +118,11 @@ QString shown(const QString& input, bool arabic) {
         kept << word;
         return QString(QChar(0xE000 + static_cast<int>(kept.size()) - 1));
     });
+    // The root of a whole number is written as the book writes it, √2, not √(2).
+    static const QRegularExpression root_of_whole = rx(uR"(√\(\s*([0-9]+)\s*\))");
+    s.replace(root_of_whole, QStringLiteral("√\\1"));
+    static const QRegularExpression star_before_root = rx(uR"((?<=[0-9A-Za-z)])\*(?=√))");
+    s.remove(star_before_root);
     if (arabic) {
         s = text::replace_matches(s, lone_e,
                                   [](const QRegularExpressionMatch&) { return u"هـ"_qs; });

@@ -111,15 +111,15 @@ private slots:
             << "integral" << Limits(std::pair{-2.0, -1.0});
         QTest::newRow("english integral limits") << u"integrate x^2 from 0 to 2"_qs << ""
                                                  << "x**2"
-                                                 << "en" << QStringList{} << "calculus"
+                                                 << "ar" << QStringList{} << "calculus"
                                                  << "integral" << Limits(std::pair{0.0, 2.0});
         QTest::newRow("integration keyword") << u"integration of x from 0 to 1"_qs << ""
                                              << "x"
-                                             << "en" << QStringList{} << "calculus"
+                                             << "ar" << QStringList{} << "calculus"
                                              << "integral" << Limits(std::pair{0.0, 1.0});
         QTest::newRow("limits in typed decimal form") << u"integral of x from 1.0 to 2.5"_qs << ""
                                                       << "x"
-                                                      << "en" << QStringList{} << "calculus"
+                                                      << "ar" << QStringList{} << "calculus"
                                                       << "integral" << Limits(std::pair{1.0, 2.5});
         QTest::newRow("instruction letter removed first") << u"اوجد س من المعادلة 3س+4=2"_qs << ""
                                                           << "3*x+4=2"
@@ -152,11 +152,11 @@ private slots:
             << "" << Limits();
         QTest::newRow("english equation") << u"solve 2x + 3 = 7"_qs << ""
                                           << "2*x + 3 = 7"
-                                          << "en" << QStringList{} << "algebra"
+                                          << "ar" << QStringList{} << "algebra"
                                           << "" << Limits();
         QTest::newRow("hint gives the type") << u"x^2 + 2x"_qs << "geometry"
                                              << "x**2 + 2*x"
-                                             << "en" << QStringList{} << "geometry"
+                                             << "ar" << QStringList{} << "geometry"
                                              << "" << Limits();
         QTest::newRow("calculus keyword beats the hint") << u"مشتقة x^3"_qs << "factor"
                                                          << "x**3"
@@ -169,23 +169,23 @@ private slots:
             << "" << Limits();
         QTest::newRow("and between equations separates them") << u"x + y = 5 and x - y = 1"_qs << ""
                                                               << "x + y = 5, x - y = 1"
-                                                              << "en" << QStringList{} << "algebra"
+                                                              << "ar" << QStringList{} << "algebra"
                                                               << "" << Limits();
         QTest::newRow("function with a blank is applied") << u"sin x = 0.5"_qs << ""
                                                           << "sin(x) = 0.5"
-                                                          << "en" << QStringList{} << "algebra"
+                                                          << "ar" << QStringList{} << "algebra"
                                                           << "" << Limits();
         QTest::newRow("number before function with a blank") << u"2sin x + cos 2x"_qs << ""
                                                              << "2*sin(x) + cos(2*x)"
-                                                             << "en" << QStringList{} << "algebra"
+                                                             << "ar" << QStringList{} << "algebra"
                                                              << "" << Limits();
         QTest::newRow("limit target survives") << u"lim 1/x x->oo"_qs << ""
                                                << "1/x x->oo"
-                                               << "en" << QStringList{} << "calculus"
+                                               << "ar" << QStringList{} << "calculus"
                                                << "limit" << Limits();
         QTest::newRow("arabic limit of sin(x)/x") << u"نهاية sin(x)/x x->0"_qs << ""
                                                   << "sin(x)/x x->0"
-                                                  << "en" << QStringList{} << "calculus"
+                                                  << "ar" << QStringList{} << "calculus"
                                                   << "limit" << Limits();
         QTest::newRow("factor instruction removed") << u"حلل 6س + 9"_qs << ""
                                                     << "6*x + 9"
@@ -206,15 +206,24 @@ private slots:
             << "" << Limits();
         QTest::newRow("english instruction removed") << u"Factor x^2 - 4"_qs << ""
                                                      << "x**2 - 4"
-                                                     << "en" << QStringList{} << "algebra"
+                                                     << "ar" << QStringList{} << "algebra"
                                                      << "" << Limits();
         QTest::newRow("number word inside a longer word stays")
             << u"مستطيل طوله ست"_qs << "" << u"مستطيل طوله 6"_qs << "ar" << QStringList{}
             << "algebra"
             << "" << Limits();
+        QTest::newRow("derivative operator d/dx") << u"d/dx x^3"_qs << ""
+                                                  << "x**3"
+                                                  << "ar" << QStringList{} << "calculus"
+                                                  << "derivative" << Limits();
+        QTest::newRow("derivative operator in Arabic letters")
+            << u"د/دس (س^2 + 1)"_qs << ""
+            << "(x**2 + 1)"
+            << "ar" << QStringList{u"x"_qs} << "calculus"
+            << "derivative" << Limits();
         QTest::newRow("direction marks ignored") << u"\u200F2x = 4\u200E"_qs << ""
                                                  << "2*x = 4"
-                                                 << "en" << QStringList{} << "algebra"
+                                                 << "ar" << QStringList{} << "algebra"
                                                  << "" << Limits();
     }
     void parse_examples() {
@@ -289,8 +298,19 @@ private slots:
         QTest::newRow("no letters") << "2+3"
                                     << "ar";
         QTest::newRow("tie is arabic") << u"س x"_qs << "ar";
-        QTest::newRow("more latin") << u"solve س"_qs << "en";
+        QTest::newRow("english sentence") << u"Ahmed bought three pens for 15 riyals"_qs << "en";
+        QTest::newRow("english sentence beside an arabic letter")
+            << u"Ahmed bought س pens"_qs << "en";
         QTest::newRow("arabic-indic digits count as arabic") << u"٣٤ xy"_qs << "ar";
+        QTest::newRow("equation in latin letters") << u"x^2 - 4 = 0"_qs << "ar";
+        QTest::newRow("implicit product in latin letters") << u"2x + 3 = 7"_qs << "ar";
+        QTest::newRow("derivative written d/dx") << u"d/dx x^3"_qs << "ar";
+        QTest::newRow("function names") << u"sinx + sqrt(x) = cos x"_qs << "ar";
+        QTest::newRow("statistics asked in english words") << u"mean of 2, 4, 6"_qs << "ar";
+        QTest::newRow("instruction in english words") << u"Solve 2x + 3 = 7"_qs << "ar";
+        QTest::newRow("integral asked in english words")
+            << u"integrate x^2 from 0 to 2"_qs << "ar";
+        QTest::newRow("arabic limit of a latin function") << u"نهاية sin(x)/x x->0"_qs << "ar";
     }
     void language() {
         QFETCH(QString, input);
@@ -372,7 +392,7 @@ private slots:
         QTest::newRow("hamza form") << u"أوجدوا x"_qs << "x";
         QTest::newRow("mathematics stays")
             << u"2x = 6 x**2 sqrt(x)"_qs << u"2x = 6 x**2 sqrt(x)"_qs;
-        QTest::newRow("english lower case only") << u"solve Solve x"_qs << u"Solve x"_qs;
+        QTest::newRow("capital at the start of a sentence") << u"Solve Find x"_qs << u"x"_qs;
         QTest::newRow("lone waw stays") << u"x و y"_qs << u"x و y"_qs;
         QTest::newRow("operator keywords leave") << u"diff integrate limit and or x"_qs << "x";
         QTest::newRow("other keywords stay") << u"sqrt area mean"_qs << u"sqrt area mean"_qs;

@@ -122,7 +122,10 @@ private slots:
                                           << u"مساحة القطاع = 18.8496"_qs;
         QTest::newRow("arc of a sector") << u"طول قوس قطاع دائري نصف قطره 6 وزاويته 60"_qs
                                          << u"طول القوس = 6.2832"_qs;
-        QTest::newRow("in English") << u"area of a rectangle 4 by 2"_qs << u"Area = 8"_qs;
+        QTest::newRow("asked in English words") << u"area of a rectangle 4 by 2"_qs
+                                                << u"المساحة = 8"_qs;
+        QTest::newRow("an English sentence")
+            << u"the area of a rectangle whose sides measure 4 by 2"_qs << u"Area = 8"_qs;
         QTest::newRow("harakat on the asked word")
             << u"مِساحة مستطيل طوله 5 وعرضه 3"_qs << u"المساحة = 15"_qs;
     }

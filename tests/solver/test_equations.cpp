@@ -187,6 +187,14 @@ private slots:
                                                   << ""
                                                   << "x = 1, 2, 3"
                                                   << "✓ الحل صحيح" << true << "";
+        QTest::newRow("biquadratic reports every root") << "x^4 - 5x^2 + 4 = 0"
+                                                        << ""
+                                                        << "x = -2, -1, 1, 2"
+                                                        << "✓ الحل صحيح" << true << "";
+        QTest::newRow("repeated root named once") << "x^3 - 3x + 2 = 0"
+                                                  << ""
+                                                  << "x = -2, 1"
+                                                  << "✓ الحل صحيح" << true << "";
         QTest::newRow("expression without = is set to zero")
             << "x^2-5x+6"
             << ""

@@ -367,6 +367,93 @@ private slots:
         QVERIFY(label_reads(w.understanding_label()).contains(u"π"_qs));
     }
 
+    // Mathematics typed in Latin letters is read as the pupil reads the page, in Arabic: the
+    // step list, the answer and the check are those of the same problem in Arabic letters.
+    void latin_letters_give_the_arabic_solution_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("arabic");  // the same problem typed in Arabic letters
+        QTest::newRow("quadratic") << u"x^2 - 4 = 0"_qs << u"س^2 - 4 = 0"_qs;
+        QTest::newRow("linear") << u"2x + 3 = 7"_qs << u"2س + 3 = 7"_qs;
+        QTest::newRow("mean asked in English words")
+            << u"mean of 2, 4, 6"_qs << u"الوسط الحسابي للأعداد 2، 4، 6"_qs;
+        QTest::newRow("derivative operator") << u"d/dx x^3"_qs << u"مشتقة س^3"_qs;
+        QTest::newRow("cubic with an instruction")
+            << u"Solve x^3 - 6x^2 + 11x - 6 = 0"_qs << u"حل س^3 - 6س^2 + 11س - 6 = 0"_qs;
+        QTest::newRow("definite integral")
+            << u"integrate x^2 from 0 to 2"_qs << u"تكامل س^2 من 0 إلى 2"_qs;
+        QTest::newRow("system") << u"x + y = 10, x - y = 4"_qs << u"س + ص = 10 ، س - ص = 4"_qs;
+        QTest::newRow("factorising") << u"factor x^2 - 9"_qs << u"حلل س^2 - 9"_qs;
+        QTest::newRow("limit") << u"lim (x^2 - 1)/(x - 1) x->1"_qs
+                               << u"نهاية (س^2-1)/(س-1) عندما س->1"_qs;
+    }
+    void latin_letters_give_the_arabic_solution() {
+        QFETCH(QString, typed);
+        QFETCH(QString, arabic);
+        auto solution_texts = [&](const QString& problem) {
+            MainWindow w(quiet_settings());
+            solve_typed(w, problem);
+            QStringList out;
+            if (QTest::currentTestFailed()) return out;
+            for (int i = 0; i < w.solution_rows()->count(); ++i)
+                if (auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(i)->widget()))
+                    out << row->key_label()->text() + u": "_qs + label_reads(row->value_label());
+            for (StepItem* item : w.timeline()->items()) out << label_reads(item->text_label());
+            return out;
+        };
+        const QStringList latin = solution_texts(typed);
+        if (QTest::currentTestFailed()) return;
+        const QStringList twin = solution_texts(arabic);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(latin, twin);
+        static const QRegularExpression foreign(QStringLiteral("[A-Za-z*\\[\\]]"));
+        for (const QString& text : latin) QVERIFY2(!text.contains(foreign), qPrintable(text));
+    }
+
+    // An equation of degree three or four is solved in explained steps that end on the answer
+    // the card gives, every root of it checked.
+    void higher_degree_equations_in_steps_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("step");  // what one of the steps says
+        QTest::newRow("three whole roots") << u"س^3 - 6س^2 + 11س - 6 = 0"_qs << u"س = 1، 2، 3"_qs
+                                           << u"نقسم على (س - 1) فيبقى س² - 5س + 6"_qs;
+        QTest::newRow("biquadratic")
+            << u"س^4 - 5س^2 + 4 = 0"_qs << u"س = -2، -1، 1، 2"_qs << u"نضع ص = س²"_qs;
+        QTest::newRow("a repeated root")
+            << u"س^3 - 3س + 2 = 0"_qs << u"س = -2، 1"_qs << u"وس = 1 حل مكرر"_qs;
+        QTest::newRow("irrational roots")
+            << u"س^3 - 2س^2 - 2س + 4 = 0"_qs << u"س = -√2، √2، 2"_qs << u"بالقانون العام"_qs;
+        QTest::newRow("Arabic-Indic digits, terms on both sides")
+            << u"س³ = ٧س - ٦"_qs << u"س = -3، 1، 2"_qs << u"ننقل الحدود كلها إلى طرف واحد"_qs;
+        QTest::newRow("common power taken out")
+            << u"س^3 - 4س = 0"_qs << u"س = -2، 0، 2"_qs << u"نُخرج س عاملًا مشتركًا"_qs;
+        QTest::newRow("a rational root") << u"2س^3 - س^2 - 2س + 1 = 0"_qs << u"س = -1، 1/2، 1"_qs
+                                         << u"نجرّب قواسم الحد الثابت"_qs;
+        QTest::newRow("no real root left") << u"س^3 - 1 = 0"_qs << u"س = 1"_qs << u"المميز سالب"_qs;
+        QTest::newRow("biquadratic with no real square")
+            << u"س^4 + 3س^2 - 4 = 0"_qs << u"س = -1، 1"_qs << u"لا حل حقيقي لها"_qs;
+    }
+    void higher_degree_equations_in_steps() {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        QFETCH(QString, step);
+        MainWindow w(quiet_settings());
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(answer_shown(w), answer);
+        const Solution& solution = *w.current_package()->solution;
+        QVERIFY2(solution.verification_ok, qPrintable(solution.verification));
+        QStringList rows;
+        for (StepItem* item : w.timeline()->items()) rows << label_reads(item->text_label());
+        QVERIFY(rows.size() >= 3);
+        QVERIFY2(rows.join(u'|').contains(step), qPrintable(rows.join(u'|')));
+        QVERIFY2(rows.last().endsWith(answer) || rows.last().contains(answer + u"، و"_qs),
+                 qPrintable(rows.last()));
+        static const QRegularExpression foreign(QStringLiteral("[A-Za-z*\\[\\]]"));
+        for (const auto& [where, text] : page_texts(w))
+            QVERIFY2(!text.contains(foreign), qPrintable(where + u": "_qs + text));
+    }
+
     // Six decimals of a fraction that no decimal ends are near it, not equal to it.
     void rounded_value_is_said_to_be_near() {
         MainWindow w(quiet_settings());
@@ -386,6 +473,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::newRow("quadratic roots") << u"س^2 - 5س + 6 = 0"_qs;
         QTest::newRow("definite integral") << u"تكامل 2س من 0 إلى 3"_qs;
+        QTest::newRow("cubic") << u"س^3 - 6س^2 + 11س - 6 = 0"_qs;
     }
     void answer_shows_once_on_the_last_board() {
         QFETCH(QString, typed);
