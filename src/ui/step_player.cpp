@@ -23,6 +23,7 @@
 #include "ui/board_fx.h"
 #include "ui/lesson_lifecycle.h"
 #include "ui/media_duration.h"
+#include "utils/math_text.h"
 
 namespace qirvano {
 
@@ -475,11 +476,13 @@ void StepPlayer::_show_frame(int index) {
     const BoardFrame& f = _frames[index];
     QTextBrowser* incoming = _views[_stack->currentWidget() == _views[0] ? 1 : 0];
     QTextBrowser* outgoing = _views[_stack->currentWidget() == _views[0] ? 0 : 1];
-    incoming->setHtml(f.equation);
+    // Isolated as it is drawn, never in the frame itself: the frames are the timeline's record,
+    // and a right-to-left card would otherwise show "-3" as "3-" and tear "س³/3" apart.
+    incoming->setHtml(math_text::isolated_math_html(f.equation));
     if (!f.value.trimmed().isEmpty()) incoming->setToolTip(QStringLiteral("العملية: ") + f.value);
 
     if (!f.explanation.isEmpty()) {
-        _explanation->setText(f.explanation);
+        _explanation->setText(math_text::isolated_math(f.explanation));
         _explanation->show();
     } else {
         _explanation->clear();
