@@ -4,8 +4,12 @@
 // thread inside a solve keeps its worker from one call to the next and gives it back when the
 // solve ends. The wait for an answer first watches the socket without sleeping for about a
 // millisecond, as most answers come sooner and waking a sleeping thread costs more than
-// that watch (while few calls run at once and answers lately did come that soon); past it
-// the wait is cut into short slices to see the deadline and the solve's cancel flag.
+// that watch (while few calls run at once and answers lately did come that soon). With more
+// calls at once the waits sleep, and the thread and its worker are held on one processor for
+// the solve, so each hand-over is a switch on that processor rather than the wake-up of an
+// idle one, which costs about as much as a small call's work. Past a slice the wait lets the
+// two go (a long call runs wherever there is room) and watches the deadline and the solve's
+// cancel flag.
 #include "math_engine/engine_pool.h"
 
 #include <QCoreApplication>
@@ -21,6 +25,7 @@
 #include "core/logging_config.h"
 #include "math_engine/solve_budget.h"
 #include "platform/child_process.h"
+#include "platform/thread_pin.h"
 
 #ifndef QIRVANO_MATH_WORKER_BUILD_PATH
 #define QIRVANO_MATH_WORKER_BUILD_PATH ""
@@ -112,10 +117,26 @@ struct Worker {
     std::unique_ptr<ChildProcess> child;
     long long id = 0;
     std::atomic<bool> in_call{false};
+    int cpu = -1;  // the processor it is held on, -1 while free
 };
 
 // The worker this thread keeps for the solve it is in.
 thread_local std::unique_ptr<Worker> t_kept;
+// Holds this thread on one processor, with its worker, while its waits sleep.
+thread_local platform::ThreadPin t_pin;
+
+// A call that watches for its answer needs its worker on another processor; one whose wait
+// sleeps has the worker beside it on its own.
+void place(Worker& w, bool spin) {
+    const int cpu = spin ? -1 : t_pin.hold();
+    if (cpu < 0) t_pin.release();
+    if (w.cpu != cpu && w.child->run_on(cpu)) w.cpu = cpu;
+}
+
+void let_go(Worker& w) {
+    t_pin.release();
+    if (w.cpu >= 0 && w.child->run_on(-1)) w.cpu = -1;
+}
 
 }  // namespace
 
@@ -260,6 +281,7 @@ struct EnginePool::Impl {
 };
 
 void EnginePool::end_solve() {
+    t_pin.release();
     if (t_kept) instance().impl_->give_back(std::move(t_kept));
 }
 
@@ -328,23 +350,31 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
     // death is the request's own doing.
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<Worker> w = std::move(t_kept);
-        if (!w) w = impl_->acquire();
+        // A worker started now takes the processors of the thread that starts it.
+        if (!w) {
+            t_pin.release();
+            w = impl_->acquire();
+        }
         // Done with this worker: kept for the solve's next call, or back to the pool.
         auto finish = [&](std::unique_ptr<Worker> done) {
             done->in_call.store(false);
-            if (in_solve)
+            if (in_solve) {
                 t_kept = std::move(done);
-            else
+            } else {
+                t_pin.release();
                 impl_->give_back(std::move(done));
+            }
         };
         auto drop = [&](std::unique_ptr<Worker> broken) {
             broken->in_call.store(false);
+            t_pin.release();
             impl_->discard(std::move(broken));
         };
         w->in_call.store(true);
+        const bool spin = worth_spinning();
+        place(*w, spin);
         std::string out, err;
         bool closed = !w->child->write(message);
-        const bool spin = worth_spinning();
         const auto sent = SolveClock::now();
         const auto spin_end = sent + kSpin;
         while (!closed) {
@@ -374,7 +404,10 @@ mp::Answer EnginePool::call(mp::Request request, int limit_ms) {
             const ChildProcess::Read got =
                 w->child->read(out, err, static_cast<int>(wait.count()));
             if (got == ChildProcess::Read::Timeout) {
-                if (spinning) std::this_thread::yield();
+                if (spinning)
+                    std::this_thread::yield();
+                else
+                    let_go(*w);
                 continue;
             }
             log_errors(err, false);

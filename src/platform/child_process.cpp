@@ -14,6 +14,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -33,6 +34,8 @@ struct ChildProcess::Handles {
     int io = -1;     // our end of the child's standard input and output
     int errors = -1;  // read end of the child's standard error
     bool reaped = false;
+    cpu_set_t started_on;  // the processors it may run on as started
+    bool started_on_known = false;
 
     ~Handles() {
         if (io >= 0) ::close(io);
@@ -112,6 +115,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, st
     }
     auto h = std::make_unique<Handles>();
     h->pid = pid;
+    h->started_on_known = sched_getaffinity(pid, sizeof h->started_on, &h->started_on) == 0;
     h->io = io[0];
     h->errors = err[0];
     set_nonblocking(h->io);
@@ -175,6 +179,21 @@ void ChildProcess::drain_errors(std::string& err) {
     }
 }
 
+bool ChildProcess::run_on(int cpu) {
+    // Once reaped its id may name another process.
+    if (h_->reaped || cpu >= CPU_SETSIZE) return false;
+    cpu_set_t one;
+    const cpu_set_t* mask = &h_->started_on;
+    if (cpu >= 0) {
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        mask = &one;
+    } else if (!h_->started_on_known) {
+        return false;
+    }
+    return sched_setaffinity(h_->pid, sizeof(cpu_set_t), mask) == 0;
+}
+
 void ChildProcess::kill() {
     if (h_->reaped || h_->pid <= 0) return;
     ::kill(h_->pid, SIGKILL);
@@ -204,6 +223,7 @@ struct ChildProcess::Handles {
     HANDLE input = nullptr;   // write end of the child's standard input
     HANDLE output = nullptr;  // read end of its standard output
     HANDLE errors = nullptr;  // read end of its standard error
+    DWORD_PTR started_on = 0;  // the processors it may run on as started
     DWORD pid = 0;
     bool ended = false;
 
@@ -314,6 +334,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program, st
     CloseHandle(info.hThread);
     auto h = std::make_unique<Handles>();
     h->process = info.hProcess;
+    DWORD_PTR system_mask = 0;
+    if (!GetProcessAffinityMask(info.hProcess, &h->started_on, &system_mask)) h->started_on = 0;
     h->pid = info.dwProcessId;
     h->input = in_w;
     h->output = out_r;
@@ -362,6 +384,12 @@ void ChildProcess::drain_errors(std::string& err) {
         CloseHandle(h_->errors);
         h_->errors = nullptr;
     }
+}
+
+bool ChildProcess::run_on(int cpu) {
+    if (cpu >= static_cast<int>(8 * sizeof(DWORD_PTR))) return false;
+    const DWORD_PTR mask = cpu >= 0 ? DWORD_PTR{1} << cpu : h_->started_on;
+    return mask != 0 && SetProcessAffinityMask(h_->process, mask);
 }
 
 void ChildProcess::kill() {

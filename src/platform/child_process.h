@@ -37,6 +37,11 @@ public:
     // Appends to err what standard error holds now, without waiting.
     void drain_errors(std::string& err);
 
+    // Holds the child's main thread on one processor: the one a thread that hands it work and
+    // waits for the answer is held on (see ThreadPin). With cpu < 0 the child may run on the
+    // processors it started with again. False when the system refuses or the child has ended.
+    bool run_on(int cpu);
+
     // Ends the child at once and waits until it is gone.
     void kill();
     // True while the child has not ended.

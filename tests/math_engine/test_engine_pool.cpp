@@ -12,8 +12,15 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cstdio>
+#include <set>
 #include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "core/errors.h"
 #include "core/logging_config.h"
@@ -32,6 +39,19 @@ namespace {
 
 Expr X() { return Expr::symbol(QStringLiteral("x")); }
 QString quadratic_factors() { return to_str(cas::factor(parse_expr_robust("x^2 - 5x + 6"))); }
+
+#ifdef __linux__
+// The processors a thread or process (0: the calling thread) may run on.
+std::set<int> allowed(pid_t id = 0) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(id, sizeof mask, &mask) != 0) return {};
+    std::set<int> out;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &mask)) out.insert(c);
+    return out;
+}
+#endif
 
 }  // namespace
 
@@ -131,6 +151,84 @@ private slots:
         const size_t live = EnginePool::instance().worker_ids().size();
         QVERIFY2(live >= 2 && live <= std::max(2u, std::thread::hardware_concurrency()),
                  qPrintable(QString::number(live)));
+    }
+
+    // With more solves at once than half the processors, each solve's thread waits for its
+    // answers on one processor with its worker beside it, and when the solve ends it may run
+    // where it could before. A call that runs long lets the two go, so it runs wherever there
+    // is room.
+    void solves_at_once_wait_beside_their_workers() {
+#ifndef __linux__
+        QSKIP("reads the processors through Linux");
+#else
+        const Expr long_one = test::stuck_polynomial();
+        const test::CallLimit limit(1500);
+        const int count =
+            std::max(3, static_cast<int>(std::thread::hardware_concurrency()) / 2 + 2);
+        struct Seen {
+            std::set<int> before, during, after;
+            bool worker_beside = false;
+            QString wrong_answer;
+        };
+        std::vector<Seen> seen(static_cast<size_t>(count));
+        std::barrier all_in(count), long_call_done(count);
+        std::atomic<bool> long_call_started{false};
+        // Joined however the checks below end.
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < count; ++t)
+            threads.emplace_back([&, t] {
+                Seen& mine = seen[static_cast<size_t>(t)];
+                mine.before = allowed();
+                {
+                    const SolveScope solve(std::chrono::milliseconds(20000));
+                    quadratic_factors();
+                    // Every thread keeps its worker now.
+                    all_in.arrive_and_wait();
+                    // New questions (the solve keeps the answers it has had). A call that
+                    // waits long lets go of its processor: on a loaded machine one may, so
+                    // a few are asked.
+                    for (int n = 3; n < 8 && mine.during.size() != 1; ++n) {
+                        const QString answer = to_str(
+                            cas::factor(parse_expr_robust(QStringLiteral("x^2 - %1").arg(n * n))));
+                        mine.during = allowed();
+                        if (answer != QStringLiteral("(x - %1)*(x + %1)").arg(n))
+                            mine.wrong_answer = answer;
+                    }
+                    for (long long id : EnginePool::instance().worker_ids())
+                        if (allowed(static_cast<pid_t>(id)) == mine.during)
+                            mine.worker_beside = true;
+                    all_in.arrive_and_wait();
+                    if (t == 0) {
+                        long_call_started = true;
+                        try {
+                            cas::factor(long_one);
+                        } catch (const ValueError&) {
+                        }
+                    }
+                    long_call_done.arrive_and_wait();
+                }
+                mine.after = allowed();
+            });
+        // The long call's worker, once the call has run a while, may run anywhere again.
+        const std::set<int> everywhere = allowed();
+        bool long_call_free = false;
+        QTRY_VERIFY_WITH_TIMEOUT(long_call_started.load(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (long long id : EnginePool::instance().busy_worker_ids())
+                    if (allowed(static_cast<pid_t>(id)) == everywhere) long_call_free = true;
+                return long_call_free;
+            }(),
+            20000);
+        for (std::jthread& th : threads) th.join();
+        for (const Seen& s : seen) {
+            QCOMPARE(s.wrong_answer, QString());
+            QCOMPARE(s.during.size(), size_t{1});
+            QVERIFY(s.worker_beside);
+            QCOMPARE(s.after, s.before);
+        }
+        QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
+#endif
     }
 
     // Giac's warnings and errors reach the log file at debug level, never the console.
