@@ -18,9 +18,6 @@
 #include <set>
 #include <thread>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 #include "core/errors.h"
 #include "core/logging_config.h"
@@ -30,6 +27,7 @@
 #include "math_engine/printer.h"
 #include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
+#include "../support/processors.h"
 #include "../support/stuck_algebra.h"
 
 using namespace qirvano;
@@ -41,16 +39,7 @@ Expr X() { return Expr::symbol(QStringLiteral("x")); }
 QString quadratic_factors() { return to_str(cas::factor(parse_expr_robust("x^2 - 5x + 6"))); }
 
 #ifdef __linux__
-// The processors a thread or process (0: the calling thread) may run on.
-std::set<int> allowed(pid_t id = 0) {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (sched_getaffinity(id, sizeof mask, &mask) != 0) return {};
-    std::set<int> out;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &mask)) out.insert(c);
-    return out;
-}
+using test::allowed_processors;
 #endif
 
 }  // namespace
@@ -178,7 +167,7 @@ private slots:
         for (int t = 0; t < count; ++t)
             threads.emplace_back([&, t] {
                 Seen& mine = seen[static_cast<size_t>(t)];
-                mine.before = allowed();
+                mine.before = allowed_processors();
                 {
                     const SolveScope solve(std::chrono::milliseconds(20000));
                     quadratic_factors();
@@ -190,12 +179,12 @@ private slots:
                     for (int n = 3; n < 8 && mine.during.size() != 1; ++n) {
                         const QString answer = to_str(
                             cas::factor(parse_expr_robust(QStringLiteral("x^2 - %1").arg(n * n))));
-                        mine.during = allowed();
+                        mine.during = allowed_processors();
                         if (answer != QStringLiteral("(x - %1)*(x + %1)").arg(n))
                             mine.wrong_answer = answer;
                     }
                     for (long long id : EnginePool::instance().worker_ids())
-                        if (allowed(static_cast<pid_t>(id)) == mine.during)
+                        if (allowed_processors(static_cast<pid_t>(id)) == mine.during)
                             mine.worker_beside = true;
                     all_in.arrive_and_wait();
                     if (t == 0) {
@@ -207,16 +196,17 @@ private slots:
                     }
                     long_call_done.arrive_and_wait();
                 }
-                mine.after = allowed();
+                mine.after = allowed_processors();
             });
         // The long call's worker, once the call has run a while, may run anywhere again.
-        const std::set<int> everywhere = allowed();
+        const std::set<int> everywhere = allowed_processors();
         bool long_call_free = false;
         QTRY_VERIFY_WITH_TIMEOUT(long_call_started.load(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (long long id : EnginePool::instance().busy_worker_ids())
-                    if (allowed(static_cast<pid_t>(id)) == everywhere) long_call_free = true;
+                    if (allowed_processors(static_cast<pid_t>(id)) == everywhere)
+                        long_call_free = true;
                 return long_call_free;
             }(),
             20000);

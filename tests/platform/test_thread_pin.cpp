@@ -5,26 +5,17 @@
 
 #include "platform/child_process.h"
 #include "platform/thread_pin.h"
+#include "../support/processors.h"
 
 #ifdef __linux__
 #include <sched.h>
 #endif
-
 using namespace qirvano::platform;
 
 namespace {
 
 #ifdef __linux__
-// The processors a thread or process (0: the calling thread) may run on.
-std::set<int> allowed(pid_t id = 0) {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (sched_getaffinity(id, sizeof mask, &mask) != 0) return {};
-    std::set<int> out;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &mask)) out.insert(c);
-    return out;
-}
+using qirvano::test::allowed_processors;
 
 void allow(const std::set<int>& cpus) {
     cpu_set_t mask;
@@ -45,23 +36,23 @@ private slots:
         QSKIP("reads the processors through Linux");
 #else
         {
-            const std::set<int> before = allowed();
+            const std::set<int> before = allowed_processors();
             {
                 ThreadPin pin;
                 const int cpu = pin.hold();
                 QVERIFY(before.count(cpu) == 1);
-                QCOMPARE(allowed(), std::set<int>{cpu});
+                QCOMPARE(allowed_processors(), std::set<int>{cpu});
                 QCOMPARE(pin.hold(), cpu);
                 QCOMPARE(pin.cpu(), cpu);
                 pin.release();
-                QCOMPARE(allowed(), before);
+                QCOMPARE(allowed_processors(), before);
                 QCOMPARE(pin.cpu(), -1);
                 pin.release();
-                QCOMPARE(allowed(), before);
+                QCOMPARE(allowed_processors(), before);
                 pin.hold();
             }
             // Destroyed while held: let go all the same.
-            QCOMPARE(allowed(), before);
+            QCOMPARE(allowed_processors(), before);
         }
 #endif
     }
@@ -71,14 +62,14 @@ private slots:
 #ifndef __linux__
         QSKIP("reads the processors through Linux");
 #else
-        const std::set<int> all = allowed();
+        const std::set<int> all = allowed_processors();
         if (all.size() < 3) QSKIP("needs three processors");
         const std::set<int> some{*all.begin(), *std::next(all.begin())};
         allow(some);
         ThreadPin pin;
         const int cpu = pin.hold();
         pin.release();
-        const std::set<int> after = allowed();
+        const std::set<int> after = allowed_processors();
         allow(all);
         QVERIFY(some.count(cpu) == 1);
         QCOMPARE(after, some);
@@ -94,13 +85,13 @@ private slots:
         auto child = ChildProcess::start("/bin/cat", &error);
         QVERIFY2(child, error.c_str());
         const pid_t pid = static_cast<pid_t>(child->id());
-        const std::set<int> started = allowed(pid);
+        const std::set<int> started = allowed_processors(pid);
         QVERIFY(!started.empty());
         const int cpu = *started.rbegin();
         QVERIFY(child->run_on(cpu));
-        QCOMPARE(allowed(pid), std::set<int>{cpu});
+        QCOMPARE(allowed_processors(pid), std::set<int>{cpu});
         QVERIFY(child->run_on(-1));
-        QCOMPARE(allowed(pid), started);
+        QCOMPARE(allowed_processors(pid), started);
         child->kill();
         // Its id may name another process by now.
         QVERIFY(!child->run_on(cpu));
