@@ -7,6 +7,7 @@
 #include "core/logging_config.h"
 #include "math_engine/printer.h"
 #include "math_engine/solver.h"
+#include "solver/steps.h"
 
 namespace qirvano::solver::checks {
 
@@ -45,6 +46,16 @@ void apply(Solution& solution, std::optional<bool> holds, const QString& what) {
     solution.verification_ok = false;
 }
 
+QString substituted_back(const Problem& problem, std::size_t solutions) {
+    return solutions > 1
+               ? pick(problem, QStringLiteral("✓ بالتعويض بكل حل في المعادلة يتساوى طرفاها"),
+                      QStringLiteral("✓ Each solution, put back into the equation, makes both "
+                                     "sides equal"))
+               : pick(problem, QStringLiteral("✓ بالتعويض بالحل في المعادلة يتساوى طرفاها"),
+                      QStringLiteral("✓ The solution, put back into the equation, makes both "
+                                     "sides equal"));
+}
+
 std::optional<bool> same_expression(const QString& typed, const QString& answer) {
     try {
         const Expr a = math::parse_expr_robust(typed);
@@ -70,13 +81,13 @@ std::optional<double> value_of(const QString& text) {
     }
 }
 
-std::optional<bool> limit_holds(const Expr& f, const Expr& variable, const Expr& point,
-                                const Expr& answer) {
-    const auto p = real_value(point);
-    const auto samples = [&](double near, double nearer) {
-        return std::pair{at(f, variable, near), at(f, variable, nearer)};
-    };
-    const auto [far_value, near_value] = p ? samples(*p + 1e-4, *p + 1e-7) : samples(1e6, 1e9);
+namespace {
+
+// The samples at `far` and `nearer` (nearer the point than far) close in on the answer.
+std::optional<bool> approaches(const Expr& f, const Expr& variable, double far, double nearer,
+                               const Expr& answer) {
+    const auto far_value = at(f, variable, far);
+    const auto near_value = at(f, variable, nearer);
     if (!far_value || !near_value) return std::nullopt;
     if (const auto l = real_value(answer)) {
         // The nearer sample is closer to the limit than the farther one, or already on it.
@@ -88,6 +99,24 @@ std::optional<bool> limit_holds(const Expr& f, const Expr& variable, const Expr&
     if (printed == u"oo") return *near_value > 1e4 && *near_value > *far_value;
     if (printed == u"-oo") return *near_value < -1e4 && *near_value < *far_value;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> limit_holds(const Expr& f, const Expr& variable, const Expr& point,
+                                const Expr& answer) {
+    if (const auto p = real_value(point))
+        return approaches(f, variable, *p + 1e-4, *p + 1e-7, answer);
+    return approaches(f, variable, 1e6, 1e9, answer);
+}
+
+bool other_side_differs(const Expr& f, const Expr& variable, const Expr& point,
+                        const Expr& answer) {
+    const auto p = real_value(point);
+    if (!p) return false;
+    // No values below the point (a root from 0) leave the limit from above as the limit.
+    const auto below = approaches(f, variable, *p - 1e-4, *p - 1e-7, answer);
+    return below && !*below;
 }
 
 namespace {

@@ -22,6 +22,10 @@ void apply(Solution& solution, std::optional<bool> holds, const QString& what);
 // factorisation multiplied out again).
 std::optional<bool> same_expression(const QString& typed, const QString& answer);
 
+// The check row of an equation whose solutions, put back into it, all made its two sides
+// equal: what was done, for one solution or several, in the problem's language.
+QString substituted_back(const Problem& problem, std::size_t solutions);
+
 // Both texts are numbers of the same value (relative tolerance).
 bool close(double a, double b, double tolerance = 1e-9);
 // The numeric value of a printed answer ("25*pi", "sqrt(41)", "12.0"), if it has one.
@@ -30,6 +34,10 @@ std::optional<double> value_of(const QString& text);
 // f near the point (from above, or far out for +oo) approaches the answer.
 std::optional<bool> limit_holds(const Expr& f, const Expr& variable, const Expr& point,
                                 const Expr& answer);
+// f at a finite point is defined below it and its values there close in on something else:
+// the answer is the limit from above only.
+bool other_side_differs(const Expr& f, const Expr& variable, const Expr& point,
+                        const Expr& answer);
 // Simpson's rule over [a, b] agrees with the value.
 std::optional<bool> integral_value_holds(const Expr& f, const Expr& variable, double a, double b,
                                          const Expr& value);

@@ -375,6 +375,16 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
                   : "✓ The function's values " + approach + " " + where);
     solution.verification_ok = true;
     checks::apply(solution, holds, QStringLiteral("limit"));
+    // The answer is approached from above; from below the values may go elsewhere (1/x at 0),
+    // and then there is no limit from both sides to claim.
+    if (holds && *holds && checks::other_side_differs(f, v, point, result)) {
+        solution.verification =
+            ar ? "هذه النهاية من جهة اليمين فقط: قيم الدالة لا " + approach + " كلما اقتربت " +
+                     x + " من " + ps + " من جهة اليسار، فلا توجد نهاية من الجهتين"
+               : "This is the limit from the right only: from the left the values do not " +
+                     approach + ", so there is no two-sided limit";
+        solution.verification_ok = false;
+    }
     return solution;
 }
 

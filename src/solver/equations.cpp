@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/text_helpers.h"
+#include "solver/answer_checks.h"
 #include "solver/solution_engine.h"
 #include "solver/steps.h"
 #include "solver/sym.h"
@@ -191,7 +192,7 @@ Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
     // the shown answer may be a rounded decimal, the check is not.
     const sym::Check check =
         sym::verify_equation(expression, sym::str(unknown) + " = " + sym::str(value));
-    solution.verification = check.message;
+    solution.verification = check.passed ? checks::substituted_back(problem, 1) : check.message;
     solution.verification_ok = check.passed;
     return solution;
 }
@@ -351,8 +352,8 @@ Solution solve_quadratic(const Problem& problem, const Sym& lhs, const Sym& rhs,
         all_ok = sym::verify_equation(problem.expression, x + " = " + sym::str(r)).passed && all_ok;
     }
     Solution solution = solved_solution(problem, ALGEBRA, steps, x + " = " + root_text);
-    solution.verification =
-        all_ok ? QStringLiteral("✓ الحل صحيح") : QStringLiteral("✗ خطأ في الحل");
+    solution.verification = all_ok ? checks::substituted_back(problem, roots.size())
+                                   : QStringLiteral("✗ خطأ في الحل");
     solution.verification_ok = all_ok;
     solution.method = ar ? QStringLiteral("القانون العام") : QStringLiteral("Quadratic formula");
     return solution;
@@ -373,7 +374,8 @@ Solution solve_general(const Problem& problem, const Sym& lhs, const Sym& rhs, c
     }
     Solution solution = solved_solution(problem, ALGEBRA, StepList(),
                                         x + " = " + printed.join(QStringLiteral(", ")));
-    solution.verification = verdict.message;
+    solution.verification =
+        verdict.passed ? checks::substituted_back(problem, roots.size()) : verdict.message;
     solution.verification_ok = verdict.passed;
     return solution;
 }

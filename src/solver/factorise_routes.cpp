@@ -209,9 +209,11 @@ std::optional<Solution> simplify_fraction(const Problem& problem) {
     // The answer times the denominator gives the numerator back.
     const bool holds = math::cas::expand(reduced * denominator - numerator).is_zero();
     if (!holds) LOGGER.warning(QStringLiteral("Fraction check failed: ") + E + " -> " + R);
-    solution.verification = holds ? pick(problem, QStringLiteral("✓ تم اختصار الكسر"),
-                                         QStringLiteral("✓ Simplified"))
-                                  : QStringLiteral("✗ تعذر التحقق من الحل");
+    solution.verification =
+        holds ? pick(problem, QStringLiteral("✓ بضرب الناتج في المقام نحصل على البسط"),
+                     QStringLiteral("✓ The result times the denominator gives the numerator"))
+              : pick(problem, QStringLiteral("✗ ضرب الناتج في المقام لا يعطي البسط"),
+                     QStringLiteral("✗ The result times the denominator is not the numerator"));
     solution.verification_ok = holds;
     return solution;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "solver/answer_checks.h"
 #include "solver/equations.h"
 #include "solver/steps.h"
 #include "solver/sym.h"
@@ -394,7 +395,8 @@ std::optional<Solution> higher_degree_with_steps(const Problem& problem, const S
         if (verdict.passed) verdict = check;
     }
     Solution solution = solved_solution(problem, ALGEBRA, steps, answer);
-    solution.verification = verdict.message;
+    solution.verification =
+        verdict.passed ? checks::substituted_back(problem, all.size()) : verdict.message;
     solution.verification_ok = verdict.passed;
     return solution;
 }

@@ -65,7 +65,8 @@ private slots:
         row("expansion", u"انشر 4(س + 2)"_qs, u"✓ الناتج يساوي المقدار الأصلي"_qs);
         row("plain arithmetic", u"بسط ٣ + ٤ × ٢"_qs, u"✓ الناتج يساوي المقدار الأصلي"_qs);
         row("like terms", u"بسط 2س + 3س"_qs, u"✓ الناتج يساوي المقدار الأصلي"_qs);
-        row("fraction", u"بسّط (س^2 - 1)/(س - 1)"_qs, u"✓ تم اختصار الكسر"_qs);
+        row("fraction", u"بسّط (س^2 - 1)/(س - 1)"_qs,
+            u"✓ بضرب الناتج في المقام نحصل على البسط"_qs);
         // Calculus: how the answer was taken back.
         row("derivative", u"مشتقة س^3 + 2س"_qs,
             u"✓ تكامل المشتقة يعيد الدالة الأصلية (بفارق ثابت)"_qs);
@@ -79,6 +80,13 @@ private slots:
             u"✓ قيم الدالة تقترب من 0 كلما كبرت س"_qs);
         row("limit without bound", u"نهاية 1/س^2 عندما س->0"_qs,
             u"✓ قيم الدالة تكبر بلا حدود كلما اقتربت س من 0"_qs);
+        row("limit falling without bound", u"نهاية -1/س^2 عندما س->0"_qs,
+            u"✓ قيم الدالة تصغر بلا حدود كلما اقتربت س من 0"_qs);
+        row("limit from one side only", u"نهاية 1/س عندما س->0"_qs,
+            u"✗ هذه النهاية من جهة اليمين فقط: قيم الدالة لا تكبر بلا حدود كلما اقتربت س من 0 "
+            u"من جهة اليسار، فلا توجد نهاية من الجهتين"_qs);
+        row("limit of a root at the end of its domain", u"نهاية √س عندما س->0"_qs,
+            u"✓ قيم الدالة تقترب من 0 كلما اقتربت س من 0"_qs);
         // Geometry: the relation the answer meets, or what was worked again.
         row("circle", u"دائرة نصف قطرها 5"_qs,
             u"✓ أعيد حساب المساحة والمحيط بالقانون من القياسات المعطاة"_qs);
@@ -109,8 +117,11 @@ private slots:
         row("sum and difference", u"عددان مجموعهما 20 والفرق بينهما 4"_qs,
             u"✓ 12 + 8 = 20، و 12 - 8 = 4"_qs);
         // Equations and systems: the answer put back into what was typed.
-        row("linear equation", u"2س + 3 = 11"_qs, u"✓ الحل صحيح"_qs);
-        row("quadratic equation", u"حل المعادلة س² - ٥س + ٦ = ٠"_qs, u"✓ الحل صحيح"_qs);
+        row("linear equation", u"2س + 3 = 11"_qs, u"✓ بالتعويض بالحل في المعادلة يتساوى طرفاها"_qs);
+        row("quadratic equation", u"حل المعادلة س² - ٥س + ٦ = ٠"_qs,
+            u"✓ بالتعويض بكل حل في المعادلة يتساوى طرفاها"_qs);
+        row("cubic equation", u"س^3 - 6س^2 + 11س - 6 = 0"_qs,
+            u"✓ بالتعويض بكل حل في المعادلة يتساوى طرفاها"_qs);
         row("system", u"س + ص = 10 ، س - ص = 4"_qs, u"✓ القيم تحقق جميع معادلات النظام"_qs);
     }
     void check_row_says_what_was_checked() {
@@ -119,9 +130,9 @@ private slots:
         MainWindow w(quiet_settings());
         solve_typed(w, typed);
         if (QTest::currentTestFailed()) return;
-        QVERIFY2(w.current_package()->solution->verification_ok,
-                 qPrintable(w.current_package()->solution->verification));
         QCOMPARE(row_value(w, 1), check);
+        // A tick on the row only for a check that held.
+        QCOMPARE(w.current_package()->solution->verification_ok, check.startsWith(u'✓'));
         // The row is no copy of the answer above it.
         QVERIFY(row_value(w, 1) != u"✓ "_qs + row_value(w, 0));
     }
