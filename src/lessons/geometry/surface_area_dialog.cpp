@@ -319,6 +319,9 @@ void SurfaceAreaDialog::_generate_explanation() {
     if (drawable) {
         _set_boxes(r, theta, r * theta * PI / 180);
         _plane->set_input_values(r, theta);
+    } else if (numbers.size() >= 2) {
+        // An earlier sector beside this explanation would be taken for its figure.
+        _plane->clear_geometry();
     }
     _explain(r, theta);
     QString done = QStringLiteral("📄 تم توليد الشرح للقيم: نق = ") + _fmt_num(r) +

@@ -65,7 +65,11 @@ double SurfacePlane::scale() const {
     // also on the low board of a laptop screen.
     const QRectF area = figure_area();
     const double fits_box = std::min(area.width(), area.height()) / (2 * LARGEST_BOX_RADIUS);
-    return std::max(1.0, std::min(std::max(18.0, side / (2 * UNITS_X)), fits_box));
+    const double whole_box = std::max(1.0, std::min(std::max(18.0, side / (2 * UNITS_X)), fits_box));
+    // A sector given by its numbers is shown at a size the pupil can read, not as a speck in
+    // the room kept for the largest radius.
+    if (_view_radius >= LARGEST_BOX_RADIUS) return whole_box;
+    return std::max(whole_box, std::min(area.width(), area.height()) / (2 * _view_radius));
 }
 
 QPointF SurfacePlane::to_pixel(QPointF board) const {
@@ -92,6 +96,7 @@ void SurfacePlane::clear_geometry() {
     _sweep_sign = 1;
     _step = 0;
     _drag = _hover = Handle::None;
+    _view_radius = LARGEST_BOX_RADIUS;
     emit geometry_cleared();
     update();
 }
@@ -115,6 +120,14 @@ void SurfacePlane::set_input_values(double r, double theta_deg) {
     _r = clamp_radius(r);
     _theta_deg = clamp_angle(theta_deg);
     _length = _r * radians(_theta_deg);
+    // The view steps up with the radius (so a larger radius still looks larger) and stays
+    // while the pupil clicks or drags: a point never moves away from the pointer.
+    _view_radius = LARGEST_BOX_RADIUS;
+    for (const double step : {2.0, 4.0, 8.0})
+        if (_r <= step) {
+            _view_radius = step;
+            break;
+        }
     if (_pt_a && _pt_b) {
         const double a0 = direction(*_center, *_pt_a);
         const double diff = normalized(direction(*_center, *_pt_b) - a0);

@@ -108,6 +108,7 @@ private:
     std::optional<QPointF> _center;
     std::optional<QPointF> _pt_a;
     std::optional<QPointF> _pt_b;
+    double _view_radius = surface_area::LARGEST_BOX_RADIUS;  // the radius the view fits
     double _r = 0;
     double _theta_deg = 0;
     double _length = 0;

@@ -197,11 +197,11 @@ void InequalityDialog::_on_user_input() {
     record->interval = _interval_from_data(*record);
     record->voice.clear();
     _board->set_data(record);
-    // What was typed, and the form it solves to, each read as one piece.
+    // What was typed and the form it solves to, in the order of the right-to-left line.
     _inequality_line->setText(record->solved.isEmpty()
                                   ? math_text::isolated_math(typed)
                                   : math_text::isolated_math(typed) + QStringLiteral("  ،  أي  ") +
-                                        math_text::isolated(record->solved));
+                                        math_text::isolated_math(record->solved));
     _set_interval(QString());
     _counter->setText(QStringLiteral("إدخال المستخدم"));
     _caption->clear();

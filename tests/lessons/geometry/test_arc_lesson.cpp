@@ -214,6 +214,10 @@ private slots:
         Lesson l;
         SurfaceAreaDialog* d = l.lesson;
         d->show();
+        // A sector already on the board is never left beside another question's explanation.
+        l.ask(u"نصف قطره 5 وزاويته 60"_qs);
+        QTest::mouseClick(d->generate_button(), Qt::LeftButton);
+        QVERIFY(d->plane()->center());
         l.ask(question);
         QTest::mouseClick(d->generate_button(), Qt::LeftButton);
         QCOMPARE(qirvano::math_text::without_isolates(d->result()->text()), result);
@@ -225,6 +229,13 @@ private slots:
             QCOMPARE(d->plane()->theta_deg(), theta);
             QCOMPARE(d->spin_r()->value(), r);
             QCOMPARE(d->spin_theta()->value(), theta);
+        }
+        if (drawn) {
+            // Drawn at a size the pupil can read: the circle fills at least a third of the
+            // shorter side of the figure's room.
+            const QRectF room = d->plane()->figure_area();
+            QVERIFY2(2 * r * d->plane()->scale() >= std::min(room.width(), room.height()) / 3,
+                     qPrintable(QString::number(r * d->plane()->scale())));
         }
         geometry_test::shot(d, QStringLiteral("lesson_arc_typed_") + QTest::currentDataTag());
         QTest::mouseClick(l.read(), Qt::LeftButton);
