@@ -122,9 +122,16 @@ QString derivative_display(const Expr& value) {
     s = text::replace_matches(s, integer_power, [](const QRegularExpressionMatch& m) {
         return to_superscripts(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
     });
+    // A fractional exponent is one number, written as the solve page writes it ("س^(5/2)"):
+    // its bar is no division sign between two terms.
+    static const QRegularExpression fraction_power(
+        QStringLiteral(R"(\*\*\((-?[0-9]+)/([0-9]+)\))"));
+    constexpr QChar exponent_bar(0xE000);
+    s.replace(fraction_power, QStringLiteral("^(\\1") + exponent_bar + QStringLiteral("\\2)"));
     s.replace(QStringLiteral("**"), QStringLiteral("^"));
     s.replace(u'*', QStringLiteral(" × "));
     s.replace(u'/', QStringLiteral(" ÷ "));
+    s.replace(exponent_bar, u'/');
     s.replace(u'-', QChar(0x2212));
     s.replace(blanks, QStringLiteral(" "));
     return s.trimmed();

@@ -1,6 +1,8 @@
 #include "lessons/intervals/interval_reader.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 #include "core/text_helpers.h"
 #include "lessons/intervals/number_forms.h"
@@ -22,6 +24,27 @@ std::optional<IntervalEnd> read_end(const QString& piece) {
     const QString lower = end.toLower();
     if (tokens.contains(lower)) return IntervalEnd{0.0, lower};
     if (const auto value = read_decimal(end)) return IntervalEnd{*value, {}};
+    // A fraction or a root is kept as written, since its decimal may never end ("1/3").
+    const QString western = math_text::western_number_text(end);
+    static const QRegularExpression fraction(
+        QStringLiteral(R"(^([-+]?)([0-9]+(?:\.[0-9]+)?)/([0-9]+(?:\.[0-9]+)?)$)"));
+    static const QRegularExpression root(QStringLiteral(R"(^([-+]?)√([0-9]+(?:\.[0-9]+)?)$)"));
+    const QString sign_of = QStringLiteral("-");
+    if (const QRegularExpressionMatch m = fraction.match(western); m.hasMatch()) {
+        const auto top = read_decimal(m.captured(2), false);
+        const auto bottom = read_decimal(m.captured(3), false);
+        if (!top || !bottom || *bottom == 0) return std::nullopt;
+        const bool negative = m.captured(1) == sign_of;
+        return IntervalEnd{(negative ? -1 : 1) * *top / *bottom, {},
+                           (negative ? sign_of : QString()) + m.captured(2) + u'/' + m.captured(3)};
+    }
+    if (const QRegularExpressionMatch m = root.match(western); m.hasMatch()) {
+        const auto inside = read_decimal(m.captured(2), false);
+        if (!inside) return std::nullopt;
+        const bool negative = m.captured(1) == sign_of;
+        return IntervalEnd{(negative ? -1 : 1) * std::sqrt(*inside), {},
+                           (negative ? sign_of : QString()) + u'√' + m.captured(2)};
+    }
     return std::nullopt;
 }
 
@@ -83,13 +106,15 @@ QString interval_refusal(const QString& text) {
     if (left && right && !left->infinite() && !right->infinite() && left->value > right->value) {
         // Each interval of the message reads left to right as one piece, as the lesson
         // writes intervals.
-        const auto written = [&](double first, double second) {
-            return math_text::isolated(s.front() + short_number(first) + QStringLiteral(" ، ") +
-                                       short_number(second) + s.back());
+        const auto form = [](const IntervalEnd& e) {
+            return e.written.isEmpty() ? short_number(e.value) : e.written;
         };
-        return QStringLiteral("⚠️ العدد الأصغر يُكتب أولًا: اكتب ") +
-               written(right->value, left->value) + QStringLiteral(" لا ") +
-               written(left->value, right->value) + u'.';
+        const auto written = [&](const IntervalEnd& first, const IntervalEnd& second) {
+            return math_text::isolated(s.front() + form(first) + QStringLiteral(" ، ") +
+                                       form(second) + s.back());
+        };
+        return QStringLiteral("⚠️ العدد الأصغر يُكتب أولًا: اكتب ") + written(*right, *left) +
+               QStringLiteral(" لا ") + written(*left, *right) + u'.';
     }
     return {};
 }

@@ -11,6 +11,9 @@ namespace qirvano::intervals {
 struct IntervalEnd {
     double value = 0.0;
     QString token;
+    // A fraction or a root as the pupil wrote it ("1/2", "-√3"), in Western digits; empty for
+    // a decimal, which the lesson writes in its own form.
+    QString written = {};
 
     bool infinite() const { return !token.isEmpty(); }
     friend bool operator==(const IntervalEnd&, const IntervalEnd&) = default;
@@ -27,7 +30,8 @@ struct IntervalInfo {
 };
 
 // The typed interval, or nothing: a bracket facing either way at each end, one comma
-// (Arabic or Latin) between the ends, each end a finite decimal or an infinity token.
+// (Arabic or Latin) between the ends, each end a finite decimal, a fraction of two of them
+// ("1/2", "-3/4"), a square root of one ("√3", "-√2") or an infinity token.
 // A first end above a finite second end is no interval (its shading would run backwards).
 std::optional<IntervalInfo> _normalise_interval(const QString& text);
 

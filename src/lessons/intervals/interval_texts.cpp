@@ -18,8 +18,25 @@ bool open_of(const IntervalInfo& info, End end) {
     return end == End::First ? info.left_open : info.right_open;
 }
 
+// A fraction is said as written ("واحد على اثنين"), a root as "جذر" and its number.
 QString spoken(const IntervalEnd& end) {
-    return end.infinite() ? end.token : interval_spoken_number(end.value);
+    if (end.infinite()) return end.token;
+    if (end.written.isEmpty()) return interval_spoken_number(end.value);
+    const bool negative = end.written.startsWith(u'-');
+    const QString bare = end.written.mid(negative ? 1 : 0);
+    QString words;
+    if (bare.startsWith(u'√')) {
+        const auto inside = read_decimal(bare.mid(1), false);
+        words = QStringLiteral("جذر ") + (inside ? interval_spoken_number(*inside) : bare.mid(1));
+    } else {
+        const qsizetype bar = bare.indexOf(u'/');
+        const auto top = read_decimal(bare.left(bar), false);
+        const auto bottom = read_decimal(bare.mid(bar + 1), false);
+        if (!top || !bottom) return interval_spoken_number(end.value);
+        words = interval_spoken_number(*top) + QStringLiteral(" على ") +
+                interval_spoken_number(*bottom);
+    }
+    return (negative ? QStringLiteral("سالب ") : QString()) + words;
 }
 
 QString lead(const QString& text, const char* colour) {
@@ -88,7 +105,8 @@ QString summary_sentence(const IntervalInfo& info, const QString& l, const QStri
 }  // namespace
 
 QString _fmt_num(const IntervalEnd& end) {
-    return end.infinite() ? end.token : short_number(end.value);
+    if (end.infinite()) return end.token;
+    return end.written.isEmpty() ? short_number(end.value) : end.written;
 }
 
 QString _interval_text(const IntervalInfo& info) {

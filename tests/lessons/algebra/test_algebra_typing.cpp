@@ -329,6 +329,29 @@ private slots:
         QVERIFY(w->panel_html().contains(message));
     }
 
+    // A root times a power is one power with a fractional exponent: its exponent is written
+    // as one number, as on the solve page, never as a division of two terms.
+    void product_rule_fractional_powers_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a root times a square") << u"√س × س^2"_qs << u"س^(5/2)"_qs;
+        QTest::newRow("a root times the unknown") << u"√س × س"_qs << u"س^(3/2)"_qs;
+    }
+    void product_rule_fractional_powers() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        LessonNarration fakes;
+        SettingsParent parent;
+        auto w = open_window<DerivativeProductDialog>(parent);
+        w->input()->clear();
+        test_support::type_keys(w->input(), typed);
+        QTest::mouseClick(w->solve_button(), Qt::LeftButton);
+        QVERIFY(w->solution());
+        const QString panel = math_text::without_isolates(w->panel_html());
+        QVERIFY2(panel.contains(shown), qPrintable(panel));
+        QVERIFY2(!panel.contains(u" ÷ 2)"_qs), qPrintable(panel));
+    }
+
     // After "مثال 5" the voice tells the function on the input line, not the last solved.
     void product_rule_voice_tells_the_function_on_screen() {
         LessonNarration fakes;

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <cmath>
 
 #include "lessons/intervals/interval_board.h"
 #include "lessons/intervals/interval_dialog.h"
+#include "support/drawn_order.h"
 #include "support/typing.h"
 #include "utils/math_text.h"
 #include "window_rig.h"
@@ -94,6 +96,55 @@ private slots:
             QCOMPARE(d->board()->phase(), phase);
         }
         QVERIFY(!d->anim_timer()->isActive());
+    }
+
+    // Ends a pupil writes as fractions or roots are drawn where they stand and written and
+    // said as the pupil wrote them, never as a decimal that does not end.
+    void fractions_and_roots_as_ends_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("halves and quarters") << u"[1/2، 3/4]"_qs << 0.5 << 0.75 << u"1/2"_qs
+                                             << u"واحد على اثنان"_qs;
+        QTest::newRow("a third that never ends")
+            << u"(-1/3 ، 2)"_qs << -1.0 / 3 << 2.0 << u"-1/3"_qs << u"سالب واحد على ثلاثة"_qs;
+        QTest::newRow("a negative root") << u"(-√3، ∞)"_qs << -std::sqrt(3.0) << 0.0 << u"-√3"_qs
+                                         << u"سالب جذر ثلاثة"_qs;
+        QTest::newRow("Arabic-Indic digits") << u"[١/٢ ، ٥]"_qs << 0.5 << 5.0 << u"1/2"_qs
+                                             << u"واحد على اثنان"_qs;
+    }
+    void fractions_and_roots_as_ends() {
+        QFETCH(QString, typed);
+        QFETCH(double, left);
+        QFETCH(double, right);
+        QFETCH(QString, written);
+        QFETCH(QString, spoken);
+        Rig rig(true);
+        IntervalDialog* d = rig.dialog;
+        type_and_draw(d, typed);
+        QVERIFY2(d->last_info(), qPrintable(d->hint_label()->text()));
+        QVERIFY(qAbs(d->last_info()->left_val.value - left) < 1e-12);
+        if (!d->last_info()->right_val.infinite())
+            QVERIFY(qAbs(d->last_info()->right_val.value - right) < 1e-12);
+        const QString shown = math_text::without_isolates(d->explanation()->toPlainText());
+        QVERIFY2(shown.contains(written), qPrintable(shown));
+        QVERIFY2(!shown.contains(u"0.333333"_qs) && !shown.contains(u"1.732"_qs),
+                 qPrintable(shown));
+        // The end reads in its own order on screen ("-√3", never "3√-").
+        const QStringList lines = d->explanation()->toPlainText().split(u'\n');
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return math_text::without_isolates(l).contains(written);
+        });
+        QVERIFY(line != lines.end());
+        QStringList pieces;
+        for (const QChar c : written) pieces << QString(c);
+        QVERIFY2(test_support::drawn_left_to_right(*line, pieces), qPrintable(*line));
+        QTest::mouseClick(d->voice_button(), Qt::LeftButton);
+        QVERIFY(!rig.fakes.batches.isEmpty());
+        QVERIFY2(rig.fakes.batches.last().join(u' ').contains(spoken),
+                 qPrintable(rig.fakes.batches.last().join(u'|')));
     }
 
     void symbol_keys_type_their_mirror_image() {
