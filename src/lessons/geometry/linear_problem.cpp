@@ -50,12 +50,27 @@ QString _normalize(const QString& text) {
     return out;
 }
 
+namespace {
+
+// A number as a pupil writes a coefficient: a decimal, or a fraction of two ("1/2").
+std::optional<double> read_ratio(const QString& text) {
+    const qsizetype bar = text.indexOf(u'/');
+    if (bar < 0) return read_finite_number(text);
+    const auto top = read_finite_number(text.left(bar));
+    const auto bottom = read_finite_number(text.mid(bar + 1));
+    if (!top || !bottom || *bottom == 0) return std::nullopt;
+    return *top / *bottom;
+}
+
+}  // namespace
+
 std::optional<SlopeIntercept> _parse_rhs(const QString& rhs) {
-    static const QRegularExpression x_term =
-        text::unicode_regex(QStringLiteral("([+-]?)(\\d*\\.?\\d*)x"));
+    // "2x", "1/2x" and "x/2" are terms in x; "3", "-2.5" and "3/4" numbers.
+    static const QRegularExpression x_term = text::unicode_regex(
+        QStringLiteral("([+-]?)(\\d*\\.?\\d*(?:/\\d+(?:\\.\\d+)?)?)x(?:/(\\d+(?:\\.\\d+)?))?"));
     static const QRegularExpression before_sign(QStringLiteral("(?=[+-])"));
-    static const QRegularExpression signed_number =
-        text::unicode_regex(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    static const QRegularExpression signed_number = text::unicode_regex(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)(?:/(\\d+\\.?\\d*))?$"));
 
     QString s = rhs;
     s.remove(u' ');
@@ -65,9 +80,14 @@ std::optional<SlopeIntercept> _parse_rhs(const QString& rhs) {
         const QString coef = m.captured(2);
         double value = 1.0;
         if (!coef.isEmpty() && coef != QStringLiteral(".")) {
-            const auto read = read_finite_number(coef);
+            const auto read = read_ratio(coef);
             if (!read) readable = false;
             value = read.value_or(0.0);
+        }
+        if (!m.captured(3).isEmpty()) {
+            const auto divisor = read_ratio(m.captured(3));
+            if (!divisor || *divisor == 0) readable = false;
+            value /= divisor.value_or(1.0);
         }
         slope += m.captured(1) == QStringLiteral("-") ? -value : value;
         return QString();
@@ -79,7 +99,7 @@ std::optional<SlopeIntercept> _parse_rhs(const QString& rhs) {
         if (piece.isEmpty() || piece == QStringLiteral("+") || piece == QStringLiteral("-"))
             continue;
         if (!signed_number.match(piece).hasMatch()) return std::nullopt;
-        const auto value = read_finite_number(piece);
+        const auto value = read_ratio(piece);
         if (!value) return std::nullopt;
         intercept += *value;
     }

@@ -105,6 +105,13 @@ private slots:
             << "ص = 2س + 1e999" << false << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("terms add up") << "ص = 2س - س + 0.5س + 3 - 1" << true << 1.5 << 2.0
                                       << -3.0 << 3.0;
+        QTest::newRow("a half of x") << "ارسم ص = 1/2س من -4 إلى 4" << true << 0.5 << 0.0
+                                     << -4.0 << 4.0;
+        QTest::newRow("x over three and a fraction") << "ص = س/3 - 3/4" << true << 1.0 / 3
+                                                     << -0.75 << -3.0 << 3.0;
+        QTest::newRow("a negative fraction, re-spaced") << "ص = - 3 / 4 س + 1" << true << -0.75
+                                                        << 1.0 << -3.0 << 3.0;
+        QTest::newRow("over zero") << "ص = س/0" << false << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("times sign") << "ص = 2 × س" << false << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("power") << "ص = س²" << false << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("word that is no stop word") << "ص = 3س عندما" << false << 0.0 << 0.0
