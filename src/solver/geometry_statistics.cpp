@@ -709,12 +709,24 @@ Solution SolutionEngine::_solve_geometry(const Problem& problem) const {
     return error_solution(problem, GEOMETRY, QStringLiteral("تعذر التعرف على المسألة الهندسية"));
 }
 
+namespace {
+
+// The values of a data list with their signs: the problem box spaces a typed "-2" as "- 2", and
+// a list holds no subtraction, so a minus before a figure is that value's sign.
+std::vector<double> data_values(const QString& text) {
+    static const QRegularExpression sign =
+        text::unicode_regex(QStringLiteral("[-\\x{2212}]\\s*(?=\\p{Nd})"));
+    return math::extract_numbers(QString(text).replace(sign, QStringLiteral("-")));
+}
+
+}  // namespace
+
 Solution SolutionEngine::_solve_statistics(const Problem& problem) const {
     // The expression repeats the raw text's numbers with digits and number words already
     // normalised, so reading both would count every value twice: the expression is the data,
     // the raw text only when the expression holds none.
-    std::vector<double> data = math::extract_numbers(problem.expression);
-    if (data.empty()) data = math::extract_numbers(problem.raw_text);
+    std::vector<double> data = data_values(problem.expression);
+    if (data.empty()) data = data_values(problem.raw_text);
     if (data.empty()) {
         return error_solution(problem, STATISTICS, QStringLiteral("لم يتم العثور على أرقام"));
     }

@@ -119,6 +119,8 @@ private slots:
             << u"احسب المتوسط والوسيط للأعداد 2, 4, 4, 5, 7"_qs << "statistics";
         QTest::newRow("statistics without a mode")
             << u"الانحراف المعياري للأعداد 1, 2, 3, 4"_qs << "statistics";
+        QTest::newRow("statistics of negative values")
+            << u"احسب المتوسط والوسيط للأعداد -2, -4, -6"_qs << "statistics";
         QTest::newRow("circle area") << u"مساحة دائرة نصف قطرها 3"_qs << "geometry";
         QTest::newRow("circle perimeter") << u"محيط دائرة نصف قطرها 2.5"_qs << "geometry";
         QTest::newRow("rectangle") << u"مساحة مستطيل طوله 4 وعرضه 3"_qs << "geometry";
