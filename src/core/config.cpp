@@ -289,15 +289,29 @@ QByteArray file_text(const AppSettings& s, const std::array<QString, 2>& secret_
 QByteArray AppSettings::to_json() const { return file_text(*this, {}); }
 
 AppSettings AppSettings::load() {
+    AppSettings s = load_leaving_keys_in_store();
+    s.read_keys_from_store();
+    return s;
+}
+
+AppSettings AppSettings::load_leaving_keys_in_store() {
     AppSettings s = read_file();
+    // Not yet read, so unknown: a save leaves these entries of the store as they are.
+    for (size_t i = 0; i < SECRETS.size(); ++i)
+        if ((s.*SECRETS[i].member).isEmpty()) unread_secrets |= 1u << i;
+    return s;
+}
+
+void AppSettings::read_keys_from_store() {
     platform::CredentialBackend& store = platform::credential_store();
     for (size_t i = 0; i < SECRETS.size(); ++i) {
         const Secret& sec = SECRETS[i];
-        // A plain key of an older file is used as read; a save moves it to the store.
-        if (!(s.*sec.member).isEmpty()) continue;
+        // A plain key of an older file is used as read, and so is one typed in this run; a
+        // save moves it to the store. An entry read once is not asked for again.
+        if (!(this->*sec.member).isEmpty() || !(unread_secrets & (1u << i))) continue;
         const platform::CredentialResult r = store.read(QLatin1String(sec.entry));
         if (r.status == platform::CredentialStatus::Ok) {
-            s.*sec.member = r.value;
+            this->*sec.member = r.value;
             unread_secrets &= ~(1u << i);
         } else if (r.status == platform::CredentialStatus::NotFound) {
             unread_secrets &= ~(1u << i);
@@ -306,7 +320,6 @@ AppSettings AppSettings::load() {
             warn_store_unavailable(r.error);
         }
     }
-    return s;
 }
 
 void AppSettings::save() const {

@@ -30,6 +30,12 @@ struct AppSettings {
     // The settings of settings_file(), or all defaults (missing file, bad JSON, a foreign key).
     // Never throws. The API keys come from the credential store unless the file holds them.
     static AppSettings load();
+    // The same without asking the credential store (on some desktops a round trip to another
+    // process): the keys the file does not hold stay empty, and a save leaves them in the
+    // store, until read_keys_from_store() has read them.
+    static AppSettings load_leaving_keys_in_store();
+    // Fills the empty API keys from the credential store; never throws.
+    void read_keys_from_store();
     // Replaces settings_file() as a whole; throws std::runtime_error when it cannot be written
     // (FileWriteError for the file itself: a full disk or a folder that refuses writing), and
     // then the old file is left as it was.

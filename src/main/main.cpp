@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         logger.warning(QStringLiteral("Cannot create the per-user folders: %1")
                            .arg(QString::fromUtf8(e.what())));
     }
-    AppSettings settings = AppSettings::load();
+    // The API keys are read from the credential store when the settings dialog opens.
+    AppSettings settings = AppSettings::load_leaving_keys_in_store();
 
     QirvanoApplication app(argc, argv);
     install_exception_logger(app, logger);

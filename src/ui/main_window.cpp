@@ -251,7 +251,7 @@ void MainWindow::_build_ui() {
     _pages = new QStackedWidget(_splitter);
     _pages->setLayoutDirection(Qt::RightToLeft);
     _pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    _pages->addWidget(_build_catalogue_page());
+    _build_catalogue_page();
     // Only the page shown asks for room: the catalogue's grade buttons want far more width than
     // the solve page, and beside the player and the sidebar the solve page must fit whole.
     connect(_pages, &QStackedWidget::currentChanged, this, [this](int shown) {
@@ -329,7 +329,12 @@ void MainWindow::_build_lesson_cards(bool first_grade) {
 }
 
 QWidget* MainWindow::_build_catalogue_page() {
-    auto* page = new QWidget();
+    // Made inside the page stack and the scroll area, and in the stack before it is filled:
+    // a widget moved under another parent is polished and laid out again, and a page made
+    // current when full is laid out at once, long before the window has its size; either way
+    // every text is measured anew.
+    auto* page = new QWidget(_pages);
+    _pages->addWidget(page);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(24, 30, 24, 30);
     column->setSpacing(16);
@@ -377,7 +382,7 @@ QWidget* MainWindow::_build_catalogue_page() {
         "border-radius:5px;}"
         "QScrollBar::handle:vertical{background:#406AAB;min-height:38px;border-radius:5px;}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"));
-    _card_area = new QWidget();
+    _card_area = new QWidget(_lesson_scroll->viewport());
     _card_area->setLayoutDirection(Qt::RightToLeft);
     _card_area->setStyleSheet(QStringLiteral("background:transparent;"));
     _card_grid = new QGridLayout(_card_area);
@@ -588,7 +593,7 @@ void MainWindow::_load_history() {
     auto* note_item = new QListWidgetItem(_history);
     note_item->setFlags(Qt::NoItemFlags);
     note_item->setSizeHint(QSize(0, 575));
-    auto* note = new QFrame();
+    auto* note = new QFrame(_history->viewport());
     note->setObjectName(QStringLiteral("SidebarNote"));
     note->setMinimumHeight(567);
     note->setLayoutDirection(Qt::RightToLeft);
@@ -694,6 +699,7 @@ void MainWindow::_retranslate() {
 
 void MainWindow::_open_settings() {
     _ensure_built();
+    settings.read_keys_from_store();
     SettingsDialog dialog(settings, this);
     if (dialog.exec() != QDialog::Accepted) return;
     _save_settings();

@@ -17,6 +17,21 @@
 
 namespace qirvano {
 
+namespace {
+
+// A label in a box of fixed size: its size is the box, so laying it out needs no measuring of
+// its text. For a colour emoji every measuring decodes the glyph's whole picture again.
+class FixedBoxLabel : public QLabel {
+public:
+    FixedBoxLabel(const QString& text, QSize box, QWidget* parent) : QLabel(text, parent) {
+        setFixedSize(box);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
+}  // namespace
+
 QString _elide(const QString& text, int width) {
     if (text::cp_length(text) <= width) return text;
     return text::cp_mid(text, 0, width) + QStringLiteral("…");
@@ -230,9 +245,8 @@ LessonCard::LessonCard(const QString& emoji, const QString& title_, const QStrin
     row->setContentsMargins(16, 13, 16, 13);
     row->setSpacing(12);
 
-    _icon = new QLabel(emoji, this);
+    _icon = new FixedBoxLabel(emoji, QSize(54, 54), this);
     _icon->setAlignment(Qt::AlignCenter);
-    _icon->setFixedSize(54, 54);
     _icon->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; "
                                         "border-radius: 16px; font-size: 25px;")
                              .arg(rgba("0.18"), rgba("0.68")));
@@ -255,11 +269,10 @@ LessonCard::LessonCard(const QString& emoji, const QString& title_, const QStrin
     column->addWidget(_desc);
     row->addLayout(column, 1);
 
-    _order = new QLabel(
+    _order = new FixedBoxLabel(
         number == 0 ? QStringLiteral("↙") : QStringLiteral("%1").arg(number, 2, 10, QChar(u'0')),
-        this);
+        QSize(54, 34), this);
     _order->setAlignment(Qt::AlignCenter);
-    _order->setFixedSize(54, 34);
     _order->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; "
                                          "border-radius: 10px; font-size: 13px; font-weight: 800;")
                               .arg(accent, rgba("0.10"), rgba("0.40")));

@@ -324,6 +324,34 @@ private slots:
         QCOMPARE(AppSettings::load().deepseek_api_key, QStringLiteral("sk-keep"));
     }
 
+    // At start-up the keys stay in the store until they are needed: the first save leaves
+    // them there, the first read fetches them, and a second read does not ask again.
+    void keys_wait_in_the_store_until_read() {
+        store.entries.insert("deepseek_api_key", "sk-stored");
+        AppSettings s = AppSettings::load_leaving_keys_in_store();
+        QCOMPARE(store.calls, 0);
+        QCOMPARE(s.deepseek_api_key, QString());
+        s.theme = QStringLiteral("light");
+        s.save();
+        QCOMPARE(store.entries.value("deepseek_api_key"), QStringLiteral("sk-stored"));
+        s.read_keys_from_store();
+        QCOMPARE(s.deepseek_api_key, QStringLiteral("sk-stored"));
+        QCOMPARE(s.openai_api_key, QString());
+        const int calls = store.calls;
+        s.read_keys_from_store();
+        QCOMPARE(store.calls, calls);
+    }
+
+    // A plain key of an older file needs no store at start-up, and is what the read keeps.
+    void plain_key_of_an_older_file_needs_no_read() {
+        write_settings(R"({"openai_api_key": "sk-old-file"})");
+        store.entries.insert("openai_api_key", "sk-in-store");
+        AppSettings s = AppSettings::load_leaving_keys_in_store();
+        QCOMPARE(s.openai_api_key, QStringLiteral("sk-old-file"));
+        s.read_keys_from_store();
+        QCOMPARE(s.openai_api_key, QStringLiteral("sk-old-file"));
+    }
+
     void save_replaces_the_whole_file() {
         write_settings(QByteArray(4096, 'x'));
         AppSettings{}.save();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QTextEdit>
 
@@ -25,6 +27,7 @@
 #include "core/paths.h"
 #include "database/db.h"
 #include "main/startup.h"
+#include "platform/credential_store.h"
 #include "../support/drawn_text.h"
 #include "../support/stuck_algebra.h"
 #include "../support/typing.h"
@@ -34,6 +37,7 @@
 #include "ui/main_window.h"
 #include "ui/mp4_export.h"
 #include "ui/problem_input.h"
+#include "ui/settings_dialog.h"
 #include "ui/step_player.h"
 #include "ui/widgets.h"
 #include "voice/tts.h"
@@ -75,6 +79,27 @@ QStringList row_keys(MainWindow& w) {
             keys << row->key_label()->text();
     return keys;
 }
+
+// A credential store in memory that counts the entries asked for.
+class CountingStore : public platform::CredentialBackend {
+public:
+    QMap<QString, QString> entries;
+    int reads = 0;
+    platform::CredentialResult read(const QString& entry) override {
+        ++reads;
+        if (!entries.contains(entry)) return {platform::CredentialStatus::NotFound, {}, {}};
+        return {platform::CredentialStatus::Ok, entries.value(entry), {}};
+    }
+    platform::CredentialResult write(const QString& entry, const QString& secret) override {
+        entries.insert(entry, secret);
+        return {platform::CredentialStatus::Ok, {}, {}};
+    }
+    platform::CredentialResult remove(const QString& entry) override {
+        return {entries.remove(entry) ? platform::CredentialStatus::Ok
+                                      : platform::CredentialStatus::NotFound,
+                {}, {}};
+    }
+};
 
 }  // namespace
 
@@ -634,6 +659,33 @@ private slots:
         delete w;  // destroying a running thread would abort the process here
         QTRY_VERIFY_WITH_TIMEOUT(!worker, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!guarded, 10000);  // asked to stop, ended, deleted itself
+    }
+
+    // The program starts without asking the credential store for the API keys. The window's
+    // first save leaves the stored key where it is, and the settings dialog, once opened,
+    // shows it.
+    void stored_key_shows_when_the_settings_open() {
+        CountingStore store;
+        store.entries.insert(QStringLiteral("deepseek_api_key"), QStringLiteral("sk-stored"));
+        platform::set_credential_store(&store);
+        const auto back = qScopeGuard([] { platform::set_credential_store(nullptr); });
+        AppSettings started = AppSettings::load_leaving_keys_in_store();
+        started.voice_enabled = false;
+        MainWindow w(started);
+        QCOMPARE(store.reads, 0);
+        QCOMPARE(store.entries.value(QStringLiteral("deepseek_api_key")), u"sk-stored"_qs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QString shown = QStringLiteral("(no dialog)");
+        QTimer::singleShot(0, &w, [&] {
+            if (auto* d = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget())) {
+                shown = d->deepseek_edit()->text();
+                d->reject();
+            }
+        });
+        QTest::mouseClick(w.settings_button(), Qt::LeftButton);
+        QCOMPARE(shown, u"sk-stored"_qs);
+        QCOMPARE(store.entries.value(QStringLiteral("deepseek_api_key")), u"sk-stored"_qs);
     }
 };
 
