@@ -102,7 +102,7 @@ QString build_detailed_explanation(const TrigEquation& eq, const QList<TrigSolut
         pieces << bold(QStringLiteral("2. نحدد الأرباع:")) + QStringLiteral("<br>بما أن قيمة ") +
                       f + QStringLiteral(" <b style=\"color:#69F0AE;\">") + sign_word(eq) +
                       QStringLiteral("</b>، إذن الحل في الأرباع: ") +
-                      quadrant_texts.join(QStringLiteral(", ")) + QStringLiteral(".<br>");
+                      quadrant_texts.join(QStringLiteral("، ")) + QStringLiteral(".<br>");
     }
 
     QString rules = bold(QStringLiteral("3. نطبق قواعد الأرباع:")) + QStringLiteral("<br>");

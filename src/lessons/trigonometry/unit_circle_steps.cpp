@@ -106,10 +106,10 @@ BoardSteps build_board_steps(const std::optional<TrigEquation>& eq,
             out.lines << QStringLiteral("الربع ") + q + QStringLiteral(" ") + label +
                              QStringLiteral(" = ") + a + QStringLiteral("°");
         } else {
-            // The rule's result stands without a degree sign, as the board has always shown it.
+            // The rule's result is an angle like its terms: it carries their degree sign.
             out.lines << QStringLiteral("الربع ") + q + QStringLiteral(" ") + label +
                              QStringLiteral(" = ") + rule_expression(s.formula_q, theta) +
-                             QStringLiteral(" = ") + a;
+                             QStringLiteral(" = ") + a + QStringLiteral("°");
         }
     }
 

@@ -157,6 +157,25 @@ private slots:
     // Pasted with the marks a copied text carries, an equation is solved as typed.
     // What the pupil reads for values at the ends: never an angle whose ratio does not
     // exist (tan 90°), and the spoken answer is the written one.
+    // The quadrants of the answers are listed as an Arabic sentence lists them.
+    void quadrants_listed_with_the_arabic_comma_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quadrants");
+        QTest::newRow("positive tangent") << "ظا س = 1" << "الأرباع: 1، 3.";
+        QTest::newRow("negative sine") << "جا س = -0.5" << "الأرباع: 3، 4.";
+        QTest::newRow("either sign") << "ظا س = ±1.546" << "الأرباع: 1، 2، 3، 4.";
+    }
+    void quadrants_listed_with_the_arabic_comma() {
+        QFETCH(QString, text);
+        QFETCH(QString, quadrants);
+        LessonNarration rig;
+        auto d = make_dialog();
+        enter(*d, text);
+        const QString shown = math_text::without_isolates(d->explanation()->toPlainText());
+        QVERIFY2(shown.contains(quadrants), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral(", ")), qPrintable(shown));
+    }
+
     void angles_near_a_quarter_turn_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("answers");

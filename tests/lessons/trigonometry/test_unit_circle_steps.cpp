@@ -18,7 +18,7 @@ private slots:
             "جا⁻¹(0.5)=30.00  (بالآلة الحاسبة)",
             "30.00°",
             "الربع الأول س = 30.00°",
-            "الربع الثاني س = 180-30.00° = 150.00",
+            "الربع الثاني س = 180-30.00° = 150.00°",
             "الحل: 30.00° أو 150.00°",
         };
         QCOMPARE(steps.lines, expected);
@@ -35,8 +35,8 @@ private slots:
         const QStringList expected{
             "جتا⁻¹(0.3239)=71.10  (بالآلة الحاسبة)",
             "71.10°",
-            "الربع الثاني 2س = 180-71.10° = 108.90",
-            "الربع الثالث 2س = 180+71.10° = 251.10",
+            "الربع الثاني 2س = 180-71.10° = 108.90°",
+            "الربع الثالث 2س = 180+71.10° = 251.10°",
             "2س يمتد 0°→720° → حلول إضافية (+360°)",
             "الحلول الاضافية  108.90°+360° = 468.90°",
             "الحلول الاضافية  251.10°+360° = 611.10°",
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(h.ext_reveal, NO_HEADING);
         QCOMPARE(h.div_reveal, 4);
         QCOMPARE(h.lines[2], QStringLiteral("الربع الأول (س÷2) = 23.50°"));
-        QCOMPARE(h.lines[3], QStringLiteral("الربع الثالث (س÷2) = 180+23.50° = 203.50"));
+        QCOMPARE(h.lines[3], QStringLiteral("الربع الثالث (س÷2) = 180+23.50° = 203.50°"));
         QCOMPARE(h.lines[4], QStringLiteral("بما أن س → نضرب في 2"));
         QCOMPARE(h.lines[5], QStringLiteral("س = 23.50° × 2 = 47.00°"));
         QCOMPARE(h.lines.last(), QStringLiteral("الحل: 47.00° أو 407.00°"));
@@ -69,7 +69,7 @@ private slots:
         const TrigEquation pm = read_equation(QStringLiteral("ظا س = ±1.546"));
         const BoardSteps p = build_board_steps(pm, solutions_for(pm));
         QCOMPARE(p.lines.size(), 7);
-        QCOMPARE(p.lines[5], QStringLiteral("الربع الرابع س = 360-57.10° = 302.90"));
+        QCOMPARE(p.lines[5], QStringLiteral("الربع الرابع س = 360-57.10° = 302.90°"));
         QCOMPARE(build_reveal_schedule(pm, solutions_for(pm), 7).size(),
                  build_voice_solution(pm).size());
     }
