@@ -403,8 +403,14 @@ QList<BoardFrame> solution_to_frames(const Solution* solution,
     }
 
     if (closing) {
-        const QString verification =
-            sol.verification.isEmpty() ? QString() : forms.to_vars(sol.verification);
+        // A check that did not hold is marked so on the board as on the page, never shown in
+        // the closing card's colours as if it had passed.
+        QString checked = sol.verification.trimmed();
+        if (!checked.isEmpty() && !sol.verification_ok && !checked.startsWith(u'✗')) {
+            if (checked.startsWith(u'✓')) checked = checked.mid(1).trimmed();
+            checked = checked.isEmpty() ? QStringLiteral("✗") : QStringLiteral("✗ ") + checked;
+        }
+        const QString verification = checked.isEmpty() ? QString() : forms.to_vars(checked);
         BoardFrame f;
         const QString answer = forms.to_answer ? forms.to_answer(sol.final_answer, sol.problem_type)
                                                : math(sol.final_answer);

@@ -10,6 +10,7 @@
 #include "../support/drawn_text.h"
 #include "../support/typing.h"
 #include "ui/main_window.h"
+#include "ui/step_player.h"
 #include "ui/widgets.h"
 
 using namespace qirvano;
@@ -133,6 +134,11 @@ private slots:
         QCOMPARE(row_value(w, 1), check);
         // A tick on the row only for a check that held.
         QCOMPARE(w.current_package()->solution->verification_ok, check.startsWith(u'✓'));
+        // The player's closing board, where there is one, bears the same mark.
+        const BoardFrame& closing = w.player()->frames().last();
+        if (closing.is_final && !closing.explanation.isEmpty())
+            QVERIFY2(closing.explanation.startsWith(check.front()),
+                     qPrintable(closing.explanation));
         // The row is no copy of the answer above it.
         QVERIFY(row_value(w, 1) != u"✓ "_qs + row_value(w, 0));
     }

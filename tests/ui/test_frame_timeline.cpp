@@ -1,4 +1,5 @@
 // Frame timelines of solutions: frames per sub-type, narration sentences and highlight spans.
+#include <QTextDocument>
 #include <QtTest>
 
 #include "ui/frame_timeline.h"
@@ -170,6 +171,7 @@ private slots:
         sol.steps = {step("calculate", "x^2 = 4", "", "x = 2")};
         sol.final_answer = "x = 2";
         sol.verification = "التحقق صحيح";
+        sol.verification_ok = true;
         const auto frames = solution_to_frames(&sol, PLAIN);
         const BoardFrame& last = frames.last();
         QCOMPARE(last.step_index, 2);
@@ -180,6 +182,30 @@ private slots:
         QCOMPARE(last.color(), QString("#69F0AE"));
         QCOMPARE(frames.first().voice_text, QString("x^2 = 4"));
         QCOMPARE(frames.first().symbol(), QString("•"));
+    }
+
+    // A check that did not hold carries its cross on the closing board, whatever its words
+    // begin with.
+    void closing_frame_marks_a_check_that_failed_data() {
+        QTest::addColumn<QString>("verification");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("words alone") << "تعذر التحقق من الحل" << "✗ تعذر التحقق من الحل";
+        QTest::newRow("a tick of its own") << "✓ الحل صحيح" << "✗ الحل صحيح";
+        QTest::newRow("already crossed") << "✗ الحل غير صحيح" << "✗ الحل غير صحيح";
+    }
+    void closing_frame_marks_a_check_that_failed() {
+        QFETCH(QString, verification);
+        QFETCH(QString, shown);
+        Solution sol("x^2 = 4", "algebra", "quadratic");
+        sol.steps = {step("calculate", "x^2 = 4", "", "x = 2")};
+        sol.final_answer = "x = 2";
+        sol.verification = verification;
+        sol.verification_ok = false;
+        const BoardFrame last = solution_to_frames(&sol, PLAIN).last();
+        QCOMPARE(last.explanation, shown);
+        QTextDocument board;
+        board.setHtml(last.equation);
+        QVERIFY2(board.toPlainText().contains(shown), qPrintable(board.toPlainText()));
     }
 
     void expand_keeps_marked_frame_in_simple_equation() {
