@@ -138,6 +138,15 @@ Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
     if (arabic_letter.match(expression).hasMatch()) {
         throw ValueError(QStringLiteral("تعذر تحليل التعبير: ") + expression);
     }
+    // An inequality would be set equal to zero and reach the library as a relation inside a
+    // relation; the pupil is told where inequalities are solved instead.
+    static const QRegularExpression inequality_sign(QStringLiteral("[<>≤≥](?<!->)"));
+    if (inequality_sign.match(expression).hasMatch()) {
+        throw ValueError(
+            QStringLiteral("هذه متباينة، وصفحة الحل تحل المعادلات: افتح درس "
+                           "«المتباينات» من قائمة الدروس لحلها وتمثيلها على خط "
+                           "الأعداد"));
+    }
     if (!expression.contains(u'=')) {
         const QString route = expression_route(expression);
         if (route == u"factor") return _solve_factor(problem);
@@ -174,7 +183,7 @@ Solution SolutionEngine::_solve_algebra(const Problem& problem) const {
         coeffs = sym::poly_coeffs(sym::sub(eq.lhs, eq.rhs), unknown);
     } catch (const ValueError&) {
         throw ValueError(QStringLiteral("تعذر حل المعادلة: المجهول ") + sym::str(unknown) +
-                         QStringLiteral(" في مقام أو تحت جذر أو داخل دالة"));
+                         QStringLiteral(" في مقام أو تحت جذر أو داخل دالة أو في أس"));
     }
     const int degree = static_cast<int>(coeffs.size()) - 1;
     Problem equation_problem = problem;
@@ -292,8 +301,11 @@ StepList linear_equation_steps(const Problem& problem, const Sym& lhs, const Sym
             if (auto d = rounded6(*number)) {
                 display = x + " = " + *d;
                 // Six decimals of 4/3 are near the value, not the value: the step says so, and
-                // the solution stays the exact fraction.
-                const bool exactly = d->toDouble() == *number;
+                // the solution stays the exact fraction. A rational value is judged exactly
+                // (3/1000000 is 0.000003, whatever its double reads).
+                const auto q = sym::as_rational(value);
+                const bool exactly = q ? terminates(*q) && mpz_class(1000000) % q->get_den() == 0
+                                       : d->toDouble() == *number;
                 steps.add("result", "final_answer",
                           (ar ? "أي: " : "So: ") + (exactly ? display : x + " ≈ " + *d),
                           x + " = " + exact, exactly ? display : x + " ≈ " + *d, *d);
