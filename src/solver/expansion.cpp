@@ -262,13 +262,21 @@ Solution binomial_square(const Problem& problem, const Expr& expression, const Q
     const QString twice = lib(math::expand(2 * first * second));
     const QString S2 = lib(math::expand(second * second));
     const QString R = lib(math::expand(expression));
-    const QString square = "(" + F + " + " + S + ")²";
+    // A negative or compound term is bracketed where it is squared or multiplied: -3² would
+    // read as -9 and 2x² as twice x², not the squares of -3 and 2x.
+    auto bracketed = [](const QString& t) {
+        static const QRegularExpression plain(
+            QStringLiteral("^(?:[A-Za-z]|[0-9]+(?:\\.[0-9]+)?)$"));
+        return plain.match(t).hasMatch() ? t : "(" + t + ")";
+    };
+    const QString bF = bracketed(F), bS = bracketed(S);
+    const QString square = "(" + F + " + " + (S.startsWith(u'-') ? bS : S) + ")²";
 
     StepList steps;
     if (is_arabic(problem)) {
         steps.add("show_formula", "show_formula", "نستخدم قاعدة مربع مجموع حدين", text, {}, {}, {},
                   {}, SELF_CONTAINED,
-                  square + " = " + F + "² + 2·" + F + "·" + S + " + " + S + "²");
+                  square + " = " + bF + "² + 2·" + bF + "·" + bS + " + " + bS + "²");
         steps.add("explain", "explain", "مربع الأول + ضعف حاصل ضرب الأول في الثاني + مربع الثاني",
                   {}, {}, {}, {}, {}, SELF_CONTAINED);
         steps.add("identify", "highlight", "في المسألة: الأول = " + F + " ، الثاني = " + S, square,
@@ -276,7 +284,7 @@ Solution binomial_square(const Problem& problem, const Expr& expression, const Q
         steps.add("power_rule", "show_formula", "مربع الأول = " + F2, "(" + F + ")²", F2, {}, {},
                   {}, SELF_CONTAINED);
         steps.add("multiply", "show_formula", "ضعف حاصل ضرب الأول في الثاني = " + twice,
-                  "2 × " + F + " × " + S, twice, {}, {}, {}, SELF_CONTAINED);
+                  "2 × " + F + " × " + bS, twice, {}, {}, {}, SELF_CONTAINED);
         steps.add("power_rule", "show_formula", "مربع الثاني = " + S2, "(" + S + ")²", S2, {}, {},
                   {}, SELF_CONTAINED);
         steps.add("result", "final_answer", "النتيجة = " + R, {}, R, {}, {}, {}, SELF_CONTAINED);
@@ -287,7 +295,7 @@ Solution binomial_square(const Problem& problem, const Expr& expression, const Q
         steps.add("power_rule", "show_formula", "Square of first term = " + F2, "(" + F + ")²", F2,
                   {}, {}, {}, SELF_CONTAINED);
         steps.add("multiply", "show_formula", "Twice the product = " + twice,
-                  "2 × " + F + " × " + S, twice, {}, {}, {}, SELF_CONTAINED);
+                  "2 × " + F + " × " + bS, twice, {}, {}, {}, SELF_CONTAINED);
         steps.add("power_rule", "show_formula", "Square of second term = " + S2, "(" + S + ")²", S2,
                   {}, {}, {}, SELF_CONTAINED);
         steps.add("result", "final_answer", "Result = " + R, {}, R, {}, {}, {}, SELF_CONTAINED);
@@ -337,6 +345,15 @@ Solution solve_expand(const Problem& problem) {
     }
 
     StepList steps;
+    if (!text.contains(u'(')) {
+        // No bracket to open: what is left to do is collect the like terms.
+        const QString collected = lib(math::expand(parsed));
+        steps.add("start", "write_equation",
+                  pick(problem, "نجمع الحدود المتشابهة", "Collect the like terms"), text);
+        steps.add("result", "final_answer", pick(problem, "الناتج: ", "Result: ") + collected, {},
+                  collected);
+        return expanded(problem, steps, collected);
+    }
     steps.add("start", "write_equation",
               pick(problem, "نفُكّ الأقواس بتوزيع الضرب على كل حد داخل القوس",
                    "Expand the brackets by distributing the multiplication"),

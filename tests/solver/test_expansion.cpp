@@ -84,11 +84,11 @@ private slots:
             << "x**2 + 2*x + 1";
         QTest::newRow("square of a difference") << "(x-3)**2" << "ar"
             << QStringList{
-                   "show_formula | (x-3)**2 |  |  |  | نستخدم قاعدة مربع مجموع حدين |  | self_contained | (x + -3)² = x² + 2·x·-3 + -3² | show_formula",
+                   "show_formula | (x-3)**2 |  |  |  | نستخدم قاعدة مربع مجموع حدين |  | self_contained | (x + (-3))² = x² + 2·x·(-3) + (-3)² | show_formula",
                    "explain |  |  |  |  | مربع الأول + ضعف حاصل ضرب الأول في الثاني + مربع الثاني |  | self_contained |  | explain",
-                   "identify | (x + -3)² |  |  |  | في المسألة: الأول = x ، الثاني = -3 | x@0@0;-3@0@1 | (x + -3)² |  | highlight",
+                   "identify | (x + (-3))² |  |  |  | في المسألة: الأول = x ، الثاني = -3 | x@0@0;-3@0@1 | (x + (-3))² |  | highlight",
                    "power_rule | (x)² |  | x**2 |  | مربع الأول = x**2 |  | self_contained |  | show_formula",
-                   "multiply | 2 × x × -3 |  | -6*x |  | ضعف حاصل ضرب الأول في الثاني = -6*x |  | self_contained |  | show_formula",
+                   "multiply | 2 × x × (-3) |  | -6*x |  | ضعف حاصل ضرب الأول في الثاني = -6*x |  | self_contained |  | show_formula",
                    "power_rule | (-3)² |  | 9 |  | مربع الثاني = 9 |  | self_contained |  | show_formula",
                    "result |  |  | x**2 - 6*x + 9 |  | النتيجة = x**2 - 6*x + 9 |  | self_contained |  | final_answer",
                }
@@ -198,7 +198,7 @@ private slots:
             << "(x-1)*(x+2)" << 8 << QStringList{"5:2س", "8:- س"};
         QTest::newRow("two families of a sum")
             << "4*(2*a-3)+3*(a+2)" << 9 << QStringList{"0:8أ", "3:- 12", "10:3أ", "15:6"};
-        QTest::newRow("the two terms of a square") << "(x-3)**2" << 3 << QStringList{"1:س", "5:-3"};
+        QTest::newRow("the two terms of a square") << "(x-3)**2" << 3 << QStringList{"1:س", "6:-3"};
     }
     void highlights_select() { QIRVANO_CHECK_HIGHLIGHT_ROW(expand); }
 

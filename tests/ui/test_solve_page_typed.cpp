@@ -159,7 +159,27 @@ private slots:
         row("definite integral from a negative limit", u"تكامل (3س^2 + 2س) من -1 إلى 1"_qs,
             u"2"_qs);
         row("difference of cubes", u"حلل س^3 - 1"_qs, u"(س - 1)(س² + س + 1)"_qs);
+        row("square of a difference", u"انشر (2س - 1)^2"_qs, u"4س² - 4س + 1"_qs);
+        row("like terms without a bracket", u"بسط 3س + 2س - س"_qs, u"4س"_qs);
     }
+    // What no row of a solution may write: a sum with a bare negative term ("+ -1"), a
+    // square of a bare negative number (-3² reads -9), a bracket that is not there.
+    void typed_problems_write_sound_mathematics_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("square of a difference") << u"انشر (2س - 1)^2"_qs;
+        QTest::newRow("square of x minus a number") << u"(س - 3)^2"_qs;
+        QTest::newRow("like terms without a bracket") << u"بسط 3س + 2س - س"_qs;
+    }
+    void typed_problems_write_sound_mathematics() {
+        QFETCH(QString, typed);
+        MainWindow w(quiet_settings());
+        solve_typed(w, typed);
+        if (QTest::currentTestFailed()) return;
+        static const QRegularExpression unsound(QStringLiteral("\\+ -|(?<![\\w)])-[0-9]+²|القوس"));
+        for (const auto& [where, text] : page_texts(w))
+            QVERIFY2(!text.contains(unsound), qPrintable(where + u": "_qs + text));
+    }
+
     void typed_problems_show_arabic_answers() {
         QFETCH(QString, typed);
         QFETCH(QString, answer);
