@@ -20,6 +20,8 @@ struct OpRow {
     const char* action;  // nullptr: no action sentence
 };
 
+// A badge's symbol is read with the step beside it: mathematics' own signs or Arabic letters,
+// never Latin ones (nor the mathematical italic alphabet, which reads as Latin too).
 // clang-format off
 const OpRow OP_TABLE[] = {
     {"start", "#E6ECF5", "•", "البداية", nullptr},
@@ -28,25 +30,25 @@ const OpRow OP_TABLE[] = {
     {"multiply", "#B39DDB", "×", "ضرب", "نضرب طرفي المعادلة في {v}"},
     {"divide", "#FFB74D", "÷", "قسمة", "نقسم طرفي المعادلة على {v}"},
     {"simplify", "#64B5F6", "=", "تبسيط", "نُبسّط الطرفين"},
-    {"power_rule", "#CE93D8", "𝒅/𝒅𝒙", "قاعدة القوة", "نطبّق قاعدة القوة للاشتقاق"},
+    {"power_rule", "#CE93D8", "د/دس", "قاعدة القوة", "نطبّق قاعدة القوة للاشتقاق"},
     {"antiderivative", "#CE93D8", "∫", "الدالة الأصلية", "نوجد الدالة الأصلية (التكامل)"},
-    {"calculate", "#4DD0E1", "ƒ", "حساب", "نُجري الحساب"},
+    {"calculate", "#4DD0E1", "=", "حساب", "نُجري الحساب"},
     {"verify", "#69F0AE", "✓", "تحقق", "نتحقق من صحة الحل بالتعويض"},
     {"result", "#69F0AE", "=", "النتيجة", nullptr},
     {"final", "#69F0AE", "✓", "الإجابة النهائية", "الإجابة النهائية"},
-    {"identify", "#FFD54F", "𝒂𝒃𝒄", "تحديد المعاملات", "نحدد المعاملات {v}"},
+    {"identify", "#FFD54F", "أ ب جـ", "تحديد المعاملات", "نحدد المعاملات {v}"},
     {"square_term", "#CE93D8", "²", "تربيع حد", "نربّع الحد"},
     {"identify_terms", "#FFD54F", "🔍", "تحديد الحدين", "نحدد الحد الأول والحد الثاني"},
     {"discriminant", "#FF8A65", "Δ", "المميز Δ", "نحسب المميز Δ"},
-    {"show_formula", "#FFD54F", "ƒ", "القانون", "نستخدم القانون"},
+    {"show_formula", "#FFD54F", "≡", "القانون", "نستخدم القانون"},
     {"substitute", "#FFD54F", "⇐", "التعويض", "نعوّض بالقيم {v}"},
     {"explain", "#80CBC4", "💡", "شرح", nullptr},
     {"draw_shape", "#80CBC4", "▭", "الرسم", nullptr},
     {"write_equation", "#E6ECF5", "✎", "كتابة المعادلة", nullptr},
     {"write", "#E6ECF5", "✎", "كتابة", nullptr},
     {"define_variable", "#E6ECF5", "س", "تعريف المتغير", nullptr},
-    {"factor", "#B39DDB", "𝒂𝒃𝒄", "تحليل", "نحلل المقدار إلى عوامله"},
-    {"expand", "#4FC3F7", "ƒ", "فك الأقواس", "نفُكّ الأقواس بالتوزيع"},
+    {"factor", "#B39DDB", "( )( )", "تحليل", "نحلل المقدار إلى عوامله"},
+    {"expand", "#4FC3F7", "( )", "فك الأقواس", "نفُكّ الأقواس بالتوزيع"},
     {"default", "#E6ECF5", "•", "", nullptr},
 };
 // clang-format on

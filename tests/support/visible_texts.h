@@ -117,16 +117,24 @@ inline QStringList visible_texts(QWidget* window) {
     return out;
 }
 
-// The texts holding a mark a pupil must never see (a Latin letter, "*" and so "**", a square
+// A letter a pupil must never see: a Latin one, or one of the mathematical alphabets (bold,
+// italic, ... "𝒂"), which lie outside the 16-bit range and which Unicode counts as no script's.
+inline bool foreign_letter(char32_t c) {
+    return QChar::isLetter(c) &&
+           (QChar::script(c) == QChar::Script_Latin || (c >= 0x1D400 && c <= 0x1D7FF));
+}
+
+// The texts holding a mark a pupil must never see (a foreign letter, "*" and so "**", a square
 // bracket of a list), joined by " | ": empty when there is none, and what to mend otherwise.
 inline QString foreign_marks(const QStringList& texts) {
-    const auto foreign = [](QChar c) {
-        return (c.isLetter() && c.script() == QChar::Script_Latin) || c == u'*' || c == u'[' ||
-               c == u']';
+    const auto foreign = [](char32_t c) {
+        return foreign_letter(c) || c == U'*' || c == U'[' || c == U']';
     };
     QStringList out;
-    for (const QString& t : texts)
-        if (std::any_of(t.begin(), t.end(), foreign) && !out.contains(t)) out << t;
+    for (const QString& t : texts) {
+        const QList<uint> points = t.toUcs4();
+        if (std::any_of(points.begin(), points.end(), foreign) && !out.contains(t)) out << t;
+    }
     return out.join(QStringLiteral(" | "));
 }
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "ui/board_html.h"
+#include "../support/visible_texts.h"
 
 using namespace qirvano;
 
@@ -50,6 +51,15 @@ private slots:
         QCOMPARE(op_badge_symbol("nonsense"), QString("•"));
         QCOMPARE(op_label("default"), QString());
         QCOMPARE(VALUE_HIGHLIGHT_OPS.size(), 7);
+    }
+
+    // A step's badge and label are read like every other text on the board: no Latin letter,
+    // no letter of the mathematical alphabets.
+    void badges_are_arabic() {
+        for (auto it = OP_SYMBOLS.begin(); it != OP_SYMBOLS.end(); ++it) {
+            const QString foreign = test_support::foreign_marks({it.value(), op_label(it.key())});
+            QVERIFY2(foreign.isEmpty(), qPrintable(it.key() + QStringLiteral(": ") + foreign));
+        }
     }
 
     void rtl_equation_data() {

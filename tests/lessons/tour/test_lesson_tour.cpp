@@ -251,15 +251,15 @@ QStringList faults_of(QDialog* window, const QString& where) {
     // Square brackets are the interval lessons' own notation ("[0 ، ∞)"), no list.
     const QByteArray cls = window->metaObject()->className();
     const bool intervals = cls.endsWith("IntervalDialog") || cls.endsWith("InequalityDialog");
-    const auto latin = [](QChar c) {
-        return (c.isLetter() && c.script() == QChar::Script_Latin) || c == u'*';
-    };
+    const auto latin = [](uint c) { return test_support::foreign_letter(c) || c == U'*'; };
     const QString foreign = test_support::foreign_marks(texts);
     if (!intervals && !foreign.isEmpty())
         out << where + QStringLiteral(": not Arabic: ") + foreign;
-    for (const QString& t : texts)
-        if (intervals && std::any_of(t.begin(), t.end(), latin))
+    for (const QString& t : texts) {
+        const QList<uint> points = t.toUcs4();
+        if (intervals && std::any_of(points.begin(), points.end(), latin))
             out << where + QStringLiteral(": not Arabic: ") + t;
+    }
     static const QRegularExpression long_float(QStringLiteral("\\d\\.\\d{7,}"));
     for (const QString& t : texts)
         if (long_float.match(t).hasMatch()) out << where + QStringLiteral(": long float: ") + t;
