@@ -8,33 +8,21 @@
 #include <QVBoxLayout>
 
 #include "../support/drawn_text.h"
-#include "../support/typing.h"
+#include "../support/solving.h"
 #include "ui/main_window.h"
 #include "ui/step_player.h"
 #include "ui/widgets.h"
 
 using namespace qirvano;
+using test_support::quiet_settings;
+using test_support::solve_typed;
 
 namespace {
-
-AppSettings quiet_settings() {
-    AppSettings s;
-    s.voice_enabled = false;
-    return s;
-}
 
 QString row_value(MainWindow& w, int index) {
     if (w.solution_rows()->count() <= index) return {};
     auto* row = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(index)->widget());
     return row ? test_support::read_as_shown(row->value_label()->text()) : QString();
-}
-
-void solve_typed(MainWindow& w, const QString& typed) {
-    w._go_to_solve();
-    test_support::type_keys(w.input(), typed);
-    w.solve_button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
-    QVERIFY2(w.current_package()->status == u"ready", qPrintable(w.current_package()->message));
 }
 
 }  // namespace

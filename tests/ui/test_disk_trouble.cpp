@@ -13,6 +13,7 @@
 
 #include "../support/screenshots.h"
 #include "../support/small_disk.h"
+#include "../support/solving.h"
 #include "core/config.h"
 #include "core/paths.h"
 #include "modal_catcher.h"
@@ -23,6 +24,7 @@
 #include "voice/tts.h"
 
 using namespace qirvano;
+using qirvano::test_support::quiet_settings;
 
 namespace {
 
@@ -30,12 +32,6 @@ const QString DAMAGED_NOTE = QStringLiteral(
     "⚠️ كان سجل المسائل السابق تالفًا، فحُفظ جانبًا وبدأ "
     "سجل "
     "جديد.");
-
-AppSettings quiet_settings() {
-    AppSettings s;
-    s.voice_enabled = false;
-    return s;
-}
 
 enum class Refusal { ExportsFull, ExportsReadOnly, TemporaryFull };
 

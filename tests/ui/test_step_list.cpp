@@ -10,28 +10,20 @@
 #include "../support/drawn_text.h"
 #include "../support/offscreen_screen.h"
 #include "../support/screenshots.h"
-#include "../support/typing.h"
+#include "../support/solving.h"
 #include "ui/main_window.h"
 #include "ui/themes.h"
 #include "ui/widgets.h"
 #include "utils/screen_text.h"
 
 using namespace qirvano;
+using test_support::quiet_settings;
 
 namespace {
 
-AppSettings quiet_settings() {
-    AppSettings s;
-    s.voice_enabled = false;
-    return s;
-}
-
+// Solved, and the rows laid out at their sizes.
 void solve_typed(MainWindow& w, const QString& typed) {
-    w._go_to_solve();
-    test_support::type_keys(w.input(), typed);
-    w.solve_button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
-    QVERIFY2(w.current_package()->status == u"ready", qPrintable(w.current_package()->message));
+    test_support::solve_typed(w, typed);
     for (int i = 0; i < 4; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
