@@ -372,8 +372,25 @@ Solution solve_quadratic(const Problem& problem, const Sym& lhs, const Sym& rhs,
 }
 
 Solution solve_general(const Problem& problem, const Sym& lhs, const Sym& rhs, const Sym& unknown) {
-    if (auto in_steps = higher_degree_with_steps(problem, lhs, rhs, unknown)) return *in_steps;
-    const QList<Sym> roots = sym::solve(lhs, rhs, unknown);
+    // The library writes no root of x³ + x - 1 in radicals and says so in English; the pupil
+    // is told in Arabic why no exact answer comes.
+    static const QString no_closed_form =
+        QStringLiteral("ليس لهذه المعادلة جذر نسبي، وجذورها لا تُكتب بصورة مضبوطة بالجذور");
+    try {
+        if (auto in_steps = higher_degree_with_steps(problem, lhs, rhs, unknown)) return *in_steps;
+    } catch (const ValueError& e) {
+        if (e.message().contains(u"no closed form"))
+            return error_solution(problem, ALGEBRA, no_closed_form);
+        throw;
+    }
+    QList<Sym> roots;
+    try {
+        roots = sym::solve(lhs, rhs, unknown);
+    } catch (const ValueError& e) {
+        if (e.message().contains(u"no closed form"))
+            return error_solution(problem, ALGEBRA, no_closed_form);
+        throw;
+    }
     if (roots.isEmpty()) return error_solution(problem, ALGEBRA, QStringLiteral("لا يوجد حل"));
     // Every real solution is the answer; each one is checked on its own.
     const QString x = sym::str(unknown);

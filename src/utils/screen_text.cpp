@@ -118,6 +118,10 @@ QString shown(const QString& input, bool arabic) {
         kept << word;
         return QString(QChar(0xE000 + static_cast<int>(kept.size()) - 1));
     });
+    // The cube root the library writes as a power of a whole number is written ∛2, not 2^(1/3).
+    static const QRegularExpression cube_root_power =
+        rx(uR"((?<![\w.)])([0-9]+)\*\*\(1/3\))");
+    s.replace(cube_root_power, QStringLiteral("∛\\1"));
     // The root of a whole number is written as the book writes it, √2, not √(2).
     static const QRegularExpression root_of_whole = rx(uR"(√\(\s*([0-9]+)\s*\))");
     s.replace(root_of_whole, QStringLiteral("√\\1"));

@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
         {"arabic_function_derivative", u"مشتقة جا(س) × س^2"_qs},
         {"quadratic", u"س^2 - 5س + 6 = 0"_qs},
         {"definite_integral", u"تكامل 2س من 0 إلى 3"_qs},
+        {"cubic_in_steps", u"س^3 - 6س^2 + 11س - 6 = 0"_qs},
+        {"biquadratic_in_steps", u"س^4 - 5س^2 + 4 = 0"_qs},
+        {"latin_letters", u"x^2 - 4 = 0"_qs},
+        {"inequality_refused", u"2س + 3 > 7"_qs},
         {"after_400_digits", u"1"_qs + QString(399, u'7')},
     };
     for (const auto& [name, text] : problems) {

@@ -458,6 +458,8 @@ private slots:
         QTest::newRow("a rational root") << u"2س^3 - س^2 - 2س + 1 = 0"_qs << u"س = -1، 1/2، 1"_qs
                                          << u"نجرّب قواسم الحد الثابت"_qs;
         QTest::newRow("no real root left") << u"س^3 - 1 = 0"_qs << u"س = 1"_qs << u"المميز سالب"_qs;
+        QTest::newRow("no rational root") << u"س^3 - 2 = 0"_qs << u"س = ∛2"_qs
+                                          << u"ليس للعامل س³ - 2 جذر نسبي"_qs;
         QTest::newRow("biquadratic with no real square")
             << u"س^4 + 3س^2 - 4 = 0"_qs << u"س = -1، 1"_qs << u"لا حل حقيقي لها"_qs;
     }

@@ -81,6 +81,10 @@ private slots:
             << QStringList{u"1"_qs, u"/"_qs, u"√"_qs, u"1"_qs, u"س"_qs, u"²"_qs};
         QTest::newRow("negative limit substituted into an Arabic function name")
             << u"نعوض الحدود: ف(-1)"_qs << QStringList{u"-"_qs, u"1"_qs};
+        QTest::newRow("negative root first in a list of roots")
+            << u"الجذران: -2، 2"_qs << QStringList{u"-"_qs, u"2"_qs};
+        QTest::newRow("negative first value of an answer")
+            << u"س = -2، 2"_qs << QStringList{u"-"_qs, u"2"_qs};
         QTest::newRow("superscript fraction with its sign")
             << u"الناتج = -¹⁹⁄₁₂"_qs << QStringList{u"-"_qs, u"¹⁹"_qs, u"⁄"_qs, u"₁₂"_qs};
     }

@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("the reader's spaced function closed up") << u"sin ( x )"_qs << u"جا(س)"_qs;
         QTest::newRow("root of a whole number without its bracket")
             << u"x = -sqrt(2), sqrt(2), 2*sqrt(3)/3"_qs << u"س = -√2، √2، 2√3/3"_qs;
+        QTest::newRow("cube root of a whole number") << u"x = 2**(1/3)"_qs << u"س = ∛2"_qs;
         QTest::newRow("root of a sum keeps its bracket") << u"sqrt(x + 1)"_qs << u"√(س + 1)"_qs;
         QTest::newRow("figures of one script")
             << u"المميز Δ = ب² - ٤أجـ = 1"_qs << u"المميز Δ = ب² - 4أجـ = 1"_qs;
