@@ -89,6 +89,7 @@ enum class Fault {
     letter,        // a letter other than س
     infinity,      // ∞ written as a bound
     power,         // س squared, س times س
+    over_unknown,  // a division by an expression in س
     zero_divisor,  // division by zero
     too_large,     // a number or a result past what is held exactly
     too_long,      // a number of more than fifteen digits
@@ -166,7 +167,7 @@ private:
     }
 
     std::optional<Linear> quotient(const Linear& l, const Linear& r) {
-        if (r.a.num != 0) return fail(Fault::power);
+        if (r.a.num != 0) return fail(Fault::over_unknown);
         if (r.b.num == 0) return fail(Fault::zero_divisor);
         const auto a = divided(l.a, r.b);
         const auto b = divided(l.b, r.b);
@@ -287,6 +288,9 @@ QString message_for(Fault f) {
             return QStringLiteral(
                 "⚠️ يحلّ هذا الدرس المتباينات من الدرجة الأولى فقط: لا س² ولا س × "
                 "س.");
+        case Fault::over_unknown:
+            return QStringLiteral(
+                "⚠️ يحلّ هذا الدرس المتباينات من الدرجة الأولى فقط: لا يكون س في المقام.");
         case Fault::zero_divisor:
             return QStringLiteral(
                 "⚠️ لا نقسم على صفر — راجع المتباينة.");

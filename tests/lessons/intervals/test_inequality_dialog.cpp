@@ -196,6 +196,9 @@ private slots:
         QTest::newRow("a square")
             << u"س² > 4"_qs
             << u"⚠️ يحلّ هذا الدرس المتباينات من الدرجة الأولى فقط: لا س² ولا س × س."_qs;
+        QTest::newRow("the unknown in a denominator")
+            << u"1/س > 2"_qs
+            << u"⚠️ يحلّ هذا الدرس المتباينات من الدرجة الأولى فقط: لا يكون س في المقام."_qs;
         QTest::newRow("another letter")
             << u"ص > 3"_qs
             << u"⚠️ اكتب المجهول بالحرف س وحده، مثل: 2س + 3 > 7."_qs;
