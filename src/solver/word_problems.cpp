@@ -115,8 +115,8 @@ std::optional<Solution> ages(const Problem& problem, const QString& search) {
 
 std::optional<Solution> shopping(const Problem& problem, const QString& search) {
     static const QRegularExpression bought = text::unicode_regex(QStringLiteral(
-        "اشترى\\s+(\\w+)\\s+(\\d+)\\s+\\w+\\s+(?:سعر|ثمن)\\s+\\w+\\s+(?:الواحد منها|الواحدة|"
-        "الواحد)\\s+(\\d+)"));
+        "اشترى\\s+(\\w+)\\s+(\\d+)\\s+\\w+\\s+(?:سعر|ثمن)\\s+\\w+(?:\\s+(?:الواحد منها|الواحدة|"
+        "الواحد))?\\s+(\\d+)"));
     static const QRegularExpression paid = text::unicode_regex(QStringLiteral("دفع\\s+(\\d+)"));
     const auto b = bought.match(search);
     const auto p = paid.match(search);
