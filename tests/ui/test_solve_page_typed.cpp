@@ -129,8 +129,8 @@ private slots:
             u"عمر الابن = 10، عمر الأب = 40"_qs);
         row("shopping change", u"اشترى الطالب 3 أقلام سعر القلم الواحد 5 ودفع 20"_qs,
             u"الباقي = 5"_qs);
-        row("shopping, the price of one named by the thing", u"اشترى علي 4 كتب سعر الكتاب 12 ريالا ودفع 50"_qs,
-            u"الباقي = 2"_qs);
+        row("shopping, the price of one named by the thing",
+            u"اشترى علي 4 كتب سعر الكتاب 12 ريالا ودفع 50"_qs, u"الباقي = 2"_qs);
         row("sum and difference", u"عددان مجموعهما 20 والفرق بينهما 4"_qs, u"س = 12، ص = 8"_qs);
         row("expansion", u"انشر 4(س + 2)"_qs, u"4س + 8"_qs);
         row("fraction that no decimal ends", u"3س = 1"_qs, u"س = 1/3"_qs);
