@@ -5,11 +5,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace qirvano::test_support {
 
@@ -47,5 +51,27 @@ private:
     QTemporaryDir _dir;
     QSize _size;
 };
+
+// Shows `window` as an ordinary (not maximised) window of `size` on its screen and lets its
+// layouts settle; returns what keeps it from being drawn at that size, empty when it is. A
+// screen smaller than the size is a fault too: the window would hang over its edge, and
+// whatever the program fits to the screen would be fitted to a smaller one.
+inline QString show_at(QWidget* window, const QSize& size) {
+    window->showNormal();
+    window->resize(size);
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QScreen* screen = window->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (room.width() < size.width() || room.height() < size.height())
+        return QStringLiteral("the screen is %1x%2, smaller than %3x%4")
+            .arg(room.width()).arg(room.height()).arg(size.width()).arg(size.height());
+    if (window->size() != size)
+        return QStringLiteral("the window is %1x%2, not %3x%4")
+            .arg(window->width()).arg(window->height()).arg(size.width()).arg(size.height());
+    return {};
+}
 
 }  // namespace qirvano::test_support

@@ -1,6 +1,7 @@
 // What the pupil sees when the disk lets the program down: a history file found damaged at
 // start-up is named in the history panel, and an export that the disk refuses says which
 // folder refused it and why, leaving no video file behind.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "../support/offscreen_screen.h"
 #include "../support/screenshots.h"
 #include "../support/small_disk.h"
 #include "../support/solving.h"
@@ -55,9 +57,10 @@ private slots:
 
     void damaged_history_is_named_in_the_panel() {
         MainWindow w(quiet_settings());
-        w.resize(1366, 768);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString unsized = qirvano::test_support::show_at(&w, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         QListWidget* history = w.history_list();
         auto* note = qobject_cast<QLabel*>(history->itemWidget(history->item(0)));
         QVERIFY(note);
@@ -142,9 +145,10 @@ private slots:
         QCOMPARE(catcher.boxes[0].title, QStringLiteral("فشل التصدير"));
         QCOMPARE(catcher.boxes[0].text, told);
         QCOMPARE(w.status_label()->text(), QStringLiteral("⚠️ ") + told);
-        w.resize(1366, 768);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString unsized = qirvano::test_support::show_at(&w, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         qirvano::test_support::save_screenshot(
             &w, QStringLiteral("refused_export_") + QString::number(int(refusal)));
         QStringList left;
@@ -159,5 +163,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDiskTrouble)
+// A laptop's screen, the size the window is looked at.
+int main(int argc, char** argv) {
+    qirvano::test_support::OffscreenScreen screen(QStringLiteral("1366x768"));
+    QApplication app(argc, argv);
+    TestDiskTrouble test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_disk_trouble.moc"

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "../support/offscreen_screen.h"
 #include "../support/screenshots.h"
 #include "../support/typing.h"
 #include "ui/main_window.h"
@@ -87,6 +88,8 @@ private slots:
         w._on_lesson_clicked(QStringLiteral("التحليل"));  // shows the lesson's hint
         solve_typed(w, u"4س + 8"_qs);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString unsized = test_support::show_at(&w, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         auto* answer = qobject_cast<InfoRow*>(w.solution_rows()->itemAt(0)->widget());
         const QList<std::pair<QWidget*, QString>> texts{
             {w.hint_label(), w.hint_label()->text()},
@@ -109,6 +112,8 @@ private slots:
         w.resize(1366, 768);
         w.show();
         solve_typed(w, u"2س + 3 = 11"_qs);
+        const QString unsized = test_support::show_at(&w, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         w.timeline()->select(1);
         StepItem* current = w.timeline()->items()[1];
         StepItem* other = w.timeline()->items()[2];
@@ -132,15 +137,10 @@ private slots:
         w.resize(size);
         w.show();
         solve_typed(w, u"2س + 3 = 11"_qs);
-        w.showNormal();  // the offscreen screen is smaller than the sizes looked at
-        w.resize(size);
         w.player()->play();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(w.size(), size);
+        const QString unsized = test_support::show_at(&w, size);
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         QCOMPARE(w.player()->play_button()->text(), QStringLiteral("⏸ إيقاف مؤقت"));
         const QRect column = w.player_panel()->rect();
         for (QPushButton* b : w.findChildren<QPushButton*>()) {
@@ -177,13 +177,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         solve_typed(w, u"2س + 3 = 11"_qs);
-        w.showNormal();  // the offscreen screen is smaller than the sizes looked at
-        w.resize(size);
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(w.size(), size);
+        const QString unsized = test_support::show_at(&w, size);
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         QVERIFY(w.player_panel()->isVisible());
         test_support::save_screenshot(&w, QStringLiteral("solve_page_%1x%2")
                                               .arg(size.width()).arg(size.height()));
@@ -273,17 +268,12 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w._go_to_solve();
-        w.showNormal();  // the offscreen screen is smaller than the sizes looked at
-        w.resize(size);
         w.input()->setPlainText(typed);
         w.solve_button()->click();
         QTRY_VERIFY_WITH_TIMEOUT(w.current_package().has_value(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(w.solve_button()->isEnabled(), 60000);
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(w.size(), size);
+        const QString unsized = test_support::show_at(&w, size);
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         test_support::save_screenshot(&w, QStringLiteral("long_run_%1_%2x%3")
                                               .arg(QTest::currentDataTag()).arg(size.width()).arg(size.height()));
         const QRect page(w.pages()->mapTo(&w, QPoint(0, 0)), w.pages()->size());
@@ -310,13 +300,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         solve_typed(w, u"2س + 3ص = 12 ، 3س - 2ص = 5"_qs);
-        w.showNormal();  // the offscreen screen is smaller than the size looked at
-        w.resize(1366, 768);
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(w.size(), QSize(1366, 768));
+        const QString unsized = test_support::show_at(&w, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         const QList<StepItem*> rows = w.timeline()->items();
         QVERIFY(rows.size() >= 8);
         for (int step : {rows.size(), qsizetype(2), rows.size() - 2, qsizetype(5)}) {
@@ -352,9 +337,10 @@ private slots:
     // The window's background is the theme's, not black.
     void background_is_the_themes() {
         MainWindow w(quiet_settings());
-        w.resize(1366, 768);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString unsized = test_support::show_at(&w, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         const QImage img = w.grab().toImage();
         const QPoint corner = w.pages()->mapTo(&w, QPoint(3, 3));
         QCOMPARE(img.pixelColor(corner), QColor("#0A0E27"));
@@ -363,8 +349,9 @@ private slots:
     // The sidebar's settings button opens the settings dialog, whose five tabs show whole.
     void settings_dialog_is_reachable_and_uncut() {
         MainWindow w(quiet_settings());
-        w.resize(1366, 768);
         w.show();
+        const QString unsized = test_support::show_at(&w, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         QVERIFY(w.settings_button()->isVisible());
         QStringList seen;
         QTimer::singleShot(0, &w, [&] {
@@ -384,5 +371,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSolvePageLayout)
+// A screen as large as the largest window looked at, so that no size is cut down to the
+// platform's own small screen.
+int main(int argc, char** argv) {
+    test_support::OffscreenScreen screen(QStringLiteral("1920x1080"));
+    QApplication app(argc, argv);
+    TestSolvePageLayout test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_solve_page_layout.moc"

@@ -23,6 +23,7 @@
 #include "lessons/lesson_windows.h"
 #include "step_card_rig.h"
 #include "support/lesson_driving.h"
+#include "support/offscreen_screen.h"
 #include "support/typing.h"
 #include "ui/lesson_host.h"
 #include "ui/main_window.h"
@@ -83,9 +84,10 @@ private slots:
     void initTestCase() { register_lesson_windows(LessonRegistry::instance()); }
     void init() {
         _window = new MainWindow(AppSettings{});
-        _window->resize(1366, 768);
         _window->show();
         QVERIFY(QTest::qWaitForWindowExposed(_window));
+        const QString unsized = test_support::show_at(_window, QSize(1366, 768));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
     }
     void cleanup() {
         delete _window;
@@ -205,5 +207,11 @@ private:
     QPointer<QDialog> _seen;
 };
 
-QTEST_MAIN(TestAlgebraCatalogue)
+// A laptop's screen, which the host fits each window to.
+int main(int argc, char** argv) {
+    test_support::OffscreenScreen screen(QStringLiteral("1366x768"));
+    QApplication app(argc, argv);
+    TestAlgebraCatalogue test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_algebra_catalogue.moc"

@@ -20,6 +20,7 @@
 #include "lessons/algebra/product_rule_solver.h"
 #include "step_card_rig.h"
 #include "support/drawn_order.h"
+#include "support/offscreen_screen.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
 #include "support/visible_texts.h"
@@ -275,8 +276,8 @@ private slots:
         SettingsParent parent;
         auto w = open_window<DeterminantsDialog>(parent);
         w->setMinimumSize(0, 0);
-        w->resize(window);
-        QApplication::processEvents();
+        const QString unsized = qirvano::test_support::show_at(w.get(), window);
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         for (int i = 0; i < 4; ++i) w->cell(i)->setText(cells[i]);
         QTest::keyClick(w->cell(0), Qt::Key_Return);
         QVERIFY(w->solution());
@@ -452,5 +453,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAlgebraTyping)
+// A screen as large as the largest window looked at, so that no size is cut down to the
+// platform's own small screen.
+int main(int argc, char** argv) {
+    qirvano::test_support::OffscreenScreen screen(QStringLiteral("1920x1080"));
+    QApplication app(argc, argv);
+    TestAlgebraTyping test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_algebra_typing.moc"

@@ -13,6 +13,7 @@
 #include "lessons/intervals/inequality_dialog.h"
 #include "lessons/intervals/interval_board.h"
 #include "lessons/intervals/interval_dialog.h"
+#include "support/offscreen_screen.h"
 #include "support/screenshots.h"
 #include "ui/themes.h"
 #include "utils/math_text.h"
@@ -102,9 +103,10 @@ private slots:
         QFETCH(QString, typed);
         WindowRig<IntervalDialog> rig(false);
         IntervalDialog* d = rig.dialog;
-        d->resize(window);
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
+        const QString unsized = qirvano::test_support::show_at(d, window);
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         paste_and_enter(d->input_box(), typed);
         QVERIFY(d->last_info());
         QApplication::processEvents();
@@ -133,5 +135,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIntervalsTyping)
+// A screen as large as the largest window looked at, so that no size is cut down to the
+// platform's own small screen.
+int main(int argc, char** argv) {
+    qirvano::test_support::OffscreenScreen screen(QStringLiteral("1920x1080"));
+    QApplication app(argc, argv);
+    TestIntervalsTyping test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_intervals_typing.moc"

@@ -23,6 +23,7 @@
 #include "lessons/intervals/interval_dialog.h"
 #include "lessons/lesson_windows.h"
 #include "support/lesson_narration.h"
+#include "support/offscreen_screen.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
 #include "ui/lesson_host.h"
@@ -159,21 +160,9 @@ private slots:
     }
 };
 
-// The screen size comes from QIRVANO_SCREEN ("1366x768" unless set): the offscreen platform
-// takes it from a configuration file, which must exist before the application starts.
+// The screen size comes from QIRVANO_SCREEN ("1366x768" unless set).
 int main(int argc, char** argv) {
-    QString size = qEnvironmentVariable("QIRVANO_SCREEN", QStringLiteral("1366x768"));
-    const QStringList wh = size.split(u'x');
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QStringLiteral("{\"screens\":[{\"name\":\"main\",\"x\":0,\"y\":0,\"width\":%1,"
-                                  "\"height\":%2,\"logicalDpi\":96}]}")
-                       .arg(wh.value(0), wh.value(1))
-                       .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    test_support::OffscreenScreen screen(QStringLiteral("1366x768"));
     QApplication app(argc, argv);
     TestIntervalsWindows test;
     return QTest::qExec(&test, argc, argv);

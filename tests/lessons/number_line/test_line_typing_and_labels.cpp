@@ -20,8 +20,10 @@
 #include "lessons/number_line/question_number_line.h"
 #include "lessons/number_line/signed_multiplication_dialog.h"
 #include "support/drawn_order.h"
+#include "support/offscreen_screen.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
+#include "ui/lesson_host.h"
 #include "ui/themes.h"
 #include "utils/math_text.h"
 
@@ -231,10 +233,11 @@ private slots:
         QFETCH(QList<int>, named);
         LessonRig<IntegerOrderingDialog> rig(false);
         IntegerOrderingDialog* d = rig.dialog;
-        d->setMinimumSize(0, 0);
-        d->resize(window);
+        make_lesson_layout_responsive(d, QRect(QPoint(0, 0), window));  // as the host fits it
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
+        const QString unsized = qirvano::test_support::show_at(d, window);
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         QuestionNumberLine* line = d->line();
         QList<int> answers;
         for (int v = low; v <= high; ++v) answers << v;
@@ -306,5 +309,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineTypingAndLabels)
+// A screen as large as the largest window looked at, so that no size is cut down to the
+// platform's own small screen.
+int main(int argc, char** argv) {
+    qirvano::test_support::OffscreenScreen screen(QStringLiteral("1920x1080"));
+    QApplication app(argc, argv);
+    TestLineTypingAndLabels test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_line_typing_and_labels.moc"
