@@ -1,6 +1,7 @@
 // Pictures of the algebra lesson windows and boards as the pupil sees them, saved for a
 // look (QIRVANO_SHOTS names the folder), and the checks a picture makes plain: right to
 // left, every visible text Arabic, the boards at each stage.
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "lessons/algebra/product_rule_board.h"
 #include "lessons/algebra/product_rule_solver.h"
 #include "support/lesson_narration.h"
+#include "support/offscreen_screen.h"
 #include "ui/lesson_host.h"
 #include "ui/themes.h"
 
@@ -129,6 +131,10 @@ private slots:
         for (int i = 0; i < windows.size(); ++i) {
             QDialog* w = windows[i];
             QVERIFY(QTest::qWaitForWindowExposed(w));
+            // As large as the screen's area below its task bar, and no larger.
+            const QString unsized =
+                test_support::show_at(w, QSize(size.width(), size.height() - 40));
+            QVERIFY2(unsized.isEmpty(), qPrintable(names[i] + QStringLiteral(": ") + unsized));
             QCOMPARE(w->layoutDirection(), Qt::RightToLeft);
             QCOMPARE(latin_texts(w), QStringList());
             save(w, names[i] + tag);
@@ -155,5 +161,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAlgebraScreens)
+// A screen as large as the largest window looked at, so that no size is cut down to the
+// platform's own small screen.
+int main(int argc, char** argv) {
+    qirvano::test_support::OffscreenScreen screen(QStringLiteral("1920x1080"));
+    QApplication app(argc, argv);
+    TestAlgebraScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_algebra_screens.moc"

@@ -18,6 +18,7 @@
 #include "lessons/trigonometry/trigonometry_dialog.h"
 #include "lessons/trigonometry/unit_circle_board.h"
 #include "support/lesson_narration.h"
+#include "support/offscreen_screen.h"
 #include "support/typing.h"
 #include "trig_test_helpers.h"
 #include "ui/lesson_host.h"
@@ -609,12 +610,15 @@ private slots:
         enter(*d, QStringLiteral("ظا س = ±1.546"));
         for (int i = 0; i < 4; ++i) d->anim_timer()->fire();
         save_shot(d.get(), QStringLiteral("lesson_tan_plus_minus"));
-        d->resize(1920, 1040);
+        const QString unsized = test_support::show_at(d.get(), QSize(1920, 1040));
+        QVERIFY2(unsized.isEmpty(), qPrintable(unsized));
         save_shot(d.get(), QStringLiteral("lesson_tan_plus_minus_1920"));
         // A laptop screen: the host scales the window down, and it still fits.
         auto small = test::make_lesson<TrigonometryDialog>();
         make_lesson_layout_responsive(small.get(), QRect(0, 0, 1366, 728));
-        small->resize(1366, 728);
+        small->show();
+        const QString small_unsized = test_support::show_at(small.get(), QSize(1366, 728));
+        QVERIFY2(small_unsized.isEmpty(), qPrintable(small_unsized));
         voice_off(*small);
         enter(*small, QStringLiteral("جتا 2س = -0.3239"));
         for (int i = 0; i < 4; ++i) small->anim_timer()->fire();
@@ -622,5 +626,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrigonometryDialog)
+// A screen as large as the largest window looked at, so that no size is cut down to the
+// platform's own small screen.
+int main(int argc, char** argv) {
+    qirvano::test_support::OffscreenScreen screen(QStringLiteral("1920x1080"));
+    QApplication app(argc, argv);
+    TestTrigonometryDialog test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_trigonometry_dialog.moc"
