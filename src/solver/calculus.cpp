@@ -300,6 +300,11 @@ Solution SolutionEngine::_solve_limit(const Problem& problem) const {
     const bool ar = is_arabic(problem);
     QString text = remove_all(problem.expression, {"limit", "نهاية", "غاية", "lim"}).trimmed();
 
+    // "as x->2" in English: the word before the target is no factor of the function (the
+    // reader has joined it to the bracket before it with a star).
+    static const QRegularExpression english_when = text::unicode_regex(
+        QStringLiteral("\\*?\\s*\\b(?:as|when)\\s+(?=[A-Za-z]\\s*->)"));
+    text.replace(english_when, QStringLiteral(" "));
     // "عندما س تؤول إلى ٢" (the reader has already dropped "إلى") and "x → 2" name the
     // target in words or with the printed arrow: both become the typed arrow.
     static const QRegularExpression spoken_target = text::unicode_regex(QStringLiteral(

@@ -413,6 +413,8 @@ private slots:
             << u"integrate x^2 from 0 to 2"_qs << u"تكامل س^2 من 0 إلى 2"_qs;
         QTest::newRow("system") << u"x + y = 10, x - y = 4"_qs << u"س + ص = 10 ، س - ص = 4"_qs;
         QTest::newRow("factorising") << u"factor x^2 - 9"_qs << u"حلل س^2 - 9"_qs;
+        QTest::newRow("limit asked in English words")
+            << u"limit of (x^2 - 4)/(x - 2) as x->2"_qs << u"نهاية (س^2 - 4)/(س - 2) عندما س->2"_qs;
         QTest::newRow("limit") << u"lim (x^2 - 1)/(x - 1) x->1"_qs
                                << u"نهاية (س^2-1)/(س-1) عندما س->1"_qs;
     }
