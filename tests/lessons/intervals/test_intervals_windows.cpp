@@ -4,6 +4,7 @@
 // thread of it running.
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,7 @@ private slots:
         QList<QPointer<QAbstractAnimation>> animations;
         QString shown;
         bool right_to_left = false;
+        QRect drawn_in, screen_area;
         // Runs inside the window's modal loop, as the pupil would.
         QTimer pupil_timer;
         pupil_timer.setSingleShot(true);
@@ -137,6 +139,9 @@ private slots:
             lesson = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!lesson) return;
             right_to_left = lesson->layoutDirection() == Qt::RightToLeft;
+            // The pictures are named by the screen: the window covers just its free area.
+            drawn_in = lesson->frameGeometry();
+            screen_area = lesson->screen()->availableGeometry();
             for (QTimer* t : lesson->findChildren<QTimer*>()) timers << t;
             for (QAbstractAnimation* a : lesson->findChildren<QAbstractAnimation*>())
                 animations << a;
@@ -149,6 +154,7 @@ private slots:
 
         QVERIFY2(catcher.boxes.isEmpty(), "an error box showed");
         QVERIFY(right_to_left);
+        QCOMPARE(drawn_in, screen_area);
         QCOMPARE(shown, expected);
         QVERIFY(!fakes.workers.isEmpty());  // narration was on
         for (const QPointer<QTimer>& t : timers) QVERIFY(!t || !t->isActive());

@@ -4,6 +4,7 @@
 // narration thread of it running.
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -146,6 +147,7 @@ private slots:
         QString shown;
         QString foreign = QStringLiteral("not looked at");
         bool right_to_left = false;
+        QRect drawn_in, screen_area;
         // Runs inside the window's modal loop, as the pupil would.
         QTimer pupil_timer;
         pupil_timer.setSingleShot(true);
@@ -153,6 +155,9 @@ private slots:
             lesson = qobject_cast<StepLessonDialog*>(QApplication::activeModalWidget());
             if (!lesson) return;
             right_to_left = lesson->layoutDirection() == Qt::RightToLeft;
+            // The pictures are named by the screen: the window covers just its free area.
+            drawn_in = lesson->frameGeometry();
+            screen_area = lesson->screen()->availableGeometry();
             expected = pupil(lesson);
             // Every clip of the narration arrives; the run starts by voice.
             if (auto* worker = fakes.worker())
@@ -186,6 +191,7 @@ private slots:
         QVERIFY2(catcher.boxes.isEmpty(), "an error box showed");
         QVERIFY(right_to_left);
         QCOMPARE(shown, expected);
+        QCOMPARE(drawn_in, screen_area);
         QCOMPARE(foreign, QString());
         QVERIFY(!threads.isEmpty());  // narration was on
         for (const QPointer<QTimer>& t : timers) QVERIFY(!t || !t->isActive());
