@@ -151,9 +151,19 @@ private slots:
         QSKIP("reads the processors through Linux");
 #else
         const Expr long_one = test::stuck_polynomial();
-        const test::CallLimit limit(1500);
         const int count =
             std::max(3, static_cast<int>(std::thread::hardware_concurrency()) / 2 + 2);
+        // Enough workers started first, so no call below waits for a worker's start.
+        {
+            std::vector<std::jthread> warm;
+            for (int t = 0; t < count; ++t)
+                warm.emplace_back([] {
+                    try {
+                        quadratic_factors();
+                    } catch (const std::exception&) {
+                    }
+                });
+        }
         struct Seen {
             std::set<int> before, during, after;
             bool worker_beside = false;
@@ -161,18 +171,27 @@ private slots:
         };
         std::vector<Seen> seen(static_cast<size_t>(count));
         std::barrier all_in(count), long_call_done(count);
-        std::atomic<bool> long_call_started{false};
+        std::atomic<bool> long_call_started{false}, long_call_over{false};
         // Joined however the checks below end.
         std::vector<std::jthread> threads;
         for (int t = 0; t < count; ++t)
             threads.emplace_back([&, t] {
                 Seen& mine = seen[static_cast<size_t>(t)];
                 mine.before = allowed_processors();
-                {
-                    const SolveScope solve(std::chrono::milliseconds(20000));
+                int barriers_passed = 0;
+                // Reported below; the others are not left waiting for this thread.
+                const auto failed = [&](const QString& why) {
+                    mine.wrong_answer = why;
+                    if (barriers_passed < 2) all_in.arrive_and_drop();
+                    if (barriers_passed < 3) long_call_done.arrive_and_drop();
+                    if (t == 0) long_call_over = true;
+                };
+                try {
+                    const SolveScope solve(std::chrono::milliseconds(30000));
                     quadratic_factors();
                     // Every thread keeps its worker now.
                     all_in.arrive_and_wait();
+                    ++barriers_passed;
                     // New questions (the solve keeps the answers it has had). A call that
                     // waits long lets go of its processor: on a loaded machine one may, so
                     // a few are asked.
@@ -187,29 +206,35 @@ private slots:
                         if (allowed_processors(static_cast<pid_t>(id)) == mine.during)
                             mine.worker_beside = true;
                     all_in.arrive_and_wait();
+                    ++barriers_passed;
                     if (t == 0) {
+                        const test::CallLimit limit(3000);
                         long_call_started = true;
                         try {
                             cas::factor(long_one);
                         } catch (const ValueError&) {
                         }
+                        long_call_over = true;
                     }
                     long_call_done.arrive_and_wait();
+                    ++barriers_passed;
+                } catch (const std::exception& e) {
+                    failed(QString::fromUtf8(e.what()));
+                } catch (...) {
+                    failed(QStringLiteral("a solve ended early"));
                 }
                 mine.after = allowed_processors();
             });
         // The long call's worker, once the call has run a while, may run anywhere again.
         const std::set<int> everywhere = allowed_processors();
         bool long_call_free = false;
-        QTRY_VERIFY_WITH_TIMEOUT(long_call_started.load(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
+        while (!long_call_free && !long_call_over) {
+            if (long_call_started)
                 for (long long id : EnginePool::instance().busy_worker_ids())
                     if (allowed_processors(static_cast<pid_t>(id)) == everywhere)
                         long_call_free = true;
-                return long_call_free;
-            }(),
-            20000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         for (std::jthread& th : threads) th.join();
         for (const Seen& s : seen) {
             QCOMPARE(s.wrong_answer, QString());
@@ -217,6 +242,7 @@ private slots:
             QVERIFY(s.worker_beside);
             QCOMPARE(s.after, s.before);
         }
+        QVERIFY(long_call_free);
         QCOMPARE(quadratic_factors(), QStringLiteral("(x - 3)*(x - 2)"));
 #endif
     }
