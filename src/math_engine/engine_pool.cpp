@@ -133,10 +133,8 @@ void place(Worker& w, bool spin) {
     if (w.cpu != cpu && w.child->run_on(cpu)) w.cpu = cpu;
 }
 
-void let_go(Worker& w) {
-    t_pin.release();
-    if (w.cpu >= 0 && w.child->run_on(-1)) w.cpu = -1;
-}
+// Both free again, as for a call that watches.
+void let_go(Worker& w) { place(w, true); }
 
 }  // namespace
 

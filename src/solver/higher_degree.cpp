@@ -59,18 +59,6 @@ Poly divided_by_root(const Poly& p, const mpq_class& r) {
     return q;
 }
 
-QList<mpz_class> divisors(mpz_class n) {
-    n = abs(n);
-    QList<mpz_class> out;
-    for (mpz_class d = 1; d * d <= n; ++d) {
-        if (n % d != 0) continue;
-        out.append(d);
-        if (d * d != n) out.append(n / d);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // The rational root that a trial by the divisors of the constant over those of the leading
 // coefficient finds first, the smallest in size first and the positive before the negative.
 // Coefficients too large to try every divisor give none, as does a polynomial without one.
@@ -80,8 +68,8 @@ std::optional<mpq_class> rational_root(const Poly& p) {
     static const mpz_class too_large(1000000);
     if (abs(constant) > too_large || abs(leading) > too_large) return std::nullopt;
     std::vector<mpq_class> candidates;
-    for (const mpz_class& a : divisors(constant))
-        for (const mpz_class& b : divisors(leading)) {
+    for (const mpz_class& a : sym::divisors(constant))
+        for (const mpz_class& b : sym::divisors(leading)) {
             mpq_class c(a, b);
             c.canonicalize();
             candidates.push_back(c);

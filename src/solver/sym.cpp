@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "math_engine/printer.h"
+#include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 
 namespace qirvano::solver::sym {
@@ -97,6 +98,19 @@ bool is_mul_with_sum(const Sym& e) {
         if (f.is_add()) return true;
     }
     return false;
+}
+
+QList<mpz_class> divisors(const mpz_class& n) {
+    QList<mpz_class> low, high;
+    const mpz_class m = abs(n);
+    unsigned steps = 0;
+    for (mpz_class d = 1; d * d <= m; ++d) {
+        math::solve_budget::check_every(steps);
+        if (m % d != 0) continue;
+        low << d;
+        if (d * d != m) high.prepend(m / d);
+    }
+    return low + high;
 }
 
 }  // namespace qirvano::solver::sym

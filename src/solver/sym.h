@@ -45,6 +45,8 @@ bool equal(const Sym& a, const Sym& b);
 bool is_zero(const Sym& e);
 bool is_one(const Sym& e);
 std::optional<mpq_class> as_rational(const Sym& e);
+// The divisors of n's size, from 1 up.
+QList<mpz_class> divisors(const mpz_class& n);
 std::optional<double> to_double(const Sym& e);
 // Coefficient of symbol**1 in an expanded expression.
 Sym coeff(const Sym& e, const Sym& symbol);

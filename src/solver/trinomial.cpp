@@ -8,11 +8,11 @@
 
 #include "core/errors.h"
 #include "math_engine/cas.h"
-#include "math_engine/solve_budget.h"
 #include "math_engine/solver.h"
 #include "solver/algebra_scan.h"
 #include "solver/algebra_solvers.h"
 #include "solver/steps.h"
+#include "solver/sym.h"
 
 namespace qirvano::solver {
 
@@ -38,20 +38,6 @@ QString nice(QString text) {
 
 QString nice(const Expr& e) { return nice(lib(e)); }
 
-// Divisors of n from 1 up, in increasing order.
-QList<mpz_class> divisors(const mpz_class& n) {
-    QList<mpz_class> low, high;
-    const mpz_class m = abs(n);
-    unsigned steps = 0;
-    for (mpz_class d = 1; d * d <= m; ++d) {
-        math::solve_budget::check_every(steps);
-        if (m % d != 0) continue;
-        low << d;
-        if (d * d != m) high.prepend(m / d);
-    }
-    return low + high;
-}
-
 mpz_class floor_div(const mpz_class& a, const mpz_class& b) {
     mpz_class q;
     mpz_fdiv_q(q.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
@@ -69,7 +55,7 @@ bool too_large(const mpz_class& n) { return abs(n) > mpz_class("1000000000000");
 
 std::optional<Pair> integer_pair(const mpz_class& P, const mpz_class& S) {
     if (P == 0 || too_large(P)) return std::nullopt;
-    for (const mpz_class& d : divisors(P)) {
+    for (const mpz_class& d : sym::divisors(P)) {
         for (const mpz_class& p : {mpz_class(d), mpz_class(-d)}) {
             const mpz_class q = floor_div(P, p);
             if (p * q == P && p + q == S) return Pair{Expr::integer(p), Expr::integer(q)};
@@ -100,7 +86,7 @@ std::optional<Pair> monomial_pair(const Expr& P, const Expr& S) {
     if (too_large(N)) return std::nullopt;
     auto part = [&](int k) { return base && k > 0 ? Expr::pow(*base, k) : Expr(1); };
     static const int signs[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
-    for (const mpz_class& d : divisors(N)) {
+    for (const mpz_class& d : sym::divisors(N)) {
         const mpz_class e = floor_div(N, d);
         for (int k = 0; k <= n; ++k) {
             for (const auto& sign : signs) {

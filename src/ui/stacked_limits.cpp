@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QList>
+#include <QCache>
 #include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
@@ -17,19 +17,15 @@ namespace {
 
 constexpr double SIGN_SCALE = 1.3;
 
-// The pictures made lately, oldest first: every board of a solution is built at once, and a
-// pupil's session solves one integral after another, so a store without an end would hold
-// every picture of the session.
-struct KeptPicture {
-    QString key;
-    QString tag;
-};
+// The pictures used lately, the one unused longest going first: every board of a solution is
+// built at once, and a pupil's session solves one integral after another, so a store without
+// an end would hold every picture of the session.
 QMutex& kept_lock() {
     static QMutex lock;
     return lock;
 }
-QList<KeptPicture>& kept_pictures() {
-    static QList<KeptPicture> kept;
+QCache<QString, QString>& kept_pictures() {
+    static QCache<QString, QString> kept(STACKED_LIMITS_PICTURES_KEPT);
     return kept;
 }
 
@@ -41,17 +37,10 @@ QString picture_tag(const QString& lower, const QString& upper, int pixel_size,
     const QString key = lower + u'|' + upper + u'|' + QString::number(pixel_size) + u'|' +
                         color.name(QColor::HexArgb) + u'|' + QString::number(ratio);
     QMutexLocker locked(&kept_lock());
-    QList<KeptPicture>& kept = kept_pictures();
-    if (const auto it = std::find_if(kept.begin(), kept.end(),
-                                     [&key](const KeptPicture& p) { return p.key == key; });
-        it != kept.end()) {
-        // Used again: it moves to the young end, so the pictures of the board being played
-        // stay while those of solutions long closed go.
-        const KeptPicture found = *it;
-        kept.erase(it);
-        kept.append(found);
-        return found.tag;
-    }
+    QCache<QString, QString>& kept = kept_pictures();
+    // Used again, it counts as used lately: the pictures of the board being played stay while
+    // those of solutions long closed go.
+    if (const QString* found = kept.object(key)) return *found;
     // A little larger than the text, as the video's sign is, so that the limits at three fifths
     // of its size read as well as the text's own exponents.
     const QImage picture = render_engine::integral_sign_picture(
@@ -67,8 +56,7 @@ QString picture_tag(const QString& lower, const QString& upper, int pixel_size,
                             .arg(QString::fromLatin1(png.toBase64()))
                             .arg(qRound(size.width()))
                             .arg(qRound(size.height()));
-    if (kept.size() >= STACKED_LIMITS_PICTURES_KEPT) kept.removeFirst();
-    kept.append({key, tag});
+    kept.insert(key, new QString(tag));
     return tag;
 }
 
@@ -76,7 +64,7 @@ QString picture_tag(const QString& lower, const QString& upper, int pixel_size,
 
 int stacked_limits_pictures_kept() {
     QMutexLocker locked(&kept_lock());
-    return static_cast<int>(kept_pictures().size());
+    return static_cast<int>(kept_pictures().count());
 }
 
 QString with_stacked_limits_html(const QString& html, int pixel_size, const QColor& color) {

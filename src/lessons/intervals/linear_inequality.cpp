@@ -14,10 +14,7 @@ namespace {
 
 // An exact fraction; every operation says when its result no longer fits, so that a bound is
 // never a rounded value the pupil did not type.
-struct Fraction {
-    std::int64_t num = 0;
-    std::int64_t den = 1;
-};
+using Fraction = text::Fraction64;
 
 std::optional<Fraction> reduced(std::int64_t num, std::int64_t den) {
     if (den == 0) return std::nullopt;
